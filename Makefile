@@ -1,0 +1,47 @@
+# Corvantile: build, run in a demo BBS, test.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev googletest libgtest-dev \
+            libgmock-dev libbenchmark-dev tmux zip unzip arj
+
+.PHONY: all build run test deps install bench clean demo
+
+all: build
+
+# Installs the Debian packages only when one of them is missing.
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+
+$(BUILD)/CMakeCache.txt:
+	@$(MAKE) --no-print-directory deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	rm -rf $(BUILD)/demo
+	bash tools/make_demo_bbs.sh $(BUILD)/demo
+
+# Starts the program in a fresh demo BBS with C: mapped onto it.
+run: demo
+	cd $(BUILD)/demo/CORV && CORVANTILE_DRIVE_C=$(abspath $(BUILD)/demo) $(abspath $(BUILD))/corvantile
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DCORVANTILE_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target corvantile_bench
+	$(BUILD)/bench/corvantile_bench
+
+install: build
+	$(SUDO) install -m 0755 $(BUILD)/corvantile /usr/local/bin/corvantile
+
+clean:
+	rm -rf $(BUILD)

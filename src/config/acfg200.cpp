@@ -1,0 +1,7 @@
+#include "config/acfg200.h"
+
+#include "shell/state.h"
+
+void EditAreas(State& s) {
+  (void)s;
+}

@@ -1,0 +1,50 @@
+#include "console/getkey.h"
+
+#include "console/cp437.h"
+#include "fsys/fsys.h"
+#include "platform/command.h"
+#include "platform/device.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+
+KeyCode GetKey(State& s, int fg, int bg, int workPage, int shownPage, int shellEnabled) {
+  for (;;) {
+    KeyCode k = device::ReadKey(s.con);
+    if (k == key::kAltD && shellEnabled == 1) {
+      ShellToDos(s, fg, bg, workPage, shownPage);
+      continue;
+    }
+    return k;
+  }
+}
+
+void ShellToDos(State& s, int fg, int bg, int workPage, int shownPage) {
+  const std::string drive = CurrentDrive(s.dos);
+  const std::string dir = CurrentDir(s.dos);
+  s.con.SetPages(0, 0);
+  s.con.ClearPage();
+  device::Present(s.con);
+  device::Suspend();
+  RunCommand(s.dos, "CLS");
+  RunCommand(s.dos, "Echo Type EXIT [ENTER] To Return To The Program.");
+  RunCommand(s.dos, "");
+  device::Resume();
+  SelectDrive(s.dos, drive);
+  if (ChangeDir(s.dos, drive + "\\" + dir) != 0) HaltProgram(s);
+  s.con.SetPages(workPage, shownPage);
+  s.con.SetColors(fg, bg);
+}
+
+void HaltProgram(State& s) {
+  s.con.Beep();
+  s.con.SetPages(0, 0);
+  s.con.SetColors(14, 4);
+  s.con.ClearPage();
+  s.con.PrintLine("+---------------------------------------------------------------+");
+  s.con.PrintLine("│ Error!  Can't Change To Specified Directory!  Program Halted! │"_cp);
+  s.con.PrintLine("│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │"_cp);
+  s.con.PrintLine("+---------------------------------------------------------------+");
+  device::ReadKey(s.con);
+  CloseAllFiles(s);
+  device::EndProgram(1);
+}

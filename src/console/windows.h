@@ -1,0 +1,34 @@
+// Framed windows with their drop shadow, and the cell-attribute and
+// scrolling routines.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct Console;
+
+enum FrameStyle : int { kNoFrame = 0, kSingleFrame = 1, kDoubleFrame = 2 };
+
+// Copies page shownPage onto workPage, then draws a blank box with the frame
+// and a shadow one row below and two columns right. On return the work page
+// is workPage, the shown page shownPage and the colours fg/bg.
+void DrawWindow(Console& con, int row, int column, int width, int height, int fg, int bg,
+                int frameStyle, int workPage, int shownPage);
+
+// fg + 16 x (bg AND 15).
+std::uint8_t MakeAttribute(int fg, int bg);
+
+// The attribute byte of a cell of the shown page.
+std::uint8_t ReadCellAttribute(const Console& con, int row, int column);
+
+// Sets (attribute AND 0xF8) on every cell of the rectangle of the page.
+void SetCellAttributes(Console& con, int top, int left, int bottom, int right,
+                       std::uint8_t attribute, int page);
+
+// Moves the rectangle of the shown page up (down) by lines; freed lines are
+// blanks in the attribute of the top-left cell; 0 lines blanks it all.
+void ScrollUp(Console& con, int top, int left, int bottom, int right, int lines);
+void ScrollDown(Console& con, int top, int left, int bottom, int right, int lines);
+
+// Prints a title such as "╡ Main Menu ╞" at a position with the cursor hidden.
+void PrintAt(Console& con, int row, int column, std::string_view text);

@@ -1,0 +1,7 @@
+#include "copymove/cpmv200.h"
+
+#include "shell/state.h"
+
+void CopyMoveFiles(State& s) {
+  (void)s;
+}

@@ -1,0 +1,80 @@
+// File and directory services on the DOS file system of the drive map, and
+// four small text routines that the path handling relies on.
+//
+// Paths are complete DOS paths (or relative to the current directory).
+// Every failure is a result value; nothing here ends the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/drives.h"
+
+namespace attr {
+inline constexpr int kReadOnly = 1;
+inline constexpr int kHidden = 2;
+inline constexpr int kSystem = 4;
+inline constexpr int kVolume = 8;
+inline constexpr int kDirectory = 16;
+inline constexpr int kArchive = 32;
+}  // namespace attr
+
+// 0 copied; -1 failure. The target keeps the source's stamp; on any failure
+// (including a short write) the source is kept and no partial target is left.
+int CopyFile(DosSystem& dos, std::string_view source, std::string_view target);
+
+// 0 moved; -1 failure. A rename on one drive; across drives a copy, then the
+// source is deleted. An existing target makes it fail with nothing changed.
+int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
+
+// 0 when an entry of that name exists (file or directory); -1 otherwise.
+int FileExists(DosSystem& dos, std::string_view path);
+
+// 0 when a directory or ordinary file of that name exists; -1 otherwise,
+// also for a drive's root and for a path ending in a backslash.
+int DirExists(DosSystem& dos, std::string_view path);
+
+// Number of entries matching a pattern; -1 for an empty pattern.
+int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask);
+
+// 0 found (entry filled); -1 empty pattern; 18 nothing matches or no such path.
+int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask);
+// 0 found; 18 no more entries.
+int FindNext(DosSystem& dos, FindEntry& entry);
+
+// Free bytes on a drive, capped at 2147483647; -1 for an empty text or a
+// drive that does not exist (the letter must be upper case).
+std::int32_t DiskFree(DosSystem& dos, std::string_view drive);
+
+// 0 set; non-zero failure. Local time.
+int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second,
+                 int month, int day, int year);
+
+// 0 created; -1 failure.
+int MakeDir(DosSystem& dos, std::string_view path);
+// 0 changed; -1 failure.
+int ChangeDir(DosSystem& dos, std::string_view path);
+// An empty text or a missing drive changes nothing.
+void SelectDrive(DosSystem& dos, std::string_view drive);
+// "C:" when drive C is current.
+std::string CurrentDrive(const DosSystem& dos);
+// The current directory without drive and leading backslash; "" at the root.
+std::string CurrentDir(const DosSystem& dos);
+
+// Deletes a file; 0 deleted, -1 failure.
+int DeleteFile(DosSystem& dos, std::string_view path);
+
+// The host path of a DOS path ("" when the drive does not exist); for opening
+// files through the host's own calls.
+std::string HostPathOf(const DosSystem& dos, std::string_view path);
+
+// 1-based position of the n-th occurrence of ch counted from the right; -1
+// when there are fewer, or the text or character is empty, or n is 0.
+int FindCharFromRight(std::string_view text, std::string_view ch, int n);
+// Replaces every from by to; nothing when from or to is not one character.
+void ReplaceChar(std::string& text, std::string_view from, std::string_view to);
+// The text without any occurrence of the character's first character.
+std::string RemoveChar(std::string_view text, std::string_view ch);
+// Number of maximal runs of non-blank characters.
+int CountWords(std::string_view text);

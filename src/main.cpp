@@ -1,0 +1,50 @@
+// Corvantile: the file database manager for the sysop of a BBS.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fsys/fsys.h"
+#include "platform/device.h"
+#include "platform/session.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+
+namespace {
+
+std::string scratchToRemove;
+
+void RemoveScratchAtExit() { RemoveScratchDirectory(scratchToRemove); }
+
+}  // namespace
+
+int main(int argc, char**) {
+  if (argc > 1) {
+    std::fprintf(stderr, "corvantile takes no arguments.\n");
+    return 1;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "corvantile needs a terminal: standard input and output must be a terminal.\n");
+    return 1;
+  }
+  static State s;
+  std::string error;
+  if (!InitDrivesFromEnvironment(s.dos, error)) {
+    std::fprintf(stderr, "corvantile: %s\n", error.c_str());
+    return 1;
+  }
+  int lock = LockDirectory(CurrentHostDirectory(s.dos));
+  if (lock == -1) {
+    std::fprintf(stderr, "corvantile: another copy is already running in this directory.\n");
+    return 1;
+  }
+  s.scratchDir = MakeScratchDirectory();
+  if (s.scratchDir.empty()) {
+    std::fprintf(stderr, "corvantile: can't make a scratch directory.\n");
+    return 1;
+  }
+  scratchToRemove = s.scratchDir;
+  std::atexit(RemoveScratchAtExit);
+  RunProgram(s);
+}

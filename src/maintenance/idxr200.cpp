@@ -1,0 +1,7 @@
+#include "maintenance/idxr200.h"
+
+#include "shell/state.h"
+
+void RebuildIndex(State& s) {
+  (void)s;
+}

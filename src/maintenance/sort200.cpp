@@ -1,0 +1,7 @@
+#include "maintenance/sort200.h"
+
+#include "shell/state.h"
+
+void SortMasterFile(State& s) {
+  (void)s;
+}

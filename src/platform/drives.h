@@ -1,0 +1,70 @@
+// The DOS file system on the host: drive letters mapped onto host
+// directories, a current drive with a current directory per drive, and the
+// resolution of DOS paths onto host paths.
+//
+// C: is the host root unless CORVANTILE_DRIVE_C names another directory; any
+// other letter exists only when CORVANTILE_DRIVE_<letter> names a directory.
+// Path components resolve case-insensitively (an exact match wins); "." and
+// ".." never climb above a drive's root.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+// One entry of a directory search, as FindFirst and FindNext fill it.
+struct FindEntry {
+  std::string name;      // 12 characters, blank-padded
+  std::string dateText;  // mm/dd/yy
+  std::string timeText;  // hh:mm
+  std::int32_t size = 0;
+  std::int16_t attributes = 0;
+  std::int16_t month = 0, day = 0, year = 0, hour = 0, minute = 0;
+};
+
+struct DosSystem {
+  std::array<std::string, 26> roots;       // host directory per drive, "" = none
+  std::array<std::string, 26> currentDir;  // per drive, without leading backslash
+  int currentDrive = 2;                    // 0 = A:
+  // The single directory search in progress.
+  std::vector<FindEntry> search;
+  std::size_t searchNext = 0;
+  // Set by tests to freeze the clock.
+  std::optional<DateTime> fixedClock;
+
+  bool DriveExists(int drive) const { return drive >= 0 && drive < 26 && !roots[drive].empty(); }
+};
+
+// Maps the drives from the environment and takes the host working directory
+// as the current drive and directory. Returns false with a message when the
+// working directory lies outside every drive.
+bool InitDrivesFromEnvironment(DosSystem& dos, std::string& error);
+
+// Maps one drive letter onto a host directory (tests map C: to a temporary one).
+void MapDrive(DosSystem& dos, char letter, const std::string& hostDirectory);
+
+// Sets the current drive and directory from a host directory inside a drive.
+bool SetCurrentFromHost(DosSystem& dos, const std::string& hostDirectory);
+
+struct ResolvedPath {
+  int drive = -1;
+  std::string host;  // the host path (existing components in their host spelling)
+};
+
+// Resolves a DOS path (absolute, drive-relative or relative to the current
+// directory) onto the host. Missing components keep the spelling given.
+std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_view dosPath);
+
+// The host directory of the current drive and directory.
+std::string CurrentHostDirectory(const DosSystem& dos);
+
+// True when an upper-cased name is a valid DOS 8.3 file name.
+bool IsValid83Name(std::string_view name);
+
+// DOS wildcard match of an 8.3 name against a pattern ("*" ends a part, "?" any one).
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);

@@ -1,0 +1,15 @@
+// Per-run resources of the host: the private scratch directory and the lock
+// that keeps a second copy out of the same start-up directory.
+#pragma once
+
+#include <string>
+
+// Makes a private directory (mode 0700); "" on failure.
+std::string MakeScratchDirectory();
+
+// Removes the scratch directory and everything in it.
+void RemoveScratchDirectory(const std::string& path);
+
+// Takes an exclusive lock on a directory for the whole run. Returns the
+// descriptor holding the lock, -1 when another copy holds it, -2 on error.
+int LockDirectory(const std::string& hostDirectory);

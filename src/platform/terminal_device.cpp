@@ -1,0 +1,256 @@
+// The terminal device: the console's shown page on an ncursesw terminal.
+#include <curses.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+#include "console/cp437.h"
+#include "platform/device.h"
+
+namespace {
+
+struct Terminal {
+  bool open = false;
+  bool suspended = false;
+  bool colors = false;
+  bool tooSmall = false;
+  Page onScreen{};
+  bool screenValid = false;
+  std::unordered_map<int, KeyCode> extraKeys;  // terminfo keys found at start
+};
+
+Terminal& Term() {
+  static Terminal t;
+  return t;
+}
+
+// DOS colour numbers onto the ANSI order (blue and red, cyan and brown swap places).
+constexpr int kDosToAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+int PairFor(int fg, int bg) { return 1 + (fg & 15) + 16 * (bg & 7); }
+
+void SetupColors() {
+  Terminal& t = Term();
+  if (!has_colors()) return;
+  start_color();
+  t.colors = true;
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg) {
+      int ansiFg = kDosToAnsi[fg & 7] + ((fg & 8) && COLORS >= 16 ? 8 : 0);
+      init_pair(static_cast<short>(PairFor(fg, bg)), static_cast<short>(ansiFg),
+                static_cast<short>(kDosToAnsi[bg]));
+    }
+}
+
+void AddExtraKey(const char* capability, KeyCode code) {
+  const char* seq = tigetstr(const_cast<char*>(capability));
+  if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) return;
+  int k = key_defined(seq);
+  if (k > 0) Term().extraKeys[k] = code;
+}
+
+void OpenTerminal() {
+  Terminal& t = Term();
+  if (t.open) return;
+  setlocale(LC_ALL, "");
+  if (!std::getenv("ESCDELAY")) set_escdelay(25);
+  initscr();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  SetupColors();
+  AddExtraKey("kLFT5", key::kCtrlLeft);
+  AddExtraKey("kRIT5", key::kCtrlRight);
+  AddExtraKey("kEND5", key::kCtrlEnd);
+  AddExtraKey("kHOM5", key::kCtrlHome);
+  t.open = true;
+  t.screenValid = false;
+}
+
+void DrawCell(int row, int col, const Cell& cell) {
+  Terminal& t = Term();
+  std::string glyph = cp437::GlyphUtf8(cell.ch);
+  int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+  attr_t a = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
+  if (t.colors) {
+    if (COLORS < 16 && (fg & 8)) a |= A_BOLD;
+  } else if (bg > fg) {
+    a |= A_REVERSE;
+  }
+  cchar_t cc;
+  wchar_t wide[2] = {0, 0};
+  mbstowcs(wide, glyph.c_str(), 1);
+  setcchar(&cc, wide, a, static_cast<short>(t.colors ? PairFor(fg, bg) : 0), nullptr);
+  mvadd_wch(row, col, &cc);
+}
+
+void ShowTooSmallNotice() {
+  erase();
+  mvaddstr(0, 0, "Corvantile needs a terminal of at least 80 x 25; please enlarge it.");
+  refresh();
+}
+
+}  // namespace
+
+namespace device {
+
+void Present(const Console& con) {
+  Terminal& t = Term();
+  OpenTerminal();
+  if (t.suspended) return;
+  if (LINES < kRows || COLS < kCols) {
+    t.tooSmall = true;
+    t.screenValid = false;
+    ShowTooSmallNotice();
+    return;
+  }
+  if (t.tooSmall) {
+    t.tooSmall = false;
+    erase();
+  }
+  const Page& page = con.pages[con.shownPage];
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = page[r * kCols + c];
+      Cell& old = t.onScreen[r * kCols + c];
+      if (t.screenValid && old == cell) continue;
+      DrawCell(r, c, cell);
+      old = cell;
+    }
+  t.screenValid = true;
+  int row = con.cursorRow[con.shownPage] - 1;
+  int col = std::min(con.cursorCol[con.shownPage], kCols) - 1;
+  if (con.cursorVisible) {
+    curs_set(con.cursorLast - con.cursorFirst >= 3 ? 2 : 1);
+    move(row, col);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+// Reads one decoded key, translating terminal keys into key codes.
+KeyCode DecodeKey(Console& con) {
+  Terminal& t = Term();
+  for (;;) {
+    wint_t ch = 0;
+    int kind = get_wch(&ch);
+    if (kind == ERR) continue;
+    if (kind == KEY_CODE_YES) {
+      switch (ch) {
+        case KEY_RESIZE:
+          t.screenValid = false;
+          clear();
+          Present(con);
+          continue;
+        case KEY_UP: return key::kUp;
+        case KEY_DOWN: return key::kDown;
+        case KEY_LEFT: return key::kLeft;
+        case KEY_RIGHT: return key::kRight;
+        case KEY_HOME: return key::kHome;
+        case KEY_END: return key::kEnd;
+        case KEY_PPAGE: return key::kPgUp;
+        case KEY_NPAGE: return key::kPgDn;
+        case KEY_IC: return key::kIns;
+        case KEY_DC: return key::kDel;
+        case KEY_BACKSPACE: return key::kBackspace;
+        case KEY_ENTER: return key::kEnter;
+        case KEY_BTAB: return key::kShiftTab;
+        default:
+          break;
+      }
+      if (ch >= KEY_F(1) && ch <= KEY_F(10)) return static_cast<KeyCode>(key::kF1 - (ch - KEY_F(1)));
+      auto it = t.extraKeys.find(static_cast<int>(ch));
+      if (it != t.extraKeys.end()) return it->second;
+      return static_cast<KeyCode>(-(static_cast<int>(ch) & 0x7F) - 128);  // unknown: never a table code
+    }
+    if (ch == 27) {
+      // Alt+D arrives as ESC followed by d; a lone ESC answers after the short delay.
+      nodelay(stdscr, TRUE);
+      wint_t next = 0;
+      int nextKind = get_wch(&next);
+      nodelay(stdscr, FALSE);
+      if (nextKind == OK && (next == 'd' || next == 'D')) return key::kAltD;
+      if (nextKind == OK) unget_wch(next);
+      return key::kEsc;
+    }
+    if (ch == 127) return key::kBackspace;
+    if (ch < 128) return static_cast<KeyCode>(ch);
+    int code = cp437::FromUnicode(static_cast<char32_t>(ch));
+    return static_cast<KeyCode>(code > 0 ? code : -1);  // -1: a key no screen accepts
+  }
+}
+
+KeyCode ReadKey(Console& con) {
+  Present(con);
+  con.lastPresent = std::chrono::steady_clock::now();
+  return DecodeKey(con);
+}
+
+void Beep() {
+  if (Term().open && !Term().suspended) beep();
+}
+
+void Suspend() {
+  Terminal& t = Term();
+  if (!t.open || t.suspended) return;
+  def_prog_mode();
+  endwin();
+  t.suspended = true;
+}
+
+void Resume() {
+  Terminal& t = Term();
+  if (!t.suspended) return;
+  reset_prog_mode();
+  t.suspended = false;
+  t.screenValid = false;
+  clear();
+  refresh();
+}
+
+void WriteSuspendedText(const std::string& utf8Text, bool clearFirst) {
+  if (clearFirst) std::fputs("\033[H\033[2J", stdout);
+  std::fputs(utf8Text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+int RunInteractiveShell(const std::string& hostDirectory) {
+  const char* shell = std::getenv("SHELL");
+  if (!shell || !*shell) shell = "/bin/sh";
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(hostDirectory.c_str()) != 0) _exit(127);
+    signal(SIGINT, SIG_DFL);
+    execl(shell, shell, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void EndProgram(int status) {
+  Terminal& t = Term();
+  if (t.open) {
+    if (t.suspended) reset_prog_mode();
+    curs_set(1);
+    endwin();
+    t.open = false;
+  }
+  std::exit(status);
+}
+
+}  // namespace device

@@ -1,0 +1,14 @@
+#include "shell/quit200.h"
+
+#include "platform/device.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+
+void QuitProgram(State& s) {
+  CloseAllFiles(s);
+  s.con.SetPages(0, 0);
+  s.con.SetColors(7, 0);
+  s.con.ClearPage();
+  device::Present(s.con);
+  device::EndProgram(0);
+}

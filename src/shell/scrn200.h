@@ -1,0 +1,22 @@
+// The main screen and the small screen routines every subsystem shares.
+#pragma once
+
+#include <string>
+
+#include "store/lcfg200.h"
+
+struct State;
+
+// Draws the main screen on page 1 while page 0 stays shown, then shows page 1.
+void DrawMainScreen(State& s);
+
+// One step of the turning bar at the cursor of the work page, in the current
+// colours; the cursor moves to the start of the next line.
+void AdvanceSpinner(State& s);
+
+// The three memory figures at row 25, columns 60, 67 and 74.
+void ShowMemoryFigures(State& s, const ColorPair& colors);
+
+// The current time as hh:mm:ss and the date as mm-dd-yyyy.
+std::string TimeText(State& s);
+std::string DateText(State& s);

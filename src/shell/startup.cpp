@@ -1,0 +1,52 @@
+#include "shell/startup.h"
+
+#include "config/firstrun.h"
+#include "fsys/fsys.h"
+#include "shell/mainmenu.h"
+#include "shell/scrn200.h"
+#include "shell/state.h"
+#include "store/areas.h"
+#include "store/lcfg200.h"
+#include "store/masterdb.h"
+
+void StartProgram(State& s) {
+  s.StartupDrive = CurrentDrive(s.dos);
+  s.StartupDir = CurrentDir(s.dos);
+  SetDefaultColors(s.cfg);
+  s.SpinnerPhase = 0;
+  for (int p = 3; p >= 0; --p) {
+    s.con.SetPages(p, p);
+    s.con.SetColors(7, 0);
+    s.con.ClearPage();
+  }
+}
+
+void CloseAllFiles(State& s) {
+  CloseMasterDatabase(s);
+  CloseAreaFile(s);
+}
+
+bool PrepareStartupCycle(State& s) {
+  CloseAllFiles(s);
+  s.SortPending = false;
+  if (FileExists(s.dos, kConfigFileName) != 0) {
+    FirstRunSetup(s);
+    return false;
+  }
+  LoadConfig(s);
+  if (FileExists(s.dos, AreaFilePath(s)) != 0) {
+    FirstRunSetup(s);
+    return false;
+  }
+  DrawMainScreen(s);
+  OpenAreaFile(s);
+  OpenMasterDatabase(s);
+  return true;
+}
+
+void RunProgram(State& s) {
+  StartProgram(s);
+  for (;;) {
+    if (PrepareStartupCycle(s)) MainMenu(s);
+  }
+}

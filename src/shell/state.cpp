@@ -1,0 +1,5 @@
+#include "shell/state.h"
+
+std::string State::HomePath() const {
+  return StartupDrive + "\\" + (StartupDir.empty() ? "" : StartupDir + "\\");
+}

@@ -1,0 +1,90 @@
+#include "store/datafile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
+  std::int64_t q = numerator / denominator;
+  std::int64_t r = numerator % denominator;
+  if (2 * r > denominator || (2 * r == denominator && (q % 2) == 1)) ++q;
+  return q;
+}
+
+int RecordFile::Open(const std::string& hostPath, const std::string& displayName,
+                     int recordLength) {
+  Close();
+  name_ = displayName;
+  recordLength_ = recordLength;
+  fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  return fd_ < 0 ? errno : 0;
+}
+
+void RecordFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+std::int64_t RecordFile::Length() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+std::int64_t RecordFile::RoundedCount() const {
+  std::int64_t length = Length();
+  return length <= 0 ? 0 : RoundHalfEven(length, recordLength_);
+}
+
+int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
+  std::memset(buffer, 0, recordLength_);
+  if (n < 1) return EINVAL;
+  off_t offset = static_cast<off_t>(n - 1) * recordLength_;
+  std::size_t done = 0;
+  while (done < static_cast<std::size_t>(recordLength_)) {
+    ssize_t got = pread(fd_, buffer + done, recordLength_ - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;  // past the end: the rest stays zero
+    done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
+  if (n < 1) return EINVAL;
+  off_t offset = static_cast<off_t>(n - 1) * recordLength_;
+  std::size_t done = 0;
+  while (done < static_cast<std::size_t>(recordLength_)) {
+    ssize_t put = pwrite(fd_, buffer + done, recordLength_ - done, offset + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {
+  std::string temp = hostPath + ".cvtmp";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  std::size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      err = put < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  if (!err && rename(temp.c_str(), hostPath.c_str()) != 0) err = errno;
+  if (err) unlink(temp.c_str());
+  return err;
+}

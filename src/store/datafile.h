@@ -1,0 +1,47 @@
+// One open data file of fixed-length records, addressed from 1, read and
+// written with pread and pwrite at (n - 1) x length.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile() { Close(); }
+
+  // Opens for reading and writing, creating a missing file empty. On failure
+  // returns the errno value; 0 on success.
+  int Open(const std::string& hostPath, const std::string& displayName, int recordLength);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Length in bytes, -1 on failure.
+  std::int64_t Length() const;
+  // Number of records: length / record length, rounded half to even.
+  std::int64_t RoundedCount() const;
+
+  // Reads record n; bytes past the end of the file read as zeros. Returns the
+  // errno value of a failed read, 0 on success.
+  int Read(std::int64_t n, std::uint8_t* buffer) const;
+  // Writes record n (n may be one past the end). errno value or 0.
+  int Write(std::int64_t n, const std::uint8_t* buffer);
+
+  const std::string& name() const { return name_; }
+  int recordLength() const { return recordLength_; }
+
+ private:
+  int fd_ = -1;
+  int recordLength_ = 1;
+  std::string name_;
+};
+
+// A count from a byte length, rounded to the nearest whole number, an exact
+// half going to the even neighbour.
+std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator);
+
+// Writes a whole file through a temporary file in the same directory and a
+// rename, so a crash leaves the old or the new file. errno value or 0.
+int ReplaceFileContents(const std::string& hostPath, const std::string& bytes);

@@ -1,0 +1,68 @@
+// The three record types of the master database and their byte layouts.
+// Fields are packed explicitly (little-endian); reserved bytes are carried
+// through untouched.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kMasterLength = 134;
+inline constexpr int kDescriptionLength = 512;
+inline constexpr int kIndexLength = 18;
+inline constexpr unsigned char kDeletedMark = 254;
+inline constexpr int kDescriptionLines = 11;
+inline constexpr int kDescriptionLineWidth = 45;
+inline constexpr int kDescriptionTextLength = 495;
+
+// CORVDATA.BBS: one file.
+struct MasterRecord {
+  char availability = 0;                 // '+' on-line, '-' off-line, '@' CD-ROM
+  std::string path = std::string(64, '\0');  // 64 bytes, the file's directory or "None"
+  std::string name = std::string(12, '\0');  // 12 bytes, NAME.EXT blank-padded
+  std::int32_t size = 0;
+  std::array<std::uint8_t, 53> reserved{};
+};
+
+// DESCFILE.BBS: the description of the master record with the same number.
+struct DescriptionRecord {
+  std::string text = std::string(kDescriptionTextLength, '\0');  // 11 lines of 45
+  std::array<std::uint8_t, 17> reserved{};
+
+  // Line k (1-11), 45 characters.
+  std::string Line(int k) const { return text.substr((k - 1) * kDescriptionLineWidth, kDescriptionLineWidth); }
+  void SetLine(int k, std::string_view line);
+};
+
+// CORVDATA.IDX: the order of presentation.
+struct IndexRecord {
+  std::int16_t area = 0;
+  std::string name = std::string(12, '\0');
+  std::int32_t masterRecord = 0;
+};
+
+void DecodeMaster(const std::uint8_t* bytes, MasterRecord& record);
+void EncodeMaster(const MasterRecord& record, std::uint8_t* bytes);
+void DecodeDescription(const std::uint8_t* bytes, DescriptionRecord& record);
+void EncodeDescription(const DescriptionRecord& record, std::uint8_t* bytes);
+void DecodeIndex(const std::uint8_t* bytes, IndexRecord& record);
+void EncodeIndex(const IndexRecord& record, std::uint8_t* bytes);
+
+// The text padded with blanks, or cut, to the width.
+std::string PadRight(std::string_view text, std::size_t width);
+// The text without trailing blanks.
+std::string TrimRight(std::string_view text);
+// The text without leading and trailing blanks.
+std::string Trim(std::string_view text);
+
+inline bool IsDeletedName(std::string_view name) {
+  return !name.empty() && static_cast<unsigned char>(name[0]) == kDeletedMark;
+}
+// The DeletedMark followed by 11 blanks.
+std::string DeletedName();
+
+void PutInt16(std::uint8_t* p, std::int16_t v);
+void PutInt32(std::uint8_t* p, std::int32_t v);
+std::int16_t GetInt16(const std::uint8_t* p);
+std::int32_t GetInt32(const std::uint8_t* p);
