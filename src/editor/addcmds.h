@@ -1,0 +1,18 @@
+// The master file editor's Add and Import commands and its offer to import
+// into an empty database; the files themselves are found by AddFiles.
+#pragma once
+
+struct State;
+
+// Entry into the editor: the adding source goes back to "directory".
+void ResetAddSettings(State& s);
+
+// Key A: interactive adding; appends the accepted files as new records.
+void AddNewFiles(State& s);
+
+// Key I: imports every area's listing, then every area's directory.
+void ImportAllAreas(State& s);
+
+// The offer shown while the database is empty. Returns true when the sysop
+// accepted and Import ran (the display then starts afresh at record 1).
+bool OfferImport(State& s);
