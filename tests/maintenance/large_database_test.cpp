@@ -65,6 +65,14 @@ TEST_F(LargeDatabaseTest, SortRecreationAndCompactingStaySubQuadratic) {
   ExpectSorted();
   double indexSeconds = SecondsOf([&] { RebuildIndex(s()); });
   EXPECT_EQ(s().indexCount, kRecords - 1);  // the last record is deleted
+  // The spinner ends where one turn per record and per area examined leads.
+  std::string index = IndexFile();
+  std::int64_t turns = 0;
+  for (std::int32_t k = 1; k <= s().indexCount; ++k) {
+    std::int16_t area = AreaOfEntry(index, k);
+    turns += 1 + (area > 0 ? area : kAreas);
+  }
+  EXPECT_EQ(s().con.pages[s().con.workPage][12 * 80 + 17].ch, "|/-\\"[(turns - 1) % 4]);
   s().SortPending = true;
   double compactSeconds = SecondsOf([&] { SortMasterFile(s()); });
   EXPECT_EQ(s().masterCount, kRecords - kRecords / 10);
