@@ -8,7 +8,8 @@ namespace {
 
 bool IsPlainChar(unsigned char c) {
   static constexpr std::string_view kPunctuation = "_-$~!#@";
-  return c < 128 && (std::isalnum(c) || kPunctuation.find(static_cast<char>(c)) != std::string_view::npos);
+  return c < 128 &&
+         (std::isalnum(c) || kPunctuation.find(static_cast<char>(c)) != std::string_view::npos);
 }
 
 bool IsPlainPart(std::string_view part, std::size_t maxLength) {
@@ -22,7 +23,8 @@ bool IsPlainPart(std::string_view part, std::size_t maxLength) {
 bool IsDeviceName(std::string_view base) {
   std::string upper;
   for (char c : base) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  static constexpr std::array<std::string_view, 5> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  static constexpr std::array<std::string_view, 5> kDevices = {"CON", "PRN", "AUX", "NUL",
+                                                               "CLOCK$"};
   for (std::string_view d : kDevices)
     if (upper == d) return true;
   return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&

@@ -57,10 +57,10 @@ struct LineBuilder {
 struct Viewer {
   std::vector<std::string> lines;
   int n = 0;
-  int first = 1;    // S: the line on row 1
-  int last = 24;    // R: the line of row 24
-  int current = 1;  // P
-  int row = 1;      // Q: the row of the current line
+  int first = 1;                       // S: the line on row 1
+  int last = 24;                       // R: the line of row 24
+  int current = 1;                     // P
+  int row = 1;                         // Q: the row of the current line
   std::array<int, kMaxMarks> marks{};  // ascending; a free slot holds n + 1
   int markedLength = 0;
 };
@@ -76,7 +76,9 @@ void SelectLineColors(Console& con, const Viewer& v, int line) {
     con.SetColors(kTextFg, kTextBg);
 }
 
-int TrimmedLength(const std::string& line) { return static_cast<int>(Trim(line).size()); }
+int TrimmedLength(const std::string& line) {
+  return static_cast<int>(Trim(line).size());
+}
 
 void DrawLoadingScreen(Console& con, int fg, int bg) {
   con.SetColors(fg, bg);
@@ -166,7 +168,9 @@ bool PageDown(Viewer& v) {
   return true;
 }
 
-void GoHome(Viewer& v) { v.first = 1, v.last = kTextRows, v.row = 1, v.current = 1; }
+void GoHome(Viewer& v) {
+  v.first = 1, v.last = kTextRows, v.row = 1, v.current = 1;
+}
 
 void GoEnd(Viewer& v) {
   v.first = v.n < kTextRows + 1 ? 1 : v.n - (kTextRows - 1);

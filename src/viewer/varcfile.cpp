@@ -155,7 +155,8 @@ int AskForSlot(State& s, const std::vector<std::string>& names, int fg, int bg, 
     std::string answer = KeyIn(s, "#'sQq", field, fg, bg, workPage, shownPage, shellEnabled);
     if (answer == "Q" || answer == "q") return 0;
     int slot = 0;
-    for (std::size_t i = 0; i < answer.size() && std::isdigit(static_cast<unsigned char>(answer[i])); ++i)
+    for (std::size_t i = 0;
+         i < answer.size() && std::isdigit(static_cast<unsigned char>(answer[i])); ++i)
       slot = slot * 10 + (answer[i] - '0');
     if (slot >= 1 && slot <= kSlots && slot <= static_cast<int>(names.size())) return slot;
     con.Beep();

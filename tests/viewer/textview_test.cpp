@@ -23,7 +23,9 @@ std::string Numbered(int count) {
   return text;
 }
 
-std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string Padded(const std::string& text) {
+  return text + std::string(80 - text.size(), ' ');
+}
 
 class TextViewTest : public ::testing::Test {
  protected:
@@ -64,9 +66,9 @@ struct MoveCase {
   const char* name;
   int lines;
   std::vector<KeyCode> keys;
-  int current;   // P in the status line
-  int row;       // Q: the cursor's row
-  int topLine;   // the line shown on row 1
+  int current;  // P in the status line
+  int row;      // Q: the cursor's row
+  int topLine;  // the line shown on row 1
   int beeps;
 };
 
@@ -90,11 +92,11 @@ TEST_F(TextViewTest, MovingThroughTheText) {
       {"and Up back scrolls down", 60, Repeat(kDown, 24, Repeat(kUp, 24)), 1, 1, 1, 0},
       {"PgDn keeps the row", 60, Repeat(kDown, 3, {kPgDn}), 28, 4, 25, 0},
       {"PgDn stops at the last page", 60, Repeat(kDown, 3, {kPgDn, kPgDn}), 40, 4, 37, 0},
-      {"PgDn on the last page does nothing", 60, Repeat(kDown, 3, {kPgDn, kPgDn, kPgDn}), 40, 4,
-       37, 0},
+      {"PgDn on the last page does nothing", 60, Repeat(kDown, 3, {kPgDn, kPgDn, kPgDn}), 40, 4, 37,
+       0},
       {"PgUp moves back a page", 60, Repeat(kDown, 3, {kPgDn, kPgDn, kPgUp}), 16, 4, 13, 0},
-      {"PgUp stops at the first page", 60, Repeat(kDown, 3, {kPgDn, kPgDn, kPgUp, kPgUp}), 4, 4,
-       1, 0},
+      {"PgUp stops at the first page", 60, Repeat(kDown, 3, {kPgDn, kPgDn, kPgUp, kPgUp}), 4, 4, 1,
+       0},
       {"End of a long text", 60, {kEnd}, 60, 24, 37, 0},
       {"Home after End", 60, {kEnd, kHome}, 1, 1, 1, 0},
       {"24 lines: End on row 24", 24, {kEnd}, 24, 24, 1, 0},
@@ -137,10 +139,13 @@ TEST_F(TextViewTest, LoadingCleansAndCutsLines) {
                           std::string(78, 'T') + "\t\tX\r\n" + "last without end\x1A" + "after";
   bbs.WriteFile("A.TXT", raw);
   const std::vector<std::string> lines = LoadViewerLines(bbs.Host("A.TXT"));
-  const std::vector<std::string> expected = {
-      Padded("Form feed at the start"), Padded("Bell and tab    stop"), Padded("Lone CR"),
-      Padded("next"),  std::string(80, 'W'), std::string(78, 'T') + "  ",
-      Padded("last without end")};
+  const std::vector<std::string> expected = {Padded("Form feed at the start"),
+                                             Padded("Bell and tab    stop"),
+                                             Padded("Lone CR"),
+                                             Padded("next"),
+                                             std::string(80, 'W'),
+                                             std::string(78, 'T') + "  ",
+                                             Padded("last without end")};
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(LoadViewerLines(bbs.Host("MISSING.TXT")).empty());
 }
@@ -158,8 +163,8 @@ TEST_F(TextViewTest, MarkedLinesComeBackInFileOrder) {
 
 TEST_F(TextViewTest, MarkedLineColoursAndUnmarking) {
   // Mark line 2, unmark and remark it, mark line 4; Home redraws the page.
-  View(Numbered(6), {key::kDown, key::kTab, key::kTab, key::kTab, key::kDown, key::kDown,
-                     key::kTab, key::kHome});
+  View(Numbered(6), {key::kDown, key::kTab, key::kTab, key::kTab, key::kDown, key::kDown, key::kTab,
+                     key::kHome});
   const auto& w = LastWait();
   const int expected[] = {0x1F, 0x4E, 0x1F, 0x4E, 0x1F, 0x1F};
   for (int row = 1; row <= 6; ++row) {

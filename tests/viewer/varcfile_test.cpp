@@ -6,6 +6,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,44 @@ std::string SlotName(int i) {
   return name;
 }
 
+// CRC-16 as LHA stores it (polynomial 0xA001, reflected).
+std::uint16_t LhaCrc(const std::string& bytes) {
+  std::uint16_t crc = 0;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// An LZH archive of stored (-lh0-) members with level-0 headers: no LHA
+// packer is at hand, and the format is small enough to write here.
+std::string LzhArchive(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string out;
+  for (const auto& [name, bytes] : members) {
+    std::string header = "-lh0-";
+    PutLe(header, static_cast<std::uint32_t>(bytes.size()), 4);
+    PutLe(header, static_cast<std::uint32_t>(bytes.size()), 4);
+    PutLe(header, 0x5A210000, 4);  // a DOS date and time
+    header += '\x20';              // attributes
+    header += '\0';                // header level 0
+    header += static_cast<char>(name.size());
+    header += name;
+    PutLe(header, LhaCrc(bytes), 2);
+    unsigned sum = 0;
+    for (unsigned char c : header) sum += c;
+    out += static_cast<char>(header.size());
+    out += static_cast<char>(sum & 0xFF);
+    out += header + bytes;
+  }
+  out += '\0';
+  return out;
+}
+
 class FinderTest : public ::testing::Test {
  protected:
   FinderTest() { bbs.MakeDir("UP/src"); }
@@ -41,9 +80,9 @@ class FinderTest : public ::testing::Test {
     bbs.WriteFile("UP/src/" + name, bytes);
   }
   void InSource(const std::string& command) {
-    ASSERT_EQ(std::system(("cd '" + bbs.Host("UP/src") + "' && " + command + " >/dev/null 2>&1")
-                              .c_str()),
-              0)
+    ASSERT_EQ(
+        std::system(("cd '" + bbs.Host("UP/src") + "' && " + command + " >/dev/null 2>&1").c_str()),
+        0)
         << command;
   }
   // A ZIP whose member names are stored exactly as given.
@@ -190,7 +229,8 @@ TEST_F(FinderTest, OnlyTheLastViewingCounts) {
     const char* result;
   } cases[] = {
       {"marks in the first member, none in the second",
-       {'1', 13, key::kTab, key::kDown, key::kTab, key::kEsc, '2', 13, key::kEsc, 'Q', 13}, ""},
+       {'1', 13, key::kTab, key::kDown, key::kTab, key::kEsc, '2', 13, key::kEsc, 'Q', 13},
+       ""},
       {"no marks first, marks last",
        {'2', 13, key::kEsc, '1', 13, key::kTab, key::kDown, key::kTab, key::kEsc, 'q', 13},
        "Alpha lineBeta line"},
@@ -238,15 +278,35 @@ TEST_F(FinderTest, ArjArchive) {
   EXPECT_EQ(AllFiles(), before);
 }
 
+TEST_F(FinderTest, LzhArchive) {
+  bbs.WriteFile("UP/TOOLS.LZH", LzhArchive({{"TOOLS.COM", "MZ"},
+                                            {"TOOLS.DOC", "Handy tools\r\nfor sysops\r\n"},
+                                            {"READ.ME", "Read me\r\n"}}));
+  const std::set<std::string> before = AllFiles();
+  scripted::PushKeys({'1', 13, key::kDown, key::kTab, key::kEsc, 'q', 13});
+  EXPECT_EQ(Call("C:\\UP\\", "TOOLS.LZH"), "for sysops");
+  EXPECT_EQ(RowText(Waits().front().page, 5, 22, 35), "│  1.TOOLS.DOC     2.READ.ME      │");
+  EXPECT_EQ(AllFiles(), before);
+}
+
 // Member names from an uploaded archive that would reach outside the scratch
 // directory, change the command line or name a device never take a slot.
 TEST_F(FinderTest, HostileMemberNamesNeverReachACommandOrTheFileSystem) {
-  const std::vector<std::pair<std::string, std::string>> members = {
-      {"../EVIL.TXT", "x"},          {"..\\EVIL2.TXT", "x"},   {"C:EVIL3.TXT", "x"},
-      {"GOOD.TXT >C:\\CORV\\X", "x"}, {"A>B.TXT", "x"},          {"A|B.DOC", "x"},
-      {"-Y.TXT", "x"},               {"NUL.TXT", "x"},          {"X Y.TXT", "x"},
-      {"*.TXT", "x"},                {"%COMSPEC%.TXT", "x"},    {"/ETC/READ.ME", "x"},
-      {"GOOD.TXT", "Good line\r\n"}, {"COM1.DOC", "x"},         {"GOOD.TXT >X.TXT", "x"}};
+  const std::vector<std::pair<std::string, std::string>> members = {{"../EVIL.TXT", "x"},
+                                                                    {"..\\EVIL2.TXT", "x"},
+                                                                    {"C:EVIL3.TXT", "x"},
+                                                                    {"GOOD.TXT >C:\\CORV\\X", "x"},
+                                                                    {"A>B.TXT", "x"},
+                                                                    {"A|B.DOC", "x"},
+                                                                    {"-Y.TXT", "x"},
+                                                                    {"NUL.TXT", "x"},
+                                                                    {"X Y.TXT", "x"},
+                                                                    {"*.TXT", "x"},
+                                                                    {"%COMSPEC%.TXT", "x"},
+                                                                    {"/ETC/READ.ME", "x"},
+                                                                    {"GOOD.TXT", "Good line\r\n"},
+                                                                    {"COM1.DOC", "x"},
+                                                                    {"GOOD.TXT >X.TXT", "x"}};
   WriteZip("UP/HOSTILE.ZIP", members);
   // Files an unchecked name would replace and then delete.
   bbs.WriteFile("EVIL.TXT", "precious");
