@@ -167,10 +167,11 @@ int AskForSlot(State& s, const std::vector<std::string>& names, int fg, int bg, 
 // nothing but extracted members.
 void EmptyScratchDirectory(const std::string& scratchDir) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(scratchDir, ec)) {
-    std::error_code ignored;
-    std::filesystem::remove_all(entry.path(), ignored);
-  }
+  std::vector<std::filesystem::path> leftovers;
+  for (std::filesystem::directory_iterator it(scratchDir, ec), end; !ec && it != end;
+       it.increment(ec))
+    leftovers.push_back(it->path());
+  for (const auto& path : leftovers) std::filesystem::remove_all(path, ec);
 }
 
 // Extracts the member into the scratch directory and views it; returns the

@@ -128,6 +128,7 @@ TEST_F(FinderTest, UnknownKindOrMissingArchiveReturnsAtOnce) {
   bbs.WriteFile("CORV/CVTEMP.FIL", "stale\r\n");
   bbs.MakeDir("UP/A B");
   bbs.WriteFile("UP/A B/GAME.ZIP", "PK");
+  bbs.WriteFile("UP/A>B.ZIP", "PK");
   struct Case {
     const char* directory;
     const char* name;
@@ -137,7 +138,8 @@ TEST_F(FinderTest, UnknownKindOrMissingArchiveReturnsAtOnce) {
                {"C:\\UP\\", "NONE.ZIP", "File Not Found"},
                {"C:\\UP\\", "NONE.arj", "File Not Found"},
                // A path that would split or redirect the command line is never run.
-               {"C:\\UP\\A B\\", "GAME.ZIP", "File Not Found"}};
+               {"C:\\UP\\A B\\", "GAME.ZIP", "File Not Found"},
+               {"C:\\UP\\", "A>B.ZIP", "File Not Found"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scripted::Reset();
@@ -254,8 +256,10 @@ TEST_F(FinderTest, ViewerShowsTheExtractedMemberAndReturnsToTheSameList) {
   Member("README.1ST", "Read this first\r\nand this\r\n");
   Member("GUIDE.DOC", "Guide\r\n");
   InSource("zip -q ../GAME.ZIP README.1ST GUIDE.DOC");
+  bbs.WriteFile(".scratch/STALE.TXT", "left by an earlier extraction");
   scripted::PushKeys({'1', 13, key::kEsc, 'q', 13});
   Call("C:\\UP\\", "GAME.ZIP");
+  EXPECT_TRUE(std::filesystem::is_empty(bbs.s().scratchDir));
   ASSERT_EQ(Waits().size(), 5u);
   const Page& viewing = Waits()[2].page;
   EXPECT_EQ(RowText(viewing, 1, 1, 15), "Read this first");
