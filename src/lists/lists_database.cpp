@@ -16,10 +16,13 @@ namespace {
 
 constexpr char kZeroRecord[kDescriptionLength] = {};
 
-// The whole file in the current directory, zero-padded to whole records.
+// The whole file in the current directory, zero-padded to whole records;
+// records it does not hold read as zeros.
 std::string ReadWholeFile(State& s, const char* name, int recordLength) {
   std::string bytes;
   int fd = open(HostPathOf(s.dos, name).c_str(), O_RDONLY | O_CLOEXEC);
+  // A file removed since the start-up cycle opened it holds no records.
+  if (fd < 0 && errno == ENOENT) return bytes;
   if (fd < 0) FatalFileError(s, name, errno);
   struct stat st;
   if (fstat(fd, &st) != 0) {
