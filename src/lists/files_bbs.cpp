@@ -71,7 +71,27 @@ bool KeepBackup(State& s, const std::string& listPath, const std::string& direct
   return false;
 }
 
-std::string BuildFilesBbs(State& s, int area);
+void AppendFileLines(std::string& out, const ListedFile& file) {
+  AppendLine(out, FormatWithTemplate(
+                      "\\          \\ \\                                           \\",
+                      {std::string(file.name), std::string(DescriptionLine(file.description, 1))}));
+  for (int k = 2; k <= kDescriptionLines; ++k) {
+    std::string_view line = DescriptionLine(file.description, k);
+    if (!IsBlankLine(line)) AppendLine(out, line);
+  }
+}
+
+// The complete listing of the area in CurrentArea (CP437, CR LF): ten
+// header lines, then each file line with its continuation lines, in index
+// order.
+std::string BuildFilesBbs(State& s, int area) {
+  std::string out;
+  AppendNameBox(s, out, ";");
+  AppendAreaFrame(s, out, ";", s.currentArea.description, s.lists.areaTotals[area]);
+  AppendLine(out, ";");
+  for (std::int32_t n : FilesOfArea(s.lists.db, area)) AppendFileLines(out, FileAt(s.lists.db, n));
+  return out;
+}
 
 // Writes one area's listing; false when the lists function has to end.
 bool WriteAreaListing(State& s, int area) {
@@ -98,28 +118,6 @@ bool WriteAreaListing(State& s, int area) {
   ShowAreaMessage(s);
   WriteListFile(s, listPath, BuildFilesBbs(s, area));
   return true;
-}
-
-void AppendFileLines(std::string& out, const ListedFile& file) {
-  AppendLine(out, FormatWithTemplate(
-                      "\\          \\ \\                                           \\",
-                      {std::string(file.name), std::string(DescriptionLine(file.description, 1))}));
-  for (int k = 2; k <= kDescriptionLines; ++k) {
-    std::string_view line = DescriptionLine(file.description, k);
-    if (!IsBlankLine(line)) AppendLine(out, line);
-  }
-}
-
-// The complete listing of the area in CurrentArea (CP437, CR LF): ten
-// header lines, then each file line with its continuation lines, in index
-// order.
-std::string BuildFilesBbs(State& s, int area) {
-  std::string out;
-  AppendNameBox(s, out, ";");
-  AppendAreaFrame(s, out, ";", s.currentArea.description, s.lists.areaTotals[area]);
-  AppendLine(out, ";");
-  for (std::int32_t n : FilesOfArea(s.lists.db, area)) AppendFileLines(out, FileAt(s.lists.db, n));
-  return out;
 }
 
 }  // namespace
