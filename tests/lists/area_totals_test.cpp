@@ -12,7 +12,7 @@ using namespace lists_test;
 
 struct TotalsCase {
   const char* what;
-  std::vector<FileSpec> files;  // in index order; areas 1 and 2 exist
+  std::vector<TestFile> files;  // in index order; areas 1 and 2 exist
   AreaTotals area1, area2, grand;
 };
 

@@ -12,7 +12,7 @@
 
 namespace lists_test {
 
-struct FileSpec {
+struct TestFile {
   std::int16_t area;
   char availability;
   std::string name;
@@ -22,13 +22,13 @@ struct FileSpec {
 
 // Writes CORVDATA.BBS and DESCFILE.BBS with file k as record k, and an index
 // whose entry k points to master record order[k - 1] (1..n when empty).
-inline void WriteDatabase(TestBbs& bbs, const std::vector<FileSpec>& files,
+inline void WriteDatabase(TestBbs& bbs, const std::vector<TestFile>& files,
                           std::vector<std::int32_t> order = {}) {
   if (order.empty())
     for (std::size_t i = 0; i < files.size(); ++i)
       order.push_back(static_cast<std::int32_t>(i + 1));
   std::string master, description, index;
-  for (const FileSpec& f : files) {
+  for (const TestFile& f : files) {
     MasterRecord m;
     m.availability = f.availability;
     m.path = PadRight("C:\\FILES\\", 64);

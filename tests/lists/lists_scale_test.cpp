@@ -30,7 +30,7 @@ TEST(ListsScaleTest, HundredThousandFilesInTwoHundredAreas) {
   }
   bbs.MakeDir("BBS/L");
   bbs.WriteAreas(areas);
-  std::vector<FileSpec> files;
+  std::vector<TestFile> files;
   files.reserve(kFiles);
   for (int i = 0; i < kFiles; ++i)
     files.push_back({static_cast<std::int16_t>(i % kAreas + 1),
