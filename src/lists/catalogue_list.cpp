@@ -76,10 +76,11 @@ void AppendFileEntry(std::string& out, const ListedFile& file) {
     std::string_view line = DescriptionLine(file.description, k);
     if (IsBlankLine(line)) continue;
     if (line[0] == '+' || line[0] == '!' || line[0] == ';') line.remove_prefix(1);
-    AppendLine(out,
-               FormatWithTemplate(
-                   "                              \\                                           \\",
-                   {std::string(line)}));
+    // The continuation template: 30 blanks, then the text in 45 columns.
+    out.append(30, ' ');
+    out.append(line);
+    out.append(kDescriptionLineWidth - line.size(), ' ');
+    out += "\r\n";
   }
 }
 
@@ -131,6 +132,7 @@ std::string ListFileName(State& s, const KindTexts& texts) {
 std::string BuildCatalogueList(State& s, ListKind kind) {
   const KindTexts& texts = TextsOf(kind);
   std::string out;
+  out.reserve(s.lists.db.description.size());  // about the size of the descriptions
   for (int a = 1; a <= s.areaCount; ++a) {
     ReadArea(s, a);
     LoadCurrentArea(s);

@@ -86,7 +86,6 @@ int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {
     }
     done += static_cast<std::size_t>(put);
   }
-  if (!err && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && !err) err = errno;
   if (!err && rename(temp.c_str(), hostPath.c_str()) != 0) err = errno;
   if (err) unlink(temp.c_str());
