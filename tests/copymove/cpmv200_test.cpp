@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <map>
 
 #include "copymove/copymove_fixture.h"
@@ -405,6 +406,71 @@ TEST_F(CopyMoveTest, AMissingMasterFileIsReported) {
   EXPECT_EQ(RowText(p, 12, 9, 63), "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
   EXPECT_EQ(AttrAt(p, 11, 9), 0x70);
   EXPECT_EQ(Waits().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// 100,000 index entries and 500 files found at the end of the index: one
+// pass over the index, not one per file.
+TEST_F(CopyMoveTest, TheLookUpScalesToALargeIndex) {
+  constexpr int kRecords = 100000;
+  constexpr int kFiles = 500;
+  std::string master, index;
+  std::uint8_t mb[kMasterLength], ib[kIndexLength];
+  for (int i = 1; i <= kRecords; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%06d.ZIP", i);
+    MasterRecord m;
+    m.availability = '+';
+    m.path = PadRight("None", 64);
+    m.name = PadRight(name, 12);
+    EncodeMaster(m, mb);
+    master.append(reinterpret_cast<char*>(mb), kMasterLength);
+    IndexRecord x;
+    x.name = m.name;
+    x.masterRecord = i;
+    EncodeIndex(x, ib);
+    index.append(reinterpret_cast<char*>(ib), kIndexLength);
+    if (i > kRecords - kFiles) bbs.WriteFile(std::string("IN/") + name, "x");
+  }
+  bbs.WriteFile("CORV/CORVDATA.BBS", master);
+  bbs.WriteFile("CORV/CORVDATA.IDX", index);
+  bbs.StartCycle();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Run({'c', 'n', kEsc, ' '}));
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+  for (int row = 13; row <= 22; ++row) EXPECT_EQ(RowText(Progress(), row, 57, 19), "-No Path Defined!!!");
+}
+
+}  // namespace
+
+namespace {
+
+// Record paths as other tools may leave them: a drive's root needs no
+// directory, a missing final backslash is supplied, and a blank path counts
+// as no path (never the current directory).
+TEST_F(CopyMoveTest, UnusualRecordPaths) {
+  struct Case {
+    std::string path, landsAt, reason;
+  };
+  for (const Case& c : {Case{"C:\\", "P.ZIP", ""}, Case{"C:\\FILES", "FILES/P.ZIP", ""},
+                        Case{"", "", "-No Path Defined!!!"}}) {
+    SCOPED_TRACE(c.path);
+    scripted::Current().waits.clear();
+    WriteDatabase({OnLine("P.ZIP", "p", c.path)});
+    ASSERT_TRUE(Run({'c', 'n', kEsc, ' '}));
+    EXPECT_FALSE(Saw(16, 37, "  Sub-Directory Does Not Exist  "));
+    if (c.landsAt.empty()) {
+      EXPECT_EQ(NotMoved(13), NotMovedLine("P.ZIP", c.reason));
+      EXPECT_FALSE(bbs.Exists("CORV/P.ZIP"));
+    } else {
+      EXPECT_EQ(bbs.ReadFile(c.landsAt), "p");
+      std::filesystem::remove(bbs.Host(c.landsAt));
+    }
+  }
 }
 
 }  // namespace
