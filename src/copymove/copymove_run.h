@@ -26,9 +26,9 @@ inline constexpr std::string_view kAlreadyInPlace = "* Already In Place ";
 }  // namespace reason
 
 struct CopyMoveRun {
-  std::string sourceDir;  // upper case, ends with a backslash
-  std::string mode;       // "Copy" or "Move"
-  char stamp = 'Y';       // 'Y' gives transferred files the current date and time
+  std::string sourceDir;     // upper case, ends with a backslash
+  std::string mode;          // "Copy" or "Move"
+  char stamp = 'Y';          // 'Y' gives transferred files the current date and time
   char offLineAction = 'N';  // 'D' delete, 'M' move, 'N' nothing
   std::string name;          // the current file
   std::int32_t size = 0;

@@ -57,7 +57,9 @@ KeyCode ReadChoice(State& s, std::initializer_list<KeyCode> accepted, int shellE
   }
 }
 
-void CloseDialog(State& s) { s.con.SetPages(3, 3); }
+void CloseDialog(State& s) {
+  s.con.SetPages(3, 3);
+}
 
 void ShowMessage(State& s, const DialogText& text) {
   OpenDialog(s, text);

@@ -95,8 +95,9 @@ void WriteDoneCount(State& s, const CopyMoveRun& run) {
 }
 
 void WriteDestination(State& s, std::string_view destination) {
-  WriteValue(s, 8, 11, std::string(destination.substr(0, 64)) +
-                           std::string(64 - std::min<std::size_t>(destination.size(), 64), ' '));
+  WriteValue(s, 8, 11,
+             std::string(destination.substr(0, 64)) +
+                 std::string(64 - std::min<std::size_t>(destination.size(), 64), ' '));
 }
 
 void WriteSuccessLine(State& s, CopyMoveRun& run) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "fsys/fsys.h"
 #include "copymove/copymove_run.h"
+#include "fsys/fsys.h"
 #include "shell/state.h"
 
 namespace {

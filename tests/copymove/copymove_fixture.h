@@ -23,7 +23,7 @@ struct DbEntry {
   std::string path = "C:\\FILES\\";
   std::string name;
   std::int32_t size = 0;
-  bool deleted = false;          // the DeletedMark in both records
+  bool deleted = false;            // the DeletedMark in both records
   std::int32_t masterRecord = -1;  // the index entry's pointer; -1: its own number
 };
 

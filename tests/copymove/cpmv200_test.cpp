@@ -92,8 +92,10 @@ TEST_F(CopyMoveTest, PromptsAndQuestionsShowTheirTextsAndKeyLetters) {
   const auto& waits = Waits();
   ASSERT_FALSE(waits.empty());
   const Page& prompt = waits[0].page;
-  EXPECT_EQ(RowText(prompt, 11, 9, 63), "   Enter The Full Path To Files That Need To Be Copied/Moved   ");
-  EXPECT_EQ(RowText(prompt, 12, 9, 63), "             Or Hit ESC To Return To The Main Menu             ");
+  EXPECT_EQ(RowText(prompt, 11, 9, 63),
+            "   Enter The Full Path To Files That Need To Be Copied/Moved   ");
+  EXPECT_EQ(RowText(prompt, 12, 9, 63),
+            "             Or Hit ESC To Return To The Main Menu             ");
   EXPECT_EQ(RowText(prompt, 13, 9, 64), "C:\\CORV\\" + std::string(56, ' '));
   EXPECT_EQ(RowText(prompt, 10, 7, 68), "╔" + Repeat("═", 66) + "╗");
   EXPECT_TRUE(Saw(16, 37, " Copy Or Move The ON-LINE Files "));
@@ -122,8 +124,8 @@ TEST_F(CopyMoveTest, StampChoiceDecidesTheTargetsDateAndTime) {
     KeyCode answer;
     std::time_t expected;
   };
-  for (const Case& c : {Case{key::kEnter, now}, Case{'Y', now}, Case{'y', now}, Case{'n', old},
-                        Case{'N', old}}) {
+  for (const Case& c :
+       {Case{key::kEnter, now}, Case{'Y', now}, Case{'y', now}, Case{'n', old}, Case{'N', old}}) {
     std::filesystem::remove(bbs.Host("FILES/ST.ZIP"));
     bbs.WriteFile("IN/ST.ZIP", "stamp");
     SetMTime("IN/ST.ZIP", old);
@@ -402,8 +404,10 @@ TEST_F(CopyMoveTest, AMissingMasterFileIsReported) {
   scripted::PushKeys({' '});
   EXPECT_FALSE(RunUntilKeysRunOut([&] { CopyMoveFiles(bbs.s()); }));
   const Page& p = LastSeen();
-  EXPECT_EQ(RowText(p, 11, 9, 63), "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
-  EXPECT_EQ(RowText(p, 12, 9, 63), "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
+  EXPECT_EQ(RowText(p, 11, 9, 63),
+            "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
+  EXPECT_EQ(RowText(p, 12, 9, 63),
+            "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
   EXPECT_EQ(AttrAt(p, 11, 9), 0x70);
   EXPECT_EQ(Waits().size(), 1u);
 }
@@ -440,9 +444,11 @@ TEST_F(CopyMoveTest, TheLookUpScalesToALargeIndex) {
   bbs.StartCycle();
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Run({'c', 'n', kEsc, ' '}));
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 5.0);
-  for (int row = 13; row <= 22; ++row) EXPECT_EQ(RowText(Progress(), row, 57, 19), "-No Path Defined!!!");
+  for (int row = 13; row <= 22; ++row)
+    EXPECT_EQ(RowText(Progress(), row, 57, 19), "-No Path Defined!!!");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr KeyCode kEsc = key::kEsc;
-constexpr const char* kPromptLine1 = " This File Is Marked OFF-LINE.  Enter The Full Path To Drive   ";
+constexpr const char* kPromptLine1 =
+    " This File Is Marked OFF-LINE.  Enter The Full Path To Drive   ";
 
 DbEntry OffLine(const std::string& name, std::int32_t size = 1) {
   return DbEntry{'-', "C:\\FILES\\", name, size};
@@ -64,18 +65,20 @@ TEST_F(OffLineTest, MovesEachFileToTheNamedDestination) {
   bbs.WriteFile("IN/O1.ZIP", "one");
   bbs.WriteFile("IN/O2.ZIP", "two");
   WriteDatabase({OffLine("O1.ZIP", 3), OffLine("O2.ZIP", 3)});
-  ASSERT_TRUE(Run(Join({{'c', 'n', 'm'}, {kEsc}, Typed("c:\\archive"), {'c'}, {key::kEnter}, {' '}})));
+  ASSERT_TRUE(
+      Run(Join({{'c', 'n', 'm'}, {kEsc}, Typed("c:\\archive"), {'c'}, {key::kEnter}, {' '}})));
   const auto prompts = Prompts();
   ASSERT_EQ(prompts.size(), 3u);
   EXPECT_EQ(RowText(prompts[0]->page, 13, 9, 64), PadRight("C:\\CORV\\", 64));
   EXPECT_EQ(RowText(prompts[1]->page, 13, 9, 64), PadRight("C:\\CORV\\", 64));
   EXPECT_EQ(RowText(prompts[2]->page, 13, 9, 64), PadRight("C:\\ARCHIVE\\", 64));
   const Page& prompt = prompts[0]->page;
-  EXPECT_EQ(RowText(prompt, 12, 9, 63), "      And/Or Directory Where This File Should Be Moved To.     ");
+  EXPECT_EQ(RowText(prompt, 12, 9, 63),
+            "      And/Or Directory Where This File Should Be Moved To.     ");
   EXPECT_EQ(RowText(prompt, 10, 7, 2), "┌─");
   EXPECT_EQ(AttrAt(prompt, 11, 9), 0x70);  // HelpWindowColors.normal
   EXPECT_EQ(RowText(prompt, 8, 3, 4), "Move");
-  EXPECT_EQ(AttrAt(prompt, 8, 3), 0x07);  // in the highlight pair
+  EXPECT_EQ(AttrAt(prompt, 8, 3), 0x07);    // in the highlight pair
   EXPECT_GE(scripted::Current().beeps, 3);  // every prompt beeps
 
   EXPECT_EQ(bbs.ReadFile("ARCHIVE/O1.ZIP"), "one");
@@ -111,8 +114,13 @@ TEST_F(OffLineTest, AnExistingTargetIsReplacedOnlyWhenAccepted) {
 TEST_F(OffLineTest, NoRoomOnTheDestinationDrive) {
   bbs.WriteFile("IN/NR.ZIP", "nr");
   WriteDatabase({OffLine("NR.ZIP", 2)});
-  ASSERT_TRUE(Run(Join({{'c', 'n', 'm'}, Typed("Q:\\"), {'x', 'c'}, Typed(""), {'C'},
-                        Typed("C:\\ROOMY"), {'c', ' '}})));
+  ASSERT_TRUE(Run(Join({{'c', 'n', 'm'},
+                        Typed("Q:\\"),
+                        {'x', 'c'},
+                        Typed(""),
+                        {'C'},
+                        Typed("C:\\ROOMY"),
+                        {'c', ' '}})));
   EXPECT_TRUE(Saw(16, 37, "   Not Enough Space On Drive!   "));
   EXPECT_TRUE(Saw(17, 37, "   {C}hange Destination Path    "));
   EXPECT_TRUE(Saw(18, 37, "   {ESC} To Exit To Main Menu   "));
