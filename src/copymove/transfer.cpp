@@ -1,5 +1,6 @@
 // The destination check shared by on-line and off-line files, the room
 // check, and the transfer itself.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,23 +34,30 @@ bool IsDriveRoot(std::string_view destination) {
   return destination.size() == 3 && destination[1] == ':' && destination[2] == '\\';
 }
 
+// The part of a directory path that names its drive: "C:\" for a full path,
+// "\" for one from the current drive's root, "" for a relative one.
+std::size_t DrivePartLength(std::string_view path) {
+  if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return 3;
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  return !path.empty() && path[0] == '\\' ? 1 : 0;
+}
+
 // Creates the missing levels of a directory chain, outermost first.
 // False when a level could not be created.
 bool MakeDirectoryChain(State& s, const std::string& destination) {
-  if (destination.size() <= 3) return true;
-  std::string rest = destination.substr(3);
-  std::string path = destination.substr(0, 3);
-  bool firstLevel = true;
+  const std::size_t driveLength = DrivePartLength(destination);
+  std::string path = destination.substr(0, driveLength);
+  std::string levels = destination.substr(driveLength);
+  ReplaceChar(levels, "\\", " ");
+  const int count = CountWords(levels);
   std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find('\\', start);
-    if (end == std::string::npos) end = rest.size();
-    if (end > start) {
-      path += (firstLevel ? "" : "\\") + rest.substr(start, end - start);
-      firstLevel = false;
-      if (DirExists(s.dos, path) != 0 && MakeDir(s.dos, path) != 0) return false;
-    }
-    start = end + 1;
+  for (int level = 1; level <= count; ++level) {
+    start = levels.find_first_not_of(' ', start);
+    const std::size_t end = std::min(levels.find(' ', start), levels.size());
+    if (level > 1) path += '\\';
+    path += levels.substr(start, end - start);
+    start = end;
+    if (DirExists(s.dos, path) != 0 && MakeDir(s.dos, path) != 0) return false;
   }
   return true;
 }
@@ -133,7 +141,10 @@ Destination CheckDestination(State& s, CopyMoveRun& run, const std::string& dest
 }
 
 bool HasRoomFor(State& s, std::string_view destination, std::int32_t size) {
-  const std::string drive = UpperAscii(destination.substr(0, 3));
+  // A path without a drive letter lies on the current drive.
+  const std::string drive = destination.size() >= 2 && destination[1] == ':'
+                                ? UpperAscii(destination.substr(0, 3))
+                                : CurrentDrive(s.dos);
   const std::int64_t free =
       s.copyMove.fixedDiskFree ? *s.copyMove.fixedDiskFree : DiskFree(s.dos, drive);
   return free - size > 1000;

@@ -147,4 +147,15 @@ TEST_F(OffLineTest, MovingIntoTheSourceDirectoryLeavesTheFile) {
   EXPECT_EQ(NotMoved(13), NotMovedLine("HERE.ZIP", "* Already In Place "));
 }
 
+// A destination typed without a drive lies below the current directory, on
+// the current drive: its room is that drive's, and its chain is created there.
+TEST_F(OffLineTest, ARelativeDestinationIsCreatedBelowTheCurrentDirectory) {
+  bbs.WriteFile("IN/REL.ZIP", "rel");
+  WriteDatabase({OffLine("REL.ZIP", 3)});
+  bbs.s().copyMove.fixedDiskFree.reset();
+  ASSERT_TRUE(Run(Join({{'c', 'n', 'm'}, Typed("ab\\cd"), {'c', ' '}})));
+  EXPECT_FALSE(Saw(16, 37, "   Not Enough Space On Drive!   "));
+  EXPECT_EQ(bbs.ReadFile("CORV/AB/CD/REL.ZIP"), "rel");
+}
+
 }  // namespace
