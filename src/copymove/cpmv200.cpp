@@ -112,39 +112,39 @@ void StampWithNow(State& s, const std::string& path) {
   SetFileStamp(s.dos, path, now.hour, now.minute, now.second, now.month, now.day, now.year);
 }
 
+// How an on-line file ends: in its area, in the not-moved list with the
+// run's reason, or with the end of the run.
+enum class OnLineResult { kTransferred, kNotMoved, kEndRun };
+
 // Copies or moves an on-line file into its record's directory (s.master).
-Flow HandleOnLineFile(State& s, CopyMoveRun& run) {
+OnLineResult HandleOnLineFile(State& s, CopyMoveRun& run) {
   std::string destination = TrimRight(s.master.path);
   if (destination == "None" || destination.empty()) {
     run.reason = reason::kNoPath;
-    WriteNotMovedLine(s, run);
-    return Flow::kGoOn;
+    return OnLineResult::kNotMoved;
   }
   if (destination.back() != '\\') destination += '\\';
   switch (CheckDestination(s, run, destination)) {
     case Destination::kEndRun:
-      return Flow::kEndRun;
+      return OnLineResult::kEndRun;
     case Destination::kRefused:
       run.reason = reason::kOverwriteDenied;
-      WriteNotMovedLine(s, run);
-      return Flow::kGoOn;
+      return OnLineResult::kNotMoved;
     case Destination::kAlreadyInPlace:
       run.reason = reason::kAlreadyInPlace;
-      WriteNotMovedLine(s, run);
-      return Flow::kGoOn;
+      return OnLineResult::kNotMoved;
     case Destination::kReady:
       break;
   }
   if (!HasRoomFor(s, destination, run.size)) {
     ShowMessage(s, kNoSpace);
-    return Flow::kEndRun;
+    return OnLineResult::kEndRun;
   }
   WriteModeWord(s, run.mode, false);
   WriteFileName(s, run, true);
   if (TransferFile(s, run, destination, run.mode == "Move") != 0) {
-    if (AskAfterFailedTransfer(s, run) == Flow::kEndRun) return Flow::kEndRun;
-    WriteNotMovedLine(s, run);
-    return Flow::kGoOn;
+    return AskAfterFailedTransfer(s, run) == Flow::kEndRun ? OnLineResult::kEndRun
+                                                           : OnLineResult::kNotMoved;
   }
   if (run.stamp == 'Y') StampWithNow(s, destination + run.name);
   ++run.doneCount;
@@ -152,9 +152,11 @@ Flow HandleOnLineFile(State& s, CopyMoveRun& run) {
   WriteSuccessLine(s, run);
   WriteFileName(s, run, false);
   WriteDoneCount(s, run);
-  return Flow::kGoOn;
+  return OnLineResult::kTransferred;
 }
 
+// Looks the current file up and hands it on by its availability; every file
+// that is not transferred into its area is listed with its reason.
 Flow HandleFile(State& s, CopyMoveRun& run, const NameIndex& names, const SourceFile& file) {
   run.refused = false;
   run.name = file.name;
@@ -166,8 +168,11 @@ Flow HandleFile(State& s, CopyMoveRun& run, const NameIndex& names, const Source
   } else {
     ReadMaster(s, masterRecord);
     const char availability = s.master.availability;
-    if (availability == '+') return HandleOnLineFile(s, run);
-    if (availability == '-') {
+    if (availability == '+') {
+      const OnLineResult result = HandleOnLineFile(s, run);
+      if (result == OnLineResult::kEndRun) return Flow::kEndRun;
+      if (result == OnLineResult::kTransferred) return Flow::kGoOn;
+    } else if (availability == '-') {
       run.reason = reason::kOffLine;
       if (HandleOffLineFile(s, run) == Flow::kEndRun) return Flow::kEndRun;
     } else {

@@ -33,8 +33,10 @@ TEST_F(CopyMoveTest, SelectsNamesWithADotAndListsEveryReason) {
   bbs.WriteFile("IN/DEL.ZIP", "d");
   bbs.WriteFile("IN/NOPATH.ZIP", "n");
   bbs.WriteFile("IN/CD.ZIP", "c");
+  bbs.WriteFile("IN/ODD.ZIP", "o");
   WriteDatabase({OnLine("ABC.ZIP", "abcdef"), DbEntry{'+', "C:\\FILES\\", "DEL.ZIP", 1, true},
                  DbEntry{'+', "None", "NOPATH.ZIP", 1}, DbEntry{'@', "C:\\CD\\", "CD.ZIP", 1},
+                 DbEntry{'?', "C:\\FILES\\", "ODD.ZIP", 1},
                  DbEntry{'-', "C:\\FILES\\", "README", 1}});
   ASSERT_TRUE(Run({'c', 'n', kEsc, ' '}));
 
@@ -45,7 +47,7 @@ TEST_F(CopyMoveTest, SelectsNamesWithADotAndListsEveryReason) {
   EXPECT_EQ(RowText(p, 6, 2, 9), "    File:");
   EXPECT_EQ(RowText(p, 6, 26, 5), "Size:");
   EXPECT_EQ(RowText(p, 6, 43, 17), "#/Files Selected:");
-  EXPECT_EQ(RowText(p, 6, 60, 3), "  5");  // README is not selected
+  EXPECT_EQ(RowText(p, 6, 60, 3), "  6");  // README is not selected
   EXPECT_EQ(RowText(p, 6, 65, 8), "#/Moved:");
   EXPECT_EQ(RowText(p, 6, 73, 3), "  1");
   EXPECT_EQ(RowText(p, 8, 2, 9), " Copy To:");
@@ -64,7 +66,8 @@ TEST_F(CopyMoveTest, SelectsNamesWithADotAndListsEveryReason) {
   const std::map<std::string, std::string> reasons = {{"UNKNOWN.TXT", "NOT In CORVDATA.BBS"},
                                                       {"DEL.ZIP", "NOT In CORVDATA.BBS"},
                                                       {"NOPATH.ZIP", "-No Path Defined!!!"},
-                                                      {"CD.ZIP", "-Marked As CD-ROM  "}};
+                                                      {"CD.ZIP", "-Marked As CD-ROM  "},
+                                                      {"ODD.ZIP", "-Not Marked ON-LINE"}};
   int row = 13;
   for (const std::string& name : SourceOrder()) {
     if (!reasons.count(name)) continue;
@@ -72,8 +75,8 @@ TEST_F(CopyMoveTest, SelectsNamesWithADotAndListsEveryReason) {
     EXPECT_EQ(AttrAt(p, row, 57), 0x07);
     ++row;
   }
-  EXPECT_EQ(row, 17);
-  EXPECT_EQ(NotMoved(17), std::string(32, ' '));
+  EXPECT_EQ(row, 18);
+  EXPECT_EQ(NotMoved(18), std::string(32, ' '));
 
   EXPECT_EQ(bbs.ReadFile("FILES/ABC.ZIP"), "abcdef");
   EXPECT_TRUE(bbs.Exists("IN/ABC.ZIP"));
