@@ -1,0 +1,193 @@
+// Batch jobs at BBS scale, timed through the program's own screens on the
+// scripted device, each against the I/O floor of the same work.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_device.h"
+#include "console/keys.h"
+#include "shell/mainmenu.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "support/synthetic_bbs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Job {
+  std::string name;
+  std::vector<std::string> reads;  // files below the drive root the job reads once
+  std::function<void(State&)> run;
+  bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
+};
+
+long long WrittenBytesSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A fresh copy of the template BBS as drive C:, with a State started in it.
+struct Run {
+  std::string root;
+  State s;
+  Run(const std::string& templ, const std::string& work) : root(work) {
+    fs::remove_all(root);
+    fs::copy(templ, root, fs::copy_options::recursive);
+    MapDrive(s.dos, 'C', root);
+    SetCurrentFromHost(s.dos, root + "/CORV");
+    s.scratchDir = root + "/.scratch";
+    fs::create_directories(s.scratchDir);
+    scripted::Reset();
+    StartProgram(s);
+    s.dos.fixedClock = DateTime{2026, 12, 22, 12, 0, 0};
+  }
+};
+
+// Reads each file once and writes the given number of bytes once: the least
+// any program could do for the same work.
+double IoFloor(const std::string& root, const std::vector<std::string>& reads, long long writeBytes) {
+  auto start = Clock::now();
+  std::vector<char> buffer(1 << 20);
+  for (const std::string& r : reads) {
+    int fd = open((root + "/" + r).c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    while (read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    close(fd);
+  }
+  std::string out = root + "/floor.tmp";
+  int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (long long left = writeBytes; left > 0;) {
+    ssize_t n = write(fd, buffer.data(), static_cast<std::size_t>(std::min<long long>(left, buffer.size())));
+    if (n <= 0) break;
+    left -= n;
+  }
+  close(fd);
+  unlink(out.c_str());
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Measurement {
+  double seconds = 0;
+  double floorSeconds = 0;
+  long peakKiB = 0;
+};
+
+// Runs one job in a child process of its own, so that its peak memory is its
+// own, and reports its time and the floor of its I/O.
+Measurement MeasureOnce(const Job& job, const std::string& templ, const std::string& work) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipefd[0]);
+    Measurement m;
+    {
+      Run r(templ, work);
+      if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
+      long long before = WrittenBytesSoFar();
+      auto start = Clock::now();
+      try {
+        job.run(r.s);
+      } catch (const scripted::ScriptExhausted&) {
+      } catch (const scripted::ProgramEnded&) {
+      }
+      m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      long long written = WrittenBytesSoFar() - before;
+      m.floorSeconds = IoFloor(r.root, job.reads, written);
+    }
+    if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  Measurement m;
+  if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
+  close(pipefd[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  m.peakKiB = usage.ru_maxrss;
+  return m;
+}
+
+void RunJob(const Job& job, const std::string& templ, const std::string& work, int runs,
+            double& worstRatio, long& worstPeak) {
+  std::vector<double> times, floors;
+  long peak = 0;
+  for (int i = 0; i < runs; ++i) {
+    Measurement m = MeasureOnce(job, templ, work);
+    times.push_back(m.seconds);
+    floors.push_back(m.floorSeconds);
+    peak = std::max(peak, m.peakKiB);
+  }
+  double t = Median(times), f = Median(floors);
+  double ratio = f > 0 ? t / f : 0;
+  worstRatio = std::max(worstRatio, ratio);
+  worstPeak = std::max(worstPeak, peak);
+  std::printf("%-46s %9.4f s  floor %8.4f s  ratio %7.2f  peak %4ld MiB\n", job.name.c_str(), t, f,
+              ratio, peak / 1024);
+  std::fflush(stdout);
+}
+
+const std::vector<std::string> kDataFiles = {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS",
+                                             "CORV/CORVDATA.IDX", "BBS/FILECFG.PRO"};
+
+// Chooses a main menu item and runs it with the given keys queued after it.
+void MenuItem(State& s, int item, std::initializer_list<KeyCode> keys) {
+  for (int i = 1; i < item; ++i) scripted::PushKeys({key::kDown});
+  scripted::PushKeys({key::kEnter});
+  scripted::PushKeys(keys);
+  MainMenu(s);
+}
+
+std::vector<Job> Jobs() {
+  return {
+      {"1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"},
+       [](State& s) { PrepareStartupCycle(s); }, false},
+      {"2 re-creating the index (item 6)", kDataFiles,
+       [](State& s) { MenuItem(s, 6, {}); }},
+      {"3b sorting without compaction (item 7)", kDataFiles,
+       [](State& s) { MenuItem(s, 7, {}); }},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  std::string base = fs::temp_directory_path().string() + "/corvantile-bench";
+  fs::remove_all(base);
+  fs::create_directories(base + "/template");
+  std::printf("Making a synthetic BBS: 100,000 files in 200 areas...\n");
+  MakeSyntheticBbs(base + "/template", SyntheticOptions{});
+  double worst = 0;
+  long peak = 0;
+  for (const Job& job : Jobs()) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
+  std::printf("largest peak memory %ld MiB\n", peak / 1024);
+  std::printf("largest ratio %.2f\n", worst);
+  fs::remove_all(base);
+  return 0;
+}
