@@ -73,6 +73,15 @@ bool WaitForRoom(State& s, CopyMoveRun& run, std::string& destination) {
   return true;
 }
 
+// A read-only file is kept, as the DOS file system would refuse to delete it.
+void DeleteOffLineFile(State& s, const CopyMoveRun& run) {
+  const std::string path = run.sourceDir + run.name;
+  FindEntry entry;
+  if (FindFirst(s.dos, entry, path, attr::kArchive) == 0 && (entry.attributes & attr::kReadOnly))
+    return;
+  DeleteFile(s.dos, path);  // a file that cannot go stays and is listed like the others
+}
+
 Flow MoveOffLineFile(State& s, CopyMoveRun& run) {
   std::string destination = AskDestination(s, run);
   if (!WaitForRoom(s, run, destination)) return Flow::kEndRun;
@@ -100,7 +109,7 @@ Flow MoveOffLineFile(State& s, CopyMoveRun& run) {
 Flow HandleOffLineFile(State& s, CopyMoveRun& run) {
   switch (run.offLineAction) {
     case 'D':
-      DeleteFile(s.dos, run.sourceDir + run.name);  // a file that cannot go stays listed
+      DeleteOffLineFile(s, run);
       return Flow::kGoOn;
     case 'M':
       return MoveOffLineFile(s, run);

@@ -59,6 +59,18 @@ TEST_F(OffLineTest, DeletedAtOnceOrLeftAlone) {
   }
 }
 
+TEST_F(OffLineTest, AReadOnlyFileIsNotDeleted) {
+  bbs.WriteFile("IN/RO.ZIP", "read-only");
+  ASSERT_EQ(chmod(bbs.Host("IN/RO.ZIP").c_str(), 0444), 0);
+  bbs.WriteFile("IN/RW.ZIP", "writable");
+  WriteDatabase({OffLine("RO.ZIP", 9), OffLine("RW.ZIP", 8)});
+  ASSERT_TRUE(Run({'c', 'n', 'd', ' '}));
+  EXPECT_EQ(bbs.ReadFile("IN/RO.ZIP"), "read-only");
+  EXPECT_FALSE(bbs.Exists("IN/RW.ZIP"));
+  EXPECT_EQ(RowText(Progress(), 13, 57, 19), "-Marked As OFF-LINE");
+  EXPECT_EQ(RowText(Progress(), 14, 57, 19), "-Marked As OFF-LINE");
+}
+
 // The second prompt is filled with the destination entered for the first;
 // Esc brings the prompt back; moved files are listed as off-line, not counted.
 TEST_F(OffLineTest, MovesEachFileToTheNamedDestination) {
