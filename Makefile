@@ -35,13 +35,17 @@ run: demo
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DCORVANTILE_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target corvantile_bench
-	$(BUILD)/bench/corvantile_bench
+# Builds the benchmarks in a build of their own (optimised) and runs them.
+bench:
+	@$(MAKE) --no-print-directory deps
+	cmake -S . -B build-bench -DCORVANTILE_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target corvantile_bench
+	build-bench/bench/corvantile_bench
 
 install: build
 	$(SUDO) install -m 0755 $(BUILD)/corvantile /usr/local/bin/corvantile
+	$(SUDO) install -d /usr/local/share/man/man1
+	$(SUDO) install -m 0644 doc/corvantile.1 /usr/local/share/man/man1/corvantile.1
 
 clean:
 	rm -rf $(BUILD)

@@ -26,6 +26,21 @@ struct Terminal {
   std::unordered_map<int, KeyCode> extraKeys;  // terminfo keys found at start
 };
 
+// Set by SIGHUP and SIGTERM; acted on at the next key wait, so a job that is
+// writing records finishes its writes before the program ends.
+volatile sig_atomic_t endRequested = 0;
+
+void RequestEnd(int) { endRequested = 1; }
+
+void InstallEndSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = RequestEnd;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
 Terminal& Term() {
   static Terminal t;
   return t;
@@ -61,6 +76,7 @@ void OpenTerminal() {
   Terminal& t = Term();
   if (t.open) return;
   setlocale(LC_ALL, "");
+  InstallEndSignals();
   if (!std::getenv("ESCDELAY")) set_escdelay(25);
   initscr();
   raw();
@@ -144,6 +160,7 @@ KeyCode DecodeKey(Console& con) {
   Terminal& t = Term();
   for (;;) {
     wint_t ch = 0;
+    if (endRequested) EndProgram(1);
     int kind = get_wch(&ch);
     if (kind == ERR) continue;
     if (kind == KEY_CODE_YES) {

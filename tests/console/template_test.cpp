@@ -12,6 +12,8 @@ struct TemplateCase {
   std::string expected;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.templ; }
+
 class TemplateTest : public ::testing::TestWithParam<TemplateCase> {};
 
 TEST_P(TemplateTest, FillsFields) {

@@ -1,0 +1,138 @@
+// Windows, shadows, page copies, scrolling and the console's printing rules.
+#include "console/windows.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cp437.h"
+#include "console/edhp200.h"
+#include "support/test_bbs.h"
+
+namespace {
+
+void Fill(Console& con, int page, std::uint8_t attr) {
+  for (Cell& c : con.pages[page]) c = Cell{'x', attr};
+}
+
+TEST(DrawWindowTest, FramesAndInterior) {
+  struct Case {
+    int style;
+    const char *top, *middle, *bottom;
+  } cases[] = {{kNoFrame, "      ", "      ", "      "},
+               {kSingleFrame, "┌────┐", "│    │", "└────┘"},
+               {kDoubleFrame, "╔════╗", "║    ║", "╚════╝"}};
+  for (const Case& c : cases) {
+    Console con;
+    Fill(con, 1, 7);
+    DrawWindow(con, 5, 10, 6, 4, 0, 7, c.style, 2, 1);
+    const Page& p = con.pages[2];
+    EXPECT_EQ(RowText(p, 5, 10, 6), c.top);
+    EXPECT_EQ(RowText(p, 6, 10, 6), c.middle);
+    EXPECT_EQ(RowText(p, 8, 10, 6), c.bottom);
+    EXPECT_EQ(AttrAt(p, 6, 11), 0x70);
+    EXPECT_EQ(RowText(p, 4, 10, 6), "xxxxxx");  // outside: the copied page
+    EXPECT_EQ(con.workPage, 2);
+    EXPECT_EQ(con.shownPage, 1);
+    EXPECT_EQ(con.fg, 0);
+    EXPECT_EQ(con.bg, 7);
+    EXPECT_EQ(con.pages[1][0].ch, 'x');  // the shown page is untouched
+  }
+}
+
+TEST(DrawWindowTest, ShadowDependsOnTheCoveredAttribute) {
+  struct Case {
+    std::uint8_t under, shadow;
+  } cases[] = {{25, 0}, {0, 0}, {7, 8}, {0x1F, 8}, {0x4E, 8}};
+  for (const Case& c : cases) {
+    Console con;
+    Fill(con, 1, c.under);
+    DrawWindow(con, 5, 10, 6, 4, 0, 7, kDoubleFrame, 2, 1);
+    const Page& p = con.pages[2];
+    // Right shadow: two columns beside rows 6-8; bottom shadow: row 9, columns 12-17.
+    for (int r = 6; r <= 8; ++r) {
+      EXPECT_EQ(AttrAt(p, r, 16), c.shadow);
+      EXPECT_EQ(AttrAt(p, r, 17), c.shadow);
+    }
+    for (int col = 12; col <= 17; ++col) EXPECT_EQ(AttrAt(p, 9, col), c.shadow) << col;
+    EXPECT_EQ(AttrAt(p, 9, 11), c.under);   // the shadow starts two columns in
+    EXPECT_EQ(AttrAt(p, 5, 16), c.under);   // and one row down
+    EXPECT_EQ(RowText(p, 9, 12, 6), "xxxxxx");  // characters stay readable
+  }
+}
+
+TEST(DrawWindowTest, WindowOnTheShownPageItself) {
+  Console con;
+  Fill(con, 3, 7);
+  DrawWindow(con, 18, 2, 76, 7, 0, 7, kDoubleFrame, 3, 3);
+  EXPECT_EQ(RowText(con.pages[3], 18, 2, 2), "╔═");
+  EXPECT_EQ(AttrAt(con.pages[3], 25, 4), 8);
+  EXPECT_EQ(AttrAt(con.pages[3], 25, 79), 8);
+  EXPECT_EQ(AttrAt(con.pages[3], 25, 80), 7);
+}
+
+TEST(CellRoutinesTest, AttributesAndScrolling) {
+  EXPECT_EQ(MakeAttribute(8, 0), 8);
+  EXPECT_EQ(MakeAttribute(15, 1), 31);
+  Console con;
+  Fill(con, 0, 0x1E);
+  SetCellAttributes(con, 2, 3, 4, 5, 0x1F, 0);
+  EXPECT_EQ(AttrAt(con.pages[0], 2, 3), 0x18);  // the low foreground bits are cleared
+  EXPECT_EQ(AttrAt(con.pages[0], 4, 6), 0x1E);
+  for (int r = 13; r <= 22; ++r) con.At(0, r, 2).ch = static_cast<std::uint8_t>('A' + r - 13);
+  ScrollUp(con, 13, 2, 22, 6, 1);
+  EXPECT_EQ(con.At(0, 13, 2).ch, 'B');
+  EXPECT_EQ(con.At(0, 22, 2).ch, ' ');
+  EXPECT_EQ(con.At(0, 22, 7).ch, 'x');  // outside the rectangle
+  ScrollDown(con, 13, 2, 22, 6, 1);
+  EXPECT_EQ(con.At(0, 13, 2).ch, ' ');
+  EXPECT_EQ(con.At(0, 14, 2).ch, 'B');
+  ScrollUp(con, 13, 2, 22, 6, 0);
+  EXPECT_EQ(con.At(0, 17, 4).ch, ' ');
+}
+
+TEST(ConsoleTest, PrintingWrapsAndScrollsAndStaysAtTheLastColumn) {
+  Console con;
+  con.SetPages(0, 0);
+  con.ClearPage();
+  con.Locate(1, 79);
+  con.Print("abc");
+  EXPECT_EQ(RowText(con.pages[0], 1, 79, 2), "ab");
+  EXPECT_EQ(RowText(con.pages[0], 2, 1, 1), "c");
+  con.Locate(25, 75);
+  con.Print("123456");  // fills row 25 to column 80 without scrolling
+  EXPECT_EQ(RowText(con.pages[0], 25, 75, 6), "123456");
+  EXPECT_EQ(RowText(con.pages[0], 1, 79, 2), "ab");
+  con.Print("Z");  // the next character scrolls the page
+  EXPECT_EQ(RowText(con.pages[0], 24, 75, 6), "123456");
+  EXPECT_EQ(RowText(con.pages[0], 25, 1, 1), "Z");
+}
+
+TEST(ConsoleTest, BlinkingForegroundSetsTheBlinkBit) {
+  Console con;
+  con.SetColors(16 + 14, 4);
+  EXPECT_EQ(con.CurrentAttribute(), 0x80 | 0x4E);
+}
+
+TEST(EditingHelpTest, DrawsTheFixedWindowTwiceAlike) {
+  TestBbs bbs;
+  State& s = bbs.s();
+  ShowEditingHelp(s);
+  Page first = s.con.pages[3];
+  ShowEditingHelp(s);
+  EXPECT_EQ(first, s.con.pages[3]);
+  EXPECT_EQ(RowText(first, 18, 2, 22), "╔╡ Editing Commands ╞═");
+  EXPECT_EQ(RowText(first, 19, 4, 73),
+            "INS(Insert), DEL(Delete), ENTER(Enter changes), END(Move cursor to end), ");
+  EXPECT_EQ(RowText(first, 20, 4, 73),
+            "HOME(Move cursor to beginning), BKSPC(Move text RT of cursor one to LT), ");
+  EXPECT_EQ(RowText(first, 21, 8, 66), "ESC(Abandon changes), CTL-END(Delete from cursor to end of line), ");
+  EXPECT_EQ(RowText(first, 22, 16, 51), "CTL-HOME(Delete from cursor to beginning of line), ");
+  EXPECT_EQ(RowText(first, 23, 4, 73),
+            "CTL-►(Beginning of next word right), CTL-◄(Beginning of next word left). ");
+  // Key names in the highlight pair (7 on 0), explanations in the normal pair (0 on 7).
+  EXPECT_EQ(AttrAt(first, 19, 4), 7);
+  EXPECT_EQ(AttrAt(first, 19, 7), 0x70);
+  EXPECT_EQ(s.con.workPage, 3);
+  EXPECT_EQ(s.con.shownPage, 3);
+}
+
+}  // namespace
