@@ -248,7 +248,8 @@ void ImportArchiveDescription(State& s, const NewFileEntry& entry,
   if (!IsSafeCommandPath(archivePath)) return;
 
   ShowImportLines(s, archivePath);
-  RunHidden(s, ListingCommand(kind, archivePath, kDescriptionPatterns, ArchiverUse::description), "");
+  RunHidden(s, ListingCommand(kind, archivePath, kDescriptionPatterns, ArchiverUse::description),
+            s.scratchDir);
   std::string listingHost = HostPathOf(s.dos, kListingFileName);
   std::string member =
       listingHost.empty()
