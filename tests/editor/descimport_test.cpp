@@ -3,17 +3,18 @@
 // real ZIP, ARJ and LZH archives made by the tests, hostile ones included.
 #include "editor/descimport.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "adding/adding_state.h"
+#include "editor/archive_fixture.h"
 #include "support/test_bbs.h"
 
 namespace {
+
+using archive_fixture::MakeZip;
 
 bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -152,29 +153,6 @@ std::string MakeLzh(const std::vector<std::pair<std::string, std::string>>& memb
     out += h + data;
   }
   out += '\0';
-  return out;
-}
-
-// A ZIP archive written by libarchive, member names exactly as given.
-std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members) {
-  std::string out(1 << 16, '\0');
-  size_t used = 0;
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  archive_write_open_memory(a, out.data(), out.size(), &used);
-  for (const auto& [name, data] : members) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-    archive_write_header(a, e);
-    archive_write_data(a, data.data(), data.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
-  out.resize(used);
   return out;
 }
 
