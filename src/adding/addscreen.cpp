@@ -1,7 +1,7 @@
 #include "adding/addscreen.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 
 #include "console/cp437.h"
 #include "console/getkey.h"
@@ -16,7 +16,9 @@ void PutText(State& s, int row, int column, const ColorPair& colors, std::string
   PrintAt(s.con, row, column, text);
 }
 
-void ShowAddingMemory(State& s) { ShowMemoryFigures(s, s.cfg.BarColors.normal); }
+void ShowAddingMemory(State& s) {
+  ShowMemoryFigures(s, s.cfg.BarColors.normal);
+}
 
 void ShowAddingMemoryThrottled(State& s) {
   using Clock = std::chrono::steady_clock;
@@ -53,8 +55,9 @@ std::string WithBackslash(std::string_view directory) {
   return dir;
 }
 
-std::string NormalizeDirectory(std::string_view typed) { return WithBackslash(TrimRight(UpperText(typed))); }
-
+std::string NormalizeDirectory(std::string_view typed) {
+  return WithBackslash(TrimRight(UpperText(typed)));
+}
 
 void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   const ColorSet& e = s.cfg.ErrorWindowColors;
@@ -86,4 +89,3 @@ void ShowPathLine(State& s, std::string_view suffix) {
   PutText(s, 4, 4, w.normal, "Path:");
   PutText(s, 4, 9, w.highlight, s.adding.scanDirectory + std::string(suffix));
 }
-

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::string_view kCheckingLine = "╡   Checking CORVDAT.IDX For Possible Dupes.           ╞"_cp;
+constexpr std::string_view kCheckingLine =
+    "╡   Checking CORVDAT.IDX For Possible Dupes.           ╞"_cp;
 
 void ShowCheckingLine(State& s) {
   PutText(s, 22, 3, s.cfg.Window1Colors.normal, kCheckingLine);
@@ -152,7 +153,8 @@ DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile
     Spin(s);
     ReadIndex(s, k);
     // The table was read at the start of the pass; the record decides.
-    if (PadRight(s.index.name, 12).substr(0, 4) != PadRight(file.entry.name, 12).substr(0, 4)) continue;
+    if (PadRight(s.index.name, 12).substr(0, 4) != PadRight(file.entry.name, 12).substr(0, 4))
+      continue;
     ShowMatchLine(s, s.index.name);
     for (;;) {
       KeyCode key = GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);

@@ -12,7 +12,7 @@ struct IndexTable;
 
 // The file under review, as the review holds it.
 struct ReviewedFile {
-  FindEntry entry;         // name as on disk (12, blank-padded), date, time, size
+  FindEntry entry;  // name as on disk (12, blank-padded), date, time, size
   char availability = '+';
   std::string description = std::string(512, ' ');
 };

@@ -89,7 +89,8 @@ void ShowSearchError(State& s, int code) {
   if (code == 18) message = "Error!  No files found.                      ";
   ShowAddingError(s, message, "");
   const ColorPair& n = s.cfg.Window1Colors.normal;
-  for (int row = 10; row <= 17; ++row) PutText(s, row, 16, ColorPair{n.bg, n.bg}, std::string(55, ' '));
+  for (int row = 10; row <= 17; ++row)
+    PutText(s, row, 16, ColorPair{n.bg, n.bg}, std::string(55, ' '));
 }
 
 void ShowPassHeader(State& s) {

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string PrefixOf(std::string_view name12) { return PadRight(name12, 12).substr(0, 4); }
+std::string PrefixOf(std::string_view name12) {
+  return PadRight(name12, 12).substr(0, 4);
+}
 
 void Count(std::unordered_map<std::string, int>& names, const std::string& name, int delta) {
   int& n = names[name];
@@ -32,7 +34,8 @@ IndexTable LoadIndexTable(State& s) {
   table.trimmedNames.reserve(static_cast<std::size_t>(s.indexCount));
   IndexRecord record;
   for (std::int32_t k = 1; k <= s.indexCount; ++k) {
-    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + (k - 1) * kIndexLength, record);
+    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + (k - 1) * kIndexLength,
+                record);
     Count(table.exactNames, record.name, 1);
     Count(table.trimmedNames, TrimRight(record.name), 1);
     table.byPrefix[PrefixOf(record.name)].push_back(k);
@@ -50,13 +53,15 @@ bool IsKnownListedName(const IndexTable& table, std::string_view name) {
   return table.present && table.trimmedNames.contains(TrimRight(name));
 }
 
-const std::vector<std::int32_t>& RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
+const std::vector<std::int32_t>& RecordsWithPrefix(const IndexTable& table,
+                                                   std::string_view name12) {
   static const std::vector<std::int32_t> none;
   auto it = table.byPrefix.find(PrefixOf(name12));
   return it == table.byPrefix.end() ? none : it->second;
 }
 
-void RenameIndexName(IndexTable& table, const std::string& oldName12, const std::string& newName12) {
+void RenameIndexName(IndexTable& table, const std::string& oldName12,
+                     const std::string& newName12) {
   Count(table.exactNames, oldName12, -1);
   Count(table.trimmedNames, TrimRight(oldName12), -1);
   Count(table.exactNames, newName12, 1);

@@ -30,7 +30,8 @@ bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12);
 bool IsKnownListedName(const IndexTable& table, std::string_view name);
 
 // The index records whose names begin with the same four characters, in order.
-const std::vector<std::int32_t>& RecordsWithPrefix(const IndexTable& table, std::string_view name12);
+const std::vector<std::int32_t>& RecordsWithPrefix(const IndexTable& table,
+                                                   std::string_view name12);
 
 // Keeps the table in step when index record k is renamed.
 void RenameIndexName(IndexTable& table, const std::string& oldName12, const std::string& newName12);

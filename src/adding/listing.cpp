@@ -46,9 +46,11 @@ void CountLines(State& s, const std::vector<std::string>& lines) {
 std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
                                       const std::vector<std::string>& lines) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 6, 6, w.normal, "Checking FILES.BBS For New Files.  Line            of            lines.");
+  PutText(s, 6, 6, w.normal,
+          "Checking FILES.BBS For New Files.  Line            of            lines.");
   s.SpinnerPhase = 0;
-  PutText(s, 6, 60, w.highlight, FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
+  PutText(s, 6, 60, w.highlight,
+          FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
   std::vector<ListingSlot> slots;
   bool lastFileHasSlot = false;
   for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
@@ -76,7 +78,8 @@ void LocateListedFile(State& s, const std::string& name, ReviewedFile& file) {
   // Only a plain name is looked for: a wildcard, a drive or a path in a
   // listing must not reach another file than the one it names.
   const std::string path = s.adding.scanDirectory + name;
-  if (IsPlainFileName(name) && FileExists(s.dos, path) == 0 && FindFirst(s.dos, file.entry, path, 0) == 0) {
+  if (IsPlainFileName(name) && FileExists(s.dos, path) == 0 &&
+      FindFirst(s.dos, file.entry, path, 0) == 0) {
     file.availability =
         s.adding.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
     return;
@@ -150,7 +153,8 @@ bool FindListing(State& s, std::string& listing) {
   if (FileExists(s.dos, listing) != 0) return false;
   int slash = FindCharFromRight(listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.
-  s.adding.scanDirectory = slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
+  s.adding.scanDirectory =
+      slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
   return true;
 }
 
@@ -163,7 +167,8 @@ std::vector<std::string> SplitListing(std::string_view text) {
 }
 
 bool IsFileLine(std::string_view line64) {
-  if (line64.empty() || std::string_view("+!;").find(line64[0]) != std::string_view::npos) return false;
+  if (line64.empty() || std::string_view("+!;").find(line64[0]) != std::string_view::npos)
+    return false;
   std::size_t blank = line64.find(' ');
   if (blank == std::string_view::npos) return false;
   std::size_t dot = line64.substr(0, blank).find('.');

@@ -23,9 +23,10 @@ std::string PathOf(const State& s, const ReviewedFile& file) {
 void ShowFile(State& s, const ReviewedFile& file) {
   const ColorSet& w = s.cfg.Window1Colors;
   PutText(s, 9, 15, w.highlight,
-          FormatWithTemplate("    !     \\          \\  ########## \\      \\ \\   \\",
-                             {std::string(1, file.availability), file.entry.name,
-                              std::int64_t{file.entry.size}, file.entry.dateText, file.entry.timeText}));
+          FormatWithTemplate(
+              "    !     \\          \\  ########## \\      \\ \\   \\",
+              {std::string(1, file.availability), file.entry.name, std::int64_t{file.entry.size},
+               file.entry.dateText, file.entry.timeText}));
   for (int line = 0; line < kDescriptionLines; ++line)
     PutText(s, 10 + line, 17, w.highlight,
             PadRight(std::string_view(file.description).substr(line * kDescriptionLineWidth), 45));

@@ -55,7 +55,8 @@ std::string ExtractedMemberPath(const std::string& scratchDir, const std::string
   if (std::filesystem::is_regular_file(exact, ec)) return exact;
   for (const auto& e : std::filesystem::directory_iterator(scratchDir, ec)) {
     std::string name = e.path().filename().string();
-    if (strcasecmp(name.c_str(), member.c_str()) == 0 && e.is_regular_file(ec)) return e.path().string();
+    if (strcasecmp(name.c_str(), member.c_str()) == 0 && e.is_regular_file(ec))
+      return e.path().string();
   }
   return "";
 }
@@ -120,11 +121,12 @@ void ExtractDescription(State& s, ArchiveKind kind, const std::string& archivePa
   ShowGrabbingLine(s, member, fileName);
   if (s.scratchDir.empty()) return;
   EmptyScratchDirectory(s.scratchDir);
-  RunHidden(s, ExtractionCommand(kind, archivePath, member, ArchiverUse::description), s.scratchDir);
+  RunHidden(s, ExtractionCommand(kind, archivePath, member, ArchiverUse::description),
+            s.scratchDir);
   std::string host = ExtractedMemberPath(s.scratchDir, member);
   if (!host.empty())
-    FillDescriptionFromLines(SplitTextLines(ReadHostFile(host, kMemberReadLimit), kDescriptionLines),
-                             buffer);
+    FillDescriptionFromLines(
+        SplitTextLines(ReadHostFile(host, kMemberReadLimit), kDescriptionLines), buffer);
   EmptyScratchDirectory(s.scratchDir);
 }
 
@@ -227,7 +229,8 @@ std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLi
 void FillDescriptionFromLines(const std::vector<std::string>& lines, std::string& buffer) {
   if (buffer.size() < static_cast<std::size_t>(kDescriptionTextLength))
     buffer.resize(kDescriptionTextLength, ' ');
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kDescriptionLines); ++i) {
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kDescriptionLines);
+       ++i) {
     std::string line = lines[i];
     if (i > 0 && (line.empty() || line[0] != '+')) line.insert(0, "+");
     line = line.substr(0, kDescriptionLineWidth);
@@ -235,12 +238,13 @@ void FillDescriptionFromLines(const std::vector<std::string>& lines, std::string
   }
 }
 
-void ImportArchiveDescription(State& s, const NewFileEntry& entry,
-                              const std::string& scanDirectory, std::string& buffer) {
+void ImportArchiveDescription(State& s, const NewFileEntry& entry, const std::string& scanDirectory,
+                              std::string& buffer) {
   const std::string fileName = TrimRight(entry.name);
   int slash = FindCharFromRight(scanDirectory, "\\", 1);
   const std::string archivePath =
-      (slash > 0 ? scanDirectory.substr(0, static_cast<std::size_t>(slash)) : std::string()) + fileName;
+      (slash > 0 ? scanDirectory.substr(0, static_cast<std::size_t>(slash)) : std::string()) +
+      fileName;
   const ArchiveKind kind = KindOfArchive(fileName);
   if (kind == ArchiveKind::none) return;
   if (FileExists(s.dos, archivePath) != 0) return;
@@ -251,10 +255,10 @@ void ImportArchiveDescription(State& s, const NewFileEntry& entry,
   RunHidden(s, ListingCommand(kind, archivePath, kDescriptionPatterns, ArchiverUse::description),
             s.scratchDir);
   std::string listingHost = HostPathOf(s.dos, kListingFileName);
-  std::string member =
-      listingHost.empty()
-          ? ""
-          : ChooseDescriptionMember(SplitTextLines(ReadHostFile(listingHost, kListingReadLimit), SIZE_MAX));
+  std::string member = listingHost.empty()
+                           ? ""
+                           : ChooseDescriptionMember(SplitTextLines(
+                                 ReadHostFile(listingHost, kListingReadLimit), SIZE_MAX));
   if (!member.empty())
     ExtractDescription(s, kind, archivePath, member, fileName, buffer);
   else

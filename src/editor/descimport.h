@@ -55,5 +55,5 @@ void FillDescriptionFromLines(const std::vector<std::string>& lines, std::string
 // Imports the description of a new file found in scanDirectory into buffer
 // (512 characters, blank on entry; stays blank when nothing is imported).
 // Draws its progress lines on rows 17-19 of the caller's window.
-void ImportArchiveDescription(State& s, const NewFileEntry& entry,
-                              const std::string& scanDirectory, std::string& buffer);
+void ImportArchiveDescription(State& s, const NewFileEntry& entry, const std::string& scanDirectory,
+                              std::string& buffer);

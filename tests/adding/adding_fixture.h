@@ -31,7 +31,8 @@ struct AddingBbs {
 
   // Appends one record at indexCount + 1 (index, master and description).
   void AddRecord(const std::string& name, std::int16_t area = 0, const std::string& path = "None",
-                 char availability = '+', std::int32_t size = 100, const std::string& firstLine = "") {
+                 char availability = '+', std::int32_t size = 100,
+                 const std::string& firstLine = "") {
     State& st = s();
     const std::int32_t n = st.indexCount + 1;
     st.index.area = area;
@@ -59,8 +60,12 @@ struct AddingBbs {
   TestBbs bbs;
 };
 
-inline void Keys(std::initializer_list<KeyCode> keys) { scripted::PushKeys(keys); }
-inline void Text(const std::string& text) { scripted::PushText(text); }
+inline void Keys(std::initializer_list<KeyCode> keys) {
+  scripted::PushKeys(keys);
+}
+inline void Text(const std::string& text) {
+  scripted::PushText(text);
+}
 
 // Replaces the path prompt's proposed path by the typed one and accepts it.
 inline void TypePath(const std::string& path) {
@@ -74,7 +79,8 @@ inline std::vector<int> WaitsShowing(int row, int col, const std::string& utf8) 
   std::vector<int> found;
   const auto& waits = scripted::Current().waits;
   for (std::size_t i = 0; i < waits.size(); ++i)
-    if (RowText(waits[i].page, row, col, static_cast<int>(utf8.size())) == utf8) found.push_back(static_cast<int>(i));
+    if (RowText(waits[i].page, row, col, static_cast<int>(utf8.size())) == utf8)
+      found.push_back(static_cast<int>(i));
   return found;
 }
 

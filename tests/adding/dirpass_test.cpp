@@ -20,7 +20,8 @@ using namespace adding_test;
 std::vector<std::string> SearchOrder(State& s, const std::string& pattern) {
   std::vector<std::string> names;
   FindEntry e;
-  for (int r = FindFirst(s.dos, e, pattern, 32); r == 0; r = FindNext(s.dos, e)) names.push_back(TrimRight(e.name));
+  for (int r = FindFirst(s.dos, e, pattern, 32); r == 0; r = FindNext(s.dos, e))
+    names.push_back(TrimRight(e.name));
   return names;
 }
 
@@ -47,7 +48,8 @@ class DirectoryPassTest : public ::testing::Test {
 TEST_F(DirectoryPassTest, KnownFilesAndListingsArePassedOverAndCaseMatters) {
   b.AddRecord("KNOWN.ZIP");
   b.AddRecord("game.zip");  // differs from GAME.ZIP only in case
-  for (const char* n : {"KNOWN.ZIP", "GAME.ZIP", "FILES.BBS", "FILES.BAK", "NEW.ARJ"}) b.MakeFile(std::string("UP/") + n);
+  for (const char* n : {"KNOWN.ZIP", "GAME.ZIP", "FILES.BBS", "FILES.BAK", "NEW.ARJ"})
+    b.MakeFile(std::string("UP/") + n);
   StartInteractive("C:\\UP");
   ReviewKeys(b.s(), "C:\\UP\\*.*", {{"GAME.ZIP", key::kEnter}, {"NEW.ARJ", key::kEnter}},
              {"KNOWN.ZIP", "FILES.BBS", "FILES.BAK"});
@@ -84,15 +86,18 @@ TEST_F(DirectoryPassTest, ReviewLineShowsTheFileUnderTheHeader) {
 }
 
 TEST_F(DirectoryPassTest, DeletesExactlyTheChosenFilesWhenThePassEnds) {
-  for (const char* n : {"A1.ZIP", "A2.ZIP", "A3.ZIP", "A4.ZIP", "A5.ZIP"}) b.MakeFile(std::string("UP/") + n);
-  const std::map<std::string, KeyCode> choice = {{"A1.ZIP", 'D'}, {"A3.ZIP", 'd'}, {"A5.ZIP", 'D'}, {"A2.ZIP", key::kEnter}};
+  for (const char* n : {"A1.ZIP", "A2.ZIP", "A3.ZIP", "A4.ZIP", "A5.ZIP"})
+    b.MakeFile(std::string("UP/") + n);
+  const std::map<std::string, KeyCode> choice = {
+      {"A1.ZIP", 'D'}, {"A3.ZIP", 'd'}, {"A5.ZIP", 'D'}, {"A2.ZIP", key::kEnter}};
   StartInteractive("C:\\UP");
   // At every review an Alt+D exit counts the files still on disk: the
   // deletions wait for the end of the pass.
   std::vector<int> present;
   scripted::Current().shellAction = [&](const std::string&) {
     int n = 0;
-    for (const char* f : {"A1.ZIP", "A2.ZIP", "A3.ZIP", "A4.ZIP", "A5.ZIP"}) n += b.bbs.Exists(std::string("UP/") + f);
+    for (const char* f : {"A1.ZIP", "A2.ZIP", "A3.ZIP", "A4.ZIP", "A5.ZIP"})
+      n += b.bbs.Exists(std::string("UP/") + f);
     present.push_back(n);
     return 0;
   };
@@ -102,7 +107,8 @@ TEST_F(DirectoryPassTest, DeletesExactlyTheChosenFilesWhenThePassEnds) {
   }
   AddFiles(b.s());
   EXPECT_EQ(present, (std::vector<int>{5, 5, 5, 5, 5}));
-  for (const char* n : {"A1.ZIP", "A3.ZIP", "A5.ZIP"}) EXPECT_FALSE(b.bbs.Exists(std::string("UP/") + n)) << n;
+  for (const char* n : {"A1.ZIP", "A3.ZIP", "A5.ZIP"})
+    EXPECT_FALSE(b.bbs.Exists(std::string("UP/") + n)) << n;
   for (const char* n : {"A2.ZIP", "A4.ZIP"}) EXPECT_TRUE(b.bbs.Exists(std::string("UP/") + n)) << n;
   EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"A2.ZIP"}));
   EXPECT_TRUE(b.s().adding.deletionQueue.empty());
@@ -114,7 +120,8 @@ TEST_F(DirectoryPassTest, EscAtTheMovePromptBringsTheFileBack) {
   Keys({'M', key::kEsc, key::kEnter});
   AddFiles(b.s());
   // The move prompt was shown on page 1, then the same file was reviewed again.
-  auto prompts = WaitsShowing(11, 9, "  Enter The Drive/Directory Where This File Should Be Moved To ");
+  auto prompts =
+      WaitsShowing(11, 9, "  Enter The Drive/Directory Where This File Should Be Moved To ");
   ASSERT_EQ(prompts.size(), 1u);
   const auto& waits = scripted::Current().waits;
   ASSERT_GT(waits.size(), static_cast<std::size_t>(prompts[0] + 1));
@@ -174,9 +181,10 @@ TEST_P(SearchErrorTest, ShowsTheMessageAndAborts) {
   EXPECT_EQ(RowText(LastSeen(), 15, 18, 45), "          Press Any Key To Continue.         ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, SearchErrorTest,
-                         ::testing::Values(ErrorCase{"C:\\NOWHERE", "Error!  Specified path is invalid.           "},
-                                           ErrorCase{"C:\\EMPTY", "Error!  No files found.                      "}));
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SearchErrorTest,
+    ::testing::Values(ErrorCase{"C:\\NOWHERE", "Error!  Specified path is invalid.           "},
+                      ErrorCase{"C:\\EMPTY", "Error!  No files found.                      "}));
 
 TEST(OpeningDialogueTest, EscAndEmptyPathAbortWithoutAPass) {
   AddingBbs b;
@@ -192,7 +200,8 @@ TEST(OpeningDialogueTest, EscAndEmptyPathAbortWithoutAPass) {
   EXPECT_EQ(b.s().adding.source, AddSource::listing);
   // The path prompt offered the start-up directory.
   EXPECT_EQ(RowText(LastSeen(), 13, 9, 8), "C:\\CORV\\");
-  EXPECT_EQ(RowText(LastSeen(), 11, 9, 63), "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
+  EXPECT_EQ(RowText(LastSeen(), 11, 9, 63),
+            "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
 }
 
 TEST(OpeningDialogueTest, DiskettePathShowsTheReminder) {

@@ -80,8 +80,11 @@ TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeDeletedAtTheEndOfThePass) {
   b.MakeFile("FILES/GAMES/GAME11.ZIP");
   b.MakeFile("UP/GAME12.ZIP");
   AddFromUp({key::kEnter, 'R', 'x', 'd'});
-  EXPECT_EQ(WaitsShowing(11, 9, " The `replaced' file still exists in your BBS file directory.  ").size(), 2u);
-  EXPECT_EQ(RowText(scripted::Current().waits.back().page, 22, 3, 35), "╡ Press Move, Delete, or Nothing. ╞");
+  EXPECT_EQ(
+      WaitsShowing(11, 9, " The `replaced' file still exists in your BBS file directory.  ").size(),
+      2u);
+  EXPECT_EQ(RowText(scripted::Current().waits.back().page, 22, 3, 35),
+            "╡ Press Move, Delete, or Nothing. ╞");
   EXPECT_FALSE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
   EXPECT_TRUE(b.s().adding.newFiles.empty());
@@ -127,7 +130,8 @@ TEST_F(DuplicateCheckTest, ShortNamesMatchOnlyTheSameShortName) {
 TEST_F(DuplicateCheckTest, ListingReplaceTakesTheNewDescription) {
   b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\", '+', 1, "Old text");
   b.bbs.MakeDir("UP");
-  b.bbs.WriteFile("UP/FILES.BBS", std::string(10, '\n') + "GAME12.ZIP   New text\r\n+second line\r\n");
+  b.bbs.WriteFile("UP/FILES.BBS",
+                  std::string(10, '\n') + "GAME12.ZIP   New text\r\n+second line\r\n");
   Keys({'F'});
   TypePath("C:\\UP");
   Keys({key::kEnter, 'R'});

@@ -1,10 +1,11 @@
 // The FILES.BBS source: line kinds, the two passes, descriptions with the
 // "+" rule, on-line, CD-ROM and off-line entries, and the error windows.
+#include "adding/listing.h"
+
 #include <gtest/gtest.h>
 
 #include "adding/adding_fixture.h"
 #include "adding/getf200.h"
-#include "adding/listing.h"
 #include "store/areas.h"
 
 namespace {
@@ -24,17 +25,21 @@ TEST_P(LineKindTest, DecidesOnTheFirstWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LineKindTest,
-    ::testing::Values(LineKindCase{"GAME.ZIP     A game", true}, LineKindCase{"GAME.ZIP", true},
-                      LineKindCase{"ABCDEFGH.ARJ Full name", true}, LineKindCase{"A.ZIP Text", true},
-                      LineKindCase{"README Read this", false}, LineKindCase{"FILE.Z   short ext", false},
-                      LineKindCase{"FILE.ZI  two", false}, LineKindCase{"FILE.ZIPX four", false},
-                      LineKindCase{"A.B.ZIP two dots", false}, LineKindCase{"+GAME.ZIP plus", false},
-                      LineKindCase{"!GAME.ZIP bang", false}, LineKindCase{";GAME.ZIP semi", false},
-                      LineKindCase{" GAME.ZIP leading blank", false}, LineKindCase{"", false},
-                      LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP", false}));
+    ::testing::Values(
+        LineKindCase{"GAME.ZIP     A game", true}, LineKindCase{"GAME.ZIP", true},
+        LineKindCase{"ABCDEFGH.ARJ Full name", true}, LineKindCase{"A.ZIP Text", true},
+        LineKindCase{"README Read this", false}, LineKindCase{"FILE.Z   short ext", false},
+        LineKindCase{"FILE.ZI  two", false}, LineKindCase{"FILE.ZIPX four", false},
+        LineKindCase{"A.B.ZIP two dots", false}, LineKindCase{"+GAME.ZIP plus", false},
+        LineKindCase{"!GAME.ZIP bang", false}, LineKindCase{";GAME.ZIP semi", false},
+        LineKindCase{" GAME.ZIP leading blank", false}, LineKindCase{"", false},
+        LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP",
+                     false}));
 
 TEST(SplitListingTest, CutsPadsAndEndsAtCtrlZ) {
-  std::vector<std::string> lines = SplitListing("short\r\n" + std::string(5000, 'L') + "\nlast\r\n\x1a" "junk\r\n");
+  std::vector<std::string> lines = SplitListing("short\r\n" + std::string(5000, 'L') +
+                                                "\nlast\r\n\x1a"
+                                                "junk\r\n");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], PadRight("short", 64));
   EXPECT_EQ(lines[1], std::string(64, 'L'));
@@ -70,9 +75,11 @@ class ListingImportTest : public ::testing::Test {
 
 TEST_F(ListingImportTest, WriterListingReadsBackIntoTheSameDescriptions) {
   std::vector<std::string> eleven;
-  for (int k = 1; k <= 11; ++k) eleven.push_back((k == 1 ? "" : "+") + std::string("Line ") + std::to_string(k));
-  std::string listing = WriterHeader() + FileLine("GAME.ZIP", "A game") + PadRight("+with a second line", 45) +
-                        "\r\n" + FileLine("OFF.ARJ", "Off-line file");
+  for (int k = 1; k <= 11; ++k)
+    eleven.push_back((k == 1 ? "" : "+") + std::string("Line ") + std::to_string(k));
+  std::string listing = WriterHeader() + FileLine("GAME.ZIP", "A game") +
+                        PadRight("+with a second line", 45) + "\r\n" +
+                        FileLine("OFF.ARJ", "Off-line file");
   listing += FileLine("FULL.ZIP", eleven[0]);
   for (int k = 1; k < 11; ++k) listing += PadRight(eleven[k], 45) + "\r\n";
   b.bbs.MakeDir("BBS/GAMES");
@@ -99,11 +106,11 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   b.AddRecord("TEST.ZIP");
   std::string listing = "; header\r\n\r\nEARLY.ZIP    early desc\r\nextra4\r\nextra5\r\n";
   for (int i = 6; i <= 10; ++i) listing += ";\r\n";
-  listing += "GAME.ZIP     Game one\r\n";                                  // 11
-  listing += "KNOWN.ZIP    known\r\n+known cont\r\n";                      // 12-13
+  listing += "GAME.ZIP     Game one\r\n";                                         // 11
+  listing += "KNOWN.ZIP    known\r\n+known cont\r\n";                             // 12-13
   listing += "NEW.ZIP      New one\r\nREADME continues here\r\n   indented\r\n";  // 14-16
-  listing += "A.ZIP Text starting early\r\n";                              // 17
-  listing += "MANY.ZIP     many\r\n";                                       // 18
+  listing += "A.ZIP Text starting early\r\n";                                     // 17
+  listing += "MANY.ZIP     many\r\n";                                             // 18
   for (int c = 1; c <= 12; ++c) listing += "+c" + std::to_string(c) + "\r\n";
   listing += "test.zip     lower case\r\n";
   listing += "*.ZIP        wildcard\r\n";
@@ -114,9 +121,9 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   b.MakeFile("BBS/GAMES/GAME.ZIP", 5);
   b.MakeFile("BBS/GAMES/OTHER.ZIP", 9);
   ImportArea(1);
-  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP Text s",
-                                                       "MANY.ZIP", "test.zip", "*.ZIP", "C:\\X\\Y.ZIP",
-                                                       "BIN.ZIP"}));
+  ASSERT_EQ(NewNames(b.s()),
+            (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP Text s",
+                                      "MANY.ZIP", "test.zip", "*.ZIP", "C:\\X\\Y.ZIP", "BIN.ZIP"}));
   // Lines 4 and 5 are header lines by number.
   EXPECT_EQ(DescLine(0, 2), "");
   // GAME.ZIP takes nothing from the known file below it.
@@ -142,7 +149,8 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
 
 TEST_F(ListingImportTest, CdRomAreaEntriesAreMarkedAt) {
   b.bbs.MakeDir("BBS/CD");
-  b.bbs.WriteFile("BBS/CD/FILES.BBS", WriterHeader() + FileLine("DISC.ZIP", "On the disc") + FileLine("GONE.ZIP", "x"));
+  b.bbs.WriteFile("BBS/CD/FILES.BBS",
+                  WriterHeader() + FileLine("DISC.ZIP", "On the disc") + FileLine("GONE.ZIP", "x"));
   b.MakeFile("BBS/CD/DISC.ZIP", 3);
   ImportArea(3);
   ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"DISC.ZIP", "GONE.ZIP"}));
@@ -153,7 +161,8 @@ TEST_F(ListingImportTest, CdRomAreaEntriesAreMarkedAt) {
 TEST_F(ListingImportTest, OnlyKnownFilesShowTheNoNewFilesWindow) {
   b.AddRecord("GAME.ZIP");
   b.bbs.MakeDir("BBS/GAMES");
-  b.bbs.WriteFile("BBS/GAMES/FILES.BBS", WriterHeader() + FileLine("GAME.ZIP", "known") + "+more\r\n");
+  b.bbs.WriteFile("BBS/GAMES/FILES.BBS",
+                  WriterHeader() + FileLine("GAME.ZIP", "known") + "+more\r\n");
   Keys({' '});
   ImportArea(1);
   EXPECT_TRUE(b.s().adding.aborted);
@@ -183,8 +192,10 @@ TEST(InteractiveListingTest, MissingFilesBbsShowsTheErrorWindow) {
 TEST(InteractiveListingTest, OffLineFilesAreReviewedButCannotBeDeletedOrMoved) {
   AddingBbs b;
   b.bbs.MakeDir("UP");
-  b.bbs.WriteFile("UP/FILES.BBS", WriterHeader() + FileLine("HERE.ZIP", "present") + FileLine("AWAY.ZIP", "absent") +
-                                      FileLine("GONE.ZIP", "absent too") + FileLine("LOST.ZIP", "lost"));
+  b.bbs.WriteFile("UP/FILES.BBS", WriterHeader() + FileLine("HERE.ZIP", "present") +
+                                      FileLine("AWAY.ZIP", "absent") +
+                                      FileLine("GONE.ZIP", "absent too") +
+                                      FileLine("LOST.ZIP", "lost"));
   b.MakeFile("UP/HERE.ZIP", 42);
   Keys({'F'});
   TypePath("C:\\UP");

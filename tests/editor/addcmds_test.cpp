@@ -28,11 +28,18 @@ RecordView Record(State& s, std::int32_t k) {
   ReadIndex(s, k);
   ReadMaster(s, s.index.masterRecord);
   ReadDescription(s, s.index.masterRecord);
-  return {s.index.area, s.index.masterRecord, TrimRight(s.index.name), TrimRight(s.master.path),
-          TrimRight(s.description.Line(1)), s.master.availability, s.master.size};
+  return {s.index.area,
+          s.index.masterRecord,
+          TrimRight(s.index.name),
+          TrimRight(s.master.path),
+          TrimRight(s.description.Line(1)),
+          s.master.availability,
+          s.master.size};
 }
 
-std::string Report(const Page& p) { return RowText(p, 11, 18, 35); }
+std::string Report(const Page& p) {
+  return RowText(p, 11, 18, 35);
+}
 
 TEST(AddCommandTest, DirectoryFilesBecomeRecordsWithoutAnArea) {
   AddingBbs b;
@@ -112,7 +119,8 @@ TEST(ImportCommandTest, TwoAreasFiveZeroTwoOne) {
                {"Utils", "C:\\BBS\\UTILS\\FILES.BBS", "C:\\FILES\\UTILS\\", '0'}});
   b.AddRecord("KEEP.ZIP", 1, "C:\\FILES\\GAMES\\");
   std::string listing = std::string(10, '\n');
-  for (int i = 1; i <= 5; ++i) listing += "LIST" + std::to_string(i) + ".ZIP    listed " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 5; ++i)
+    listing += "LIST" + std::to_string(i) + ".ZIP    listed " + std::to_string(i) + "\r\n";
   b.bbs.MakeDir("BBS/GAMES");
   b.bbs.WriteFile("BBS/GAMES/FILES.BBS", listing);
   b.bbs.MakeDir("FILES/GAMES");

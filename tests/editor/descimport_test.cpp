@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Listings, MemberChoiceTest,
     ::testing::Values(MemberCase{{"FILE_ID.DIZ", "DESC.SDI"}, "FILE_ID.DIZ"},
                       MemberCase{{"DESC.SDI", "FILE_ID.DIZ"}, "FILE_ID.DIZ"},
-                      MemberCase{{"   DESC.SDI  "}, "DESC.SDI"},
-                      MemberCase{{"README.TXT"}, ""}, MemberCase{{}, ""},
+                      MemberCase{{"   DESC.SDI  "}, "DESC.SDI"}, MemberCase{{"README.TXT"}, ""},
+                      MemberCase{{}, ""},
                       MemberCase{{"../FILE_ID.DIZ", "A B/FILE_ID.DIZ", "X|FILE_ID.DIZ"}, ""},
                       MemberCase{{"../FILE_ID.DIZ", "DESC.SDI"}, "DESC.SDI"},
                       MemberCase{{"sub/DESC.SDI", "C:DESC.SDI"}, ""},
@@ -53,18 +53,22 @@ struct NameCase {
 
 class PlainNameTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(PlainNameTest, AcceptsOnlyBare83Names) { EXPECT_EQ(IsPlainFileName(GetParam().name), GetParam().plain); }
+TEST_P(PlainNameTest, AcceptsOnlyBare83Names) {
+  EXPECT_EQ(IsPlainFileName(GetParam().name), GetParam().plain);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PlainNameTest,
-    ::testing::Values(NameCase{"FILE_ID.DIZ", true}, NameCase{"DESC.SDI", true}, NameCase{"README", true},
-                      NameCase{"A", true}, NameCase{"x-1~$(!).{}@", true}, NameCase{"ABCDEFGH.ABC", true},
-                      NameCase{"../X.DIZ", false}, NameCase{"A B.DIZ", false}, NameCase{"X|Y.DIZ", false},
-                      NameCase{"C:X.DIZ", false}, NameCase{"DIR\\X.DIZ", false}, NameCase{"DIR/X.DIZ", false},
-                      NameCase{"X>Y", false}, NameCase{"X<Y", false}, NameCase{"A&B", false},
-                      NameCase{"ABCDEFGHI.DIZ", false}, NameCase{"A.DIZZ", false}, NameCase{".DIZ", false},
-                      NameCase{"A.", false}, NameCase{"A.B.C", false}, NameCase{"", false},
-                      NameCase{"A*.DIZ", false}, NameCase{"A?.DIZ", false}, NameCase{"\x8e.DIZ", false}));
+    ::testing::Values(NameCase{"FILE_ID.DIZ", true}, NameCase{"DESC.SDI", true},
+                      NameCase{"README", true}, NameCase{"A", true}, NameCase{"x-1~$(!).{}@", true},
+                      NameCase{"ABCDEFGH.ABC", true}, NameCase{"../X.DIZ", false},
+                      NameCase{"A B.DIZ", false}, NameCase{"X|Y.DIZ", false},
+                      NameCase{"C:X.DIZ", false}, NameCase{"DIR\\X.DIZ", false},
+                      NameCase{"DIR/X.DIZ", false}, NameCase{"X>Y", false}, NameCase{"X<Y", false},
+                      NameCase{"A&B", false}, NameCase{"ABCDEFGHI.DIZ", false},
+                      NameCase{"A.DIZZ", false}, NameCase{".DIZ", false}, NameCase{"A.", false},
+                      NameCase{"A.B.C", false}, NameCase{"", false}, NameCase{"A*.DIZ", false},
+                      NameCase{"A?.DIZ", false}, NameCase{"\x8e.DIZ", false}));
 
 // ---- the 11-line import -----------------------------------------------------
 
@@ -101,20 +105,24 @@ TEST(ArchiverCommandsTest, ExactCommandLines) {
   const std::string a = "C:\\UPLOAD\\GAME.ZIP";
   EXPECT_EQ(ListingCommand(ArchiveKind::zip, a, kDescriptionPatterns, ArchiverUse::description),
             "PKUNZIP C:\\UPLOAD\\GAME.ZIP FILE_ID.DIZ DESC.SDI -@CVTEMP.FIL >NUL");
-  EXPECT_EQ(ListingCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", kDescriptionPatterns, ArchiverUse::description),
+  EXPECT_EQ(ListingCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", kDescriptionPatterns,
+                           ArchiverUse::description),
             "ARJ v -& -jv C:\\U\\G.ARJ FILE_ID.DIZ DESC.SDI >CVTEMP.FIL");
   EXPECT_EQ(ListingCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", kViewerPatterns, ArchiverUse::viewer),
             "ARJ v -jv C:\\U\\G.ARJ *.DOC *.TXT *.DIZ READ*.* >CVTEMP.FIL");
-  EXPECT_EQ(ListingCommand(ArchiveKind::lzh, "C:\\U\\G.LZH", kDescriptionPatterns, ArchiverUse::description),
+  EXPECT_EQ(ListingCommand(ArchiveKind::lzh, "C:\\U\\G.LZH", kDescriptionPatterns,
+                           ArchiverUse::description),
             "LHA /l0 C:\\U\\G.LZH FILE_ID.DIZ DESC.SDI >CVTEMP.FIL");
-  EXPECT_EQ(ExtractionCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", "FILE_ID.DIZ", ArchiverUse::description),
-            "ARJ e -& C:\\U\\G.ARJ FILE_ID.DIZ >NUL");
+  EXPECT_EQ(
+      ExtractionCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", "FILE_ID.DIZ", ArchiverUse::description),
+      "ARJ e -& C:\\U\\G.ARJ FILE_ID.DIZ >NUL");
   EXPECT_EQ(ExtractionCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", "X.DOC", ArchiverUse::viewer),
             "ARJ e C:\\U\\G.ARJ X.DOC >NUL");
   EXPECT_EQ(ExtractionCommand(ArchiveKind::zip, a, "DESC.SDI", ArchiverUse::description),
             "PKUNZIP C:\\UPLOAD\\GAME.ZIP DESC.SDI >NUL");
-  EXPECT_EQ(ExtractionCommand(ArchiveKind::lzh, "C:\\U\\G.LZH", "DESC.SDI", ArchiverUse::description),
-            "LHA e C:\\U\\G.LZH DESC.SDI >NUL");
+  EXPECT_EQ(
+      ExtractionCommand(ArchiveKind::lzh, "C:\\U\\G.LZH", "DESC.SDI", ArchiverUse::description),
+      "LHA e C:\\U\\G.LZH DESC.SDI >NUL");
   EXPECT_EQ(KindOfArchive("game.zip"), ArchiveKind::zip);
   EXPECT_EQ(KindOfArchive("README.TXT"), ArchiveKind::none);
   EXPECT_EQ(KindOfArchive("ZI"), ArchiveKind::none);
@@ -157,7 +165,8 @@ std::string MakeLzh(const std::vector<std::pair<std::string, std::string>>& memb
 }
 
 const std::string kDiz =
-    "Game of the year\r\nUtilities for DOS\r\n+Already plus\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n";
+    "Game of the year\r\nUtilities for DOS\r\n+Already "
+    "plus\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n";
 const std::string kSdi = "From DESC.SDI\r\n";
 
 class ArchiveImportTest : public ::testing::Test {
@@ -179,9 +188,13 @@ class ArchiveImportTest : public ::testing::Test {
     return buffer;
   }
   void InSource(const std::string& command) {
-    ASSERT_EQ(std::system(("cd '" + bbs.Host("UP/src") + "' && " + command + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("cd '" + bbs.Host("UP/src") + "' && " + command + " >/dev/null 2>&1").c_str()),
+        0);
   }
-  static std::string Line(const std::string& buffer, int k) { return TrimRight(buffer.substr((k - 1) * 45, 45)); }
+  static std::string Line(const std::string& buffer, int k) {
+    return TrimRight(buffer.substr((k - 1) * 45, 45));
+  }
   TestBbs bbs;
 };
 
@@ -202,7 +215,8 @@ TEST_F(ArchiveImportTest, ZipPrefersFileIdDizWhateverTheOrder) {
   EXPECT_EQ(RowText(bbs.s().con.pages[bbs.s().con.workPage], 17, 7, 51),
             "Importing FILE_ID.DIZ or DESC.SDI description from:");
   EXPECT_EQ(RowText(bbs.s().con.pages[bbs.s().con.workPage], 18, 7, 18), "C:\\UP\\SECOND.ZIP  ");
-  EXPECT_EQ(RowText(bbs.s().con.pages[bbs.s().con.workPage], 19, 7, 38), "Grabbing FILE_ID.DIZ from SECOND.ZIP  ");
+  EXPECT_EQ(RowText(bbs.s().con.pages[bbs.s().con.workPage], 19, 7, 38),
+            "Grabbing FILE_ID.DIZ from SECOND.ZIP  ");
 }
 
 TEST_F(ArchiveImportTest, DescSdiIsUsedWithoutFileIdDiz) {
@@ -241,7 +255,8 @@ TEST_F(ArchiveImportTest, HostileMemberNamesNeverLeaveTheScratchDirectory) {
                                         {"A B.DIZ", "x"},
                                         {"X|Y.DIZ", "x"}}));
   EXPECT_EQ(Import("EVIL.ZIP"), std::string(512, ' '));
-  const std::string scratchParent = std::filesystem::path(bbs.s().scratchDir).parent_path().string();
+  const std::string scratchParent =
+      std::filesystem::path(bbs.s().scratchDir).parent_path().string();
   EXPECT_FALSE(std::filesystem::exists(scratchParent + "/FILE_ID.DIZ"));
   EXPECT_FALSE(bbs.Exists("CORV/FILE_ID.DIZ"));
   EXPECT_FALSE(bbs.Exists("UP/FILE_ID.DIZ"));
@@ -257,7 +272,8 @@ TEST_F(ArchiveImportTest, DamagedArchivesAndEmptyMembersLeaveTheDescriptionBlank
   bbs.WriteFile("UP/TEXT.ARJ", "this is not an archive\r\n");
   bbs.WriteFile("UP/JUNK.LZH", std::string("\x05\x00-lh5-", 7) + std::string(100, '\xff'));
   bbs.WriteFile("UP/EMPTY.ZIP", MakeZip({{"FILE_ID.DIZ", ""}}));
-  for (const char* name : {"HALF.ZIP", "JUNK.ZIP", "TEXT.ARJ", "JUNK.LZH", "EMPTY.ZIP", "MISSING.ZIP"})
+  for (const char* name :
+       {"HALF.ZIP", "JUNK.ZIP", "TEXT.ARJ", "JUNK.LZH", "EMPTY.ZIP", "MISSING.ZIP"})
     EXPECT_EQ(Import(name), std::string(512, ' ')) << name;
 }
 
