@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "adding/knownfiles.h"
+
 // How an adding operation was started.
 enum class AddKind { interactive, areaImport };
 // Where its files come from.
@@ -38,6 +40,10 @@ struct AddingState {
 
   // The directory of the pass, ending with a backslash.
   std::string scanDirectory;
+
+  // The index names of the last pass; reused while keepIndexTable is set.
+  IndexTable indexTable;
+  bool keepIndexTable = false;
 
   // When the memory figures were last refreshed during a long pass.
   std::chrono::steady_clock::time_point lastMemoryRefresh{};

@@ -125,7 +125,7 @@ void RunDirectoryPass(State& s) {
     s.adding.aborted = true;
     return;
   }
-  IndexTable table = LoadIndexTable(s);
+  IndexTable& table = PassIndexTable(s);
   do {
     s.con.SetColors(w.highlight.fg, w.highlight.bg);
     s.con.Locate(5, 4);

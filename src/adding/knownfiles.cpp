@@ -21,25 +21,41 @@ void Count(std::unordered_map<std::string, int>& names, const std::string& name,
 
 }  // namespace
 
-IndexTable LoadIndexTable(State& s) {
-  IndexTable table;
-  table.present = FileExists(s.dos, kIndexFileName) == 0;
-  if (!table.present || s.indexCount <= 0) return table;
-  const std::size_t length = static_cast<std::size_t>(s.indexCount) * kIndexLength;
+// Adds records count+1 to indexCount, read in one piece.
+void ExtendIndexTable(State& s, IndexTable& table) {
+  if (!table.present || s.indexCount <= table.count) return;
+  const std::int32_t first = table.count + 1;
+  const std::size_t records = static_cast<std::size_t>(s.indexCount - table.count);
   // Bytes past the end of a short file read as zeros, as a record read does.
-  std::string bytes(length, '\0');
+  std::string bytes(records * kIndexLength, '\0');
   std::ifstream in(HostPathOf(s.dos, kIndexFileName), std::ios::binary);
-  in.read(bytes.data(), static_cast<std::streamsize>(length));
+  in.seekg(static_cast<std::streamoff>(first - 1) * kIndexLength);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   table.exactNames.reserve(static_cast<std::size_t>(s.indexCount));
   table.trimmedNames.reserve(static_cast<std::size_t>(s.indexCount));
   IndexRecord record;
-  for (std::int32_t k = 1; k <= s.indexCount; ++k) {
-    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + (k - 1) * kIndexLength,
-                record);
+  for (std::size_t i = 0; i < records; ++i) {
+    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kIndexLength, record);
     Count(table.exactNames, record.name, 1);
     Count(table.trimmedNames, TrimRight(record.name), 1);
-    table.byPrefix[PrefixOf(record.name)].push_back(k);
+    table.byPrefix[PrefixOf(record.name)].push_back(first + static_cast<std::int32_t>(i));
   }
+  table.count = s.indexCount;
+}
+
+IndexTable LoadIndexTable(State& s) {
+  IndexTable table;
+  table.present = FileExists(s.dos, kIndexFileName) == 0;
+  ExtendIndexTable(s, table);
+  return table;
+}
+
+IndexTable& PassIndexTable(State& s) {
+  IndexTable& table = s.adding.indexTable;
+  if (s.adding.keepIndexTable && table.present && table.count <= s.indexCount)
+    ExtendIndexTable(s, table);
+  else
+    table = LoadIndexTable(s);
   return table;
 }
 

@@ -12,7 +12,8 @@
 struct State;
 
 struct IndexTable {
-  bool present = false;  // CORVDATA.IDX exists
+  bool present = false;    // CORVDATA.IDX exists
+  std::int32_t count = 0;  // records 1..count are in the table
   // 12-character name -> how many records 1..indexCount hold it.
   std::unordered_map<std::string, int> exactNames;
   // The same with trailing blanks removed (the listing's comparison).
@@ -23,6 +24,11 @@ struct IndexTable {
 
 // Reads records 1 to indexCount of CORVDATA.IDX in one piece.
 IndexTable LoadIndexTable(State& s);
+
+// The table of one adding pass. While s.adding.keepIndexTable is set (an
+// Import over every area) the table of the previous pass is reused and only
+// the records appended since are read; otherwise it is read afresh.
+IndexTable& PassIndexTable(State& s);
 
 // FILES.BBS and FILES.BAK, and any name an index record holds exactly.
 bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12);

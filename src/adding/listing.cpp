@@ -189,7 +189,7 @@ void RunListingPass(State& s) {
   ShowPathLine(s, "");
   const std::vector<std::string> lines = SplitListing(ReadWholeFile(HostPathOf(s.dos, listing)));
   CountLines(s, lines);
-  IndexTable table = LoadIndexTable(s);
+  IndexTable& table = PassIndexTable(s);
   const std::vector<ListingSlot> slots = FindNewFiles(s, table, lines);
   if (slots.empty()) {
     ShowAddingError(s, "Error!  All files in the specified directory ",

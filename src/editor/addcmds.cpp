@@ -2,6 +2,7 @@
 
 #include "adding/addscreen.h"
 #include "adding/getf200.h"
+#include "adding/knownfiles.h"
 #include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/template.h"
@@ -99,6 +100,11 @@ void ImportAllAreas(State& s) {
   PutText(s, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
   std::int32_t total = 0;
+  // Only this command and the passes it runs change the index meanwhile, so
+  // one table serves every area.
+  s.adding.keepIndexTable = false;
+  PassIndexTable(s);
+  s.adding.keepIndexTable = true;
   for (AddSource source : {AddSource::listing, AddSource::directory}) {
     for (int a = 1; a <= s.areaCount; ++a) {
       ReadArea(s, a);
@@ -116,6 +122,8 @@ void ImportAllAreas(State& s) {
       s.adding.aborted = false;
     }
   }
+  s.adding.keepIndexTable = false;
+  s.adding.indexTable = IndexTable{};
   s.adding.kind = AddKind::interactive;
   s.adding.source = AddSource::directory;
   ShowIndexCount(s);

@@ -128,6 +128,8 @@ TEST(ImportCommandTest, TwoAreasFiveZeroTwoOne) {
   b.MakeFile("FILES/GAMES/DIR2.ARJ");
   b.MakeFile("FILES/GAMES/KEEP.ZIP");
   b.MakeFile("FILES/UTILS/UTIL.ZIP", 12);
+  // Known by then: appended by the listing pass of area 1.
+  b.MakeFile("FILES/UTILS/LIST1.ZIP");
   Keys({key::kEnter, key::kEnter, key::kEnter, ' '});
   ImportAllAreas(b.s());
   EXPECT_TRUE(scripted::Current().keys.empty());
