@@ -24,20 +24,6 @@ constexpr std::size_t kMemberReadLimit = 1 << 20;
 // A listing names a handful of members; anything beyond this is not read.
 constexpr std::size_t kListingReadLimit = 4 << 20;
 
-bool IsPlainNameChar(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= 'a' && c <= 'z') return true;
-  if (c >= '0' && c <= '9') return true;
-  return std::string_view("!#$'()-@_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool IsPlainPart(std::string_view part, std::size_t maxLength) {
-  if (part.empty() || part.size() > maxLength) return false;
-  for (char c : part)
-    if (!IsPlainNameChar(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
 std::string ReadHostFile(const std::string& hostPath, std::size_t limit) {
   std::ifstream in(hostPath, std::ios::binary);
   if (!in) return "";
@@ -140,12 +126,6 @@ ArchiveKind KindOfArchive(std::string_view name) {
   if (ext == "ZIP") return ArchiveKind::zip;
   if (ext == "LZH") return ArchiveKind::lzh;
   return ArchiveKind::none;
-}
-
-bool IsPlainFileName(std::string_view name) {
-  std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return IsPlainPart(name, 8);
-  return IsPlainPart(name.substr(0, dot), 8) && IsPlainPart(name.substr(dot + 1), 3);
 }
 
 bool IsSafeCommandPath(std::string_view path) {

@@ -2,7 +2,7 @@
 // and the archiver command lines shared with the archive document viewer.
 //
 // Member names come from uploaded archives: a name is used in a command line
-// or as a file name only when IsPlainFileName accepts it, and members are
+// or as a file name only when IsPlainFileName (viewer/plainname.h) accepts it, and members are
 // extracted only into the private scratch directory, which is emptied again
 // before the call returns.
 #pragma once
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "viewer/plainname.h"  // IsPlainFileName, the rule for member names
 
 struct State;
 struct NewFileEntry;
@@ -24,11 +26,6 @@ inline constexpr const char* kListingFileName = "CVTEMP.FIL";
 
 // The kind from the last three characters of a file name, in any case.
 ArchiveKind KindOfArchive(std::string_view name);
-
-// One to eight characters, optionally a dot and one to three more, of
-// letters, digits and the punctuation DOS allows that no command interpreter
-// treats specially: no drive, no path separator, no blank, no "<>|&^%".
-bool IsPlainFileName(std::string_view name);
 
 // True when a path can stand in a command line as one word without changing
 // what the command does (no blank, no redirection or other special character).

@@ -44,32 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MemberCase{{"sub/DESC.SDI", "C:DESC.SDI"}, ""},
                       MemberCase{{"file_id.diz"}, ""}));
 
-// ---- the plain-file-name rule -----------------------------------------------
-
-struct NameCase {
-  const char* name;
-  bool plain;
-};
-
-class PlainNameTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(PlainNameTest, AcceptsOnlyBare83Names) {
-  EXPECT_EQ(IsPlainFileName(GetParam().name), GetParam().plain);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, PlainNameTest,
-    ::testing::Values(NameCase{"FILE_ID.DIZ", true}, NameCase{"DESC.SDI", true},
-                      NameCase{"README", true}, NameCase{"A", true}, NameCase{"x-1~$(!).{}@", true},
-                      NameCase{"ABCDEFGH.ABC", true}, NameCase{"../X.DIZ", false},
-                      NameCase{"A B.DIZ", false}, NameCase{"X|Y.DIZ", false},
-                      NameCase{"C:X.DIZ", false}, NameCase{"DIR\\X.DIZ", false},
-                      NameCase{"DIR/X.DIZ", false}, NameCase{"X>Y", false}, NameCase{"X<Y", false},
-                      NameCase{"A&B", false}, NameCase{"ABCDEFGHI.DIZ", false},
-                      NameCase{"A.DIZZ", false}, NameCase{".DIZ", false}, NameCase{"A.", false},
-                      NameCase{"A.B.C", false}, NameCase{"", false}, NameCase{"A*.DIZ", false},
-                      NameCase{"A?.DIZ", false}, NameCase{"\x8e.DIZ", false}));
-
 // ---- the 11-line import -----------------------------------------------------
 
 TEST(FillDescriptionTest, ElevenLinesWithThePlusRule) {
