@@ -179,6 +179,12 @@ TEST_P(SearchErrorTest, ShowsTheMessageAndAborts) {
   EXPECT_TRUE(b.s().adding.aborted);
   EXPECT_EQ(RowText(LastSeen(), 11, 18, 45), GetParam().message);
   EXPECT_EQ(RowText(LastSeen(), 15, 18, 45), "          Press Any Key To Continue.         ");
+  // Afterwards the window's place is blanked in the search window's background.
+  const int bg = b.s().cfg.Window1Colors.normal.bg;
+  const Page& after = b.s().con.pages[3];
+  EXPECT_EQ(RowText(after, 11, 16, 55), std::string(55, ' '));
+  EXPECT_EQ(AttrAt(after, 11, 16), bg + 16 * bg);
+  EXPECT_EQ(AttrAt(after, 17, 70), bg + 16 * bg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,6 +250,22 @@ TEST(KnownFileScaleTest, TenThousandNewFilesAgainstAHundredThousandRecords) {
   EXPECT_TRUE(scripted::Current().keys.empty());  // exactly the 10,000 new files were reviewed
   EXPECT_FALSE(b.s().adding.aborted);
   EXPECT_LT(seconds, 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AreaImportDirectoryTest, AnAreaWithoutAFilesDirectoryIsPassedOver) {
+  adding_test::AddingBbs b({{"No directory", "", "", '0'}});
+  b.MakeFile("CORV/STRAY.ZIP");  // would be found if the blank path meant the current directory
+  ReadArea(b.s(), 1);
+  LoadCurrentArea(b.s());
+  b.s().adding.kind = AddKind::areaImport;
+  b.s().adding.source = AddSource::directory;
+  AddFiles(b.s());
+  EXPECT_TRUE(b.s().adding.aborted);
+  EXPECT_TRUE(scripted::Current().waits.empty());
 }
 
 }  // namespace
