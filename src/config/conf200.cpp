@@ -129,7 +129,7 @@ bool ConfirmLeavingUnsaved(State& s, int error) {
   std::string reason = PadRight(std::string(std::strerror(error)).substr(0, 46) + ".", 48);
   return WarnAndAskToLeave(s, "CORVANTI.CNF could not be written:              ", reason,
                            "The file on disk is unchanged.                  ",
-                           "Hit any key to go back or ", " to exit unsaved. ");
+                           "Hit any key to go back or ", " to exit unsaved.");
 }
 
 // Esc in the item loop; true when the editor ends.
