@@ -1,5 +1,6 @@
 #include "config/acfg200.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -38,6 +39,8 @@ constexpr std::array<AreaItemText, 4> kAreaItems = {{
 
 constexpr int kItemColumn = 9;
 constexpr int kTextWidth = 64;
+// The largest area number the 16-bit count can hold.
+constexpr int kMaxAreas = 32767;
 
 std::string UpperCase(std::string text) {
   for (char& c : text)
@@ -45,7 +48,9 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-bool SettingsMissing(const State& s) { return s.cfg.SoftwareName.empty() || IsBlankText(s.cfg.item[7]); }
+bool SettingsMissing(const State& s) {
+  return s.cfg.SoftwareName.empty() || IsBlankText(s.cfg.item[7]);
+}
 
 void ShowSettingsMissing(State& s) {
   const ColorPair& normal = s.cfg.ErrorWindowColors.normal;
@@ -59,6 +64,13 @@ void ShowSettingsMissing(State& s) {
   s.con.SetPages(1, 1);
 }
 
+// areaCount as the file holds it. After an edit that wrote nothing this also
+// takes back an area that was counted in advance but never written.
+void CountAreasInFile(State& s) {
+  s.areaCount =
+      static_cast<std::int16_t>(std::min<std::int64_t>(s.areaFile.RoundedCount(), kMaxAreas));
+}
+
 // The editor's own handle on the area file (created empty when missing);
 // false, after saying why, when the file cannot be opened or created.
 bool OpenEditorHandle(State& s) {
@@ -70,7 +82,7 @@ bool OpenEditorHandle(State& s) {
     s.con.SetPages(1, 1);
     return false;
   }
-  s.areaCount = static_cast<std::int16_t>(std::min<std::int64_t>(s.areaFile.RoundedCount(), 32767));
+  CountAreasInFile(s);
   return true;
 }
 
@@ -80,13 +92,12 @@ void DrawEditorScreen(State& s) {
   DrawWindow(s.con, 3, 2, 76, 12, w1.normal.fg, w1.normal.bg, kDoubleFrame, 2, 1);
   PrintAt(s.con, 3, 3, "╡ FILECFG.PRO Configuration ╞"_cp);
   s.con.CopyPage(2, 3);
-  s.con.SetPages(2, 3);
   DrawWindow(s.con, 15, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
   PrintAt(s.con, 15, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(16, 9);
   PrintKeyLegend(s, help,
-                 {"↑"_cp, "-Prev Rec, ", "↓"_cp, "-Next Rec, ", "A", "dd Record, ", "ENTER", "-Edit Rec, ",
-                  "ESC", "-Quit."});
+                 {"↑"_cp, "-Prev Rec, ", "↓"_cp, "-Next Rec, ", "A", "dd Record, ", "ENTER",
+                  "-Edit Rec, ", "ESC", "-Quit."});
   s.con.SetPages(2, 2);
   PrintInColors(s, w1.normal, 5, 4, "File Area     of     Areas.");
   PrintInColors(s, w1.normal, 7, 4, "Area:");
@@ -116,7 +127,8 @@ std::string ItemValue(const State& s, int item) {
 }
 
 void ShowItem(State& s, int item) {
-  PrintInColors(s, s.cfg.Window1Colors.highlight, kAreaItems[item].row, kItemColumn, ItemValue(s, item));
+  PrintInColors(s, s.cfg.Window1Colors.highlight, kAreaItems[item].row, kItemColumn,
+                ItemValue(s, item));
 }
 
 // Stores a typed value into the buffer and CurrentArea.
@@ -150,7 +162,8 @@ void StoreItem(State& s, int item, const std::string& typed) {
 // A files path that fills all 64 columns without a closing backslash has no
 // room for one: the area texts are read back cut to 64 characters.
 bool NoRoomForBackslash(int item, const std::string& typed) {
-  return item == kFilesPath && typed.size() >= static_cast<std::size_t>(kTextWidth) && typed.back() != '\\';
+  return item == kFilesPath && typed.size() >= static_cast<std::size_t>(kTextWidth) &&
+         typed.back() != '\\';
 }
 
 // Offers one item for editing; true when it was given a new value.
@@ -187,12 +200,6 @@ bool EditArea(State& s, int r, bool addMode) {
   return true;
 }
 
-// The count as the file holds it, after an edit that wrote nothing: an area
-// that was counted in advance but never written is not counted any more.
-void TakeCountBack(State& s) {
-  s.areaCount = static_cast<std::int16_t>(std::min<std::int64_t>(s.areaFile.RoundedCount(), 32767));
-}
-
 void BrowseAreas(State& s) {
   int r = 1;
   for (;;) {
@@ -210,7 +217,9 @@ void BrowseAreas(State& s) {
       r = r + 1 > s.areaCount ? 1 : r + 1;
     } else if (k == key::kEnter) {
       if (s.areaCount == 0) s.areaCount = 1;
-      if (!EditArea(s, r, false)) TakeCountBack(s);
+      if (!EditArea(s, r, false)) CountAreasInFile(s);
+    } else if ((k == 'A' || k == 'a') && s.areaCount == kMaxAreas) {
+      s.con.Beep();
     } else if (k == 'A' || k == 'a') {
       const int shown = r;
       s.currentArea.description = std::string(kTextWidth, ' ');
@@ -218,7 +227,7 @@ void BrowseAreas(State& s) {
       s.areaCount = static_cast<std::int16_t>(r);
       ShowAreaNumbers(s, r);
       if (!EditArea(s, r, true)) {
-        TakeCountBack(s);
+        CountAreasInFile(s);
         r = shown;
       }
     } else if (k == key::kEsc) {

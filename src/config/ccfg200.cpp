@@ -16,8 +16,9 @@
 namespace {
 
 constexpr std::array<std::string_view, 7> kMenuTexts = {
-    "Main Screen Colors   ", "Top/Bottom Bar Colors", "1st Window Colors    ", "2nd Window Colors    ",
-    "Error Window Colors  ", "Help Window Colors   ", "Quit Color Config    ",
+    "Main Screen Colors   ", "Top/Bottom Bar Colors", "1st Window Colors    ",
+    "2nd Window Colors    ", "Error Window Colors  ", "Help Window Colors   ",
+    "Quit Color Config    ",
 };
 constexpr int kQuitEntry = 7;
 constexpr int kMenuColumn = 40;
@@ -58,7 +59,8 @@ void DrawSetupScreen(State& s) {
   const ColorSet& help = s.cfg.HelpWindowColors;
   PrintInColors(s, help.normal, 18, 3, "╡ Help Window      ╞"_cp);
   s.con.Locate(19, 4);
-  PrintKeyLegend(s, help, {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Select Item. "});
+  PrintKeyLegend(s, help,
+                 {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Select Item. "});
   s.con.PrintLine(std::string(27, ' '));
   for (int row = 20; row <= 23; ++row) PrintInColors(s, help.normal, row, 4, std::string(72, ' '));
   DrawMainScreenSample(s);

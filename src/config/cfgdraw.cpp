@@ -8,7 +8,8 @@ void PrintInColors(State& s, const ColorPair& colors, int row, int column, std::
   PrintAt(s.con, row, column, text);
 }
 
-void PrintKeyLegend(State& s, const ColorSet& colors, std::initializer_list<std::string_view> pieces) {
+void PrintKeyLegend(State& s, const ColorSet& colors,
+                    std::initializer_list<std::string_view> pieces) {
   bool isKey = true;
   for (std::string_view piece : pieces) {
     const ColorPair& pair = isKey ? colors.highlight : colors.normal;
@@ -27,4 +28,6 @@ void DrawMessageWindow(State& s, int workPage, int shownPage, std::string_view l
   PrintInColors(s, normal, 13, 18, line3);
 }
 
-bool IsBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlankText(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}

@@ -42,7 +42,9 @@ constexpr int kColourItem = 11;
 constexpr int kShownItemWidth = 58;
 constexpr int kItemColumn = 18;
 
-int ItemRow(int item) { return item + 4; }
+int ItemRow(int item) {
+  return item + 4;
+}
 
 // The label, ending in column 17 whatever its length.
 void PrintLabel(State& s, int item, const ColorPair& colors) {
@@ -60,11 +62,16 @@ void PrintItemText(State& s, int item) {
 }
 
 void PrintHelpLine(State& s, int item) {
-  PrintInColors(s, s.cfg.BarColors.normal, 25, 1, PadRight(std::string(kItemTexts[item - 1].help), 56));
+  PrintInColors(s, s.cfg.BarColors.normal, 25, 1,
+                PadRight(std::string(kItemTexts[item - 1].help), 56));
 }
 
-int NextItem(int item) { return item == kConfigItems ? 1 : item + 1; }
-int PreviousItem(int item) { return item == 1 ? kConfigItems : item - 1; }
+int NextItem(int item) {
+  return item == kConfigItems ? 1 : item + 1;
+}
+int PreviousItem(int item) {
+  return item == 1 ? kConfigItems : item - 1;
+}
 
 // Edits one text item; true when it was given a new text.
 bool EditTextItem(State& s, int item) {
@@ -109,8 +116,8 @@ bool WarnAndAskToLeave(State& s, std::string_view line1, std::string_view line2,
                        std::string_view line3, std::string_view goBack, std::string_view leave) {
   s.con.CopyPage(3, 0);
   DrawMessageWindow(s, 0, 3, line1, line2, line3);
-  s.con.Locate(15, 20);
-  PrintKeyLegend(s, s.cfg.ErrorWindowColors, {"", goBack, "ESC", leave});
+  PrintInColors(s, s.cfg.ErrorWindowColors.normal, 15, 20, goBack);
+  PrintKeyLegend(s, s.cfg.ErrorWindowColors, {"ESC", leave});
   s.con.Beep();
   s.con.SetPages(0, 0);
   return GetKey(s, 15, 0, 0, 0, 1) == key::kEsc;
@@ -168,8 +175,9 @@ void DrawConfigKeysWindow(State& s) {
   DrawWindow(s.con, 20, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
   PrintAt(s.con, 20, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(21, 15);
-  PrintKeyLegend(s, help,
-                 {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Edit Item, ", "ESC", "-Quit."});
+  PrintKeyLegend(
+      s, help,
+      {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Edit Item, ", "ESC", "-Quit."});
   s.con.SetPages(2, 2);
 }
 

@@ -1,10 +1,9 @@
 // The file area configuration editor through the scripted device.
-#include "config/acfg200.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "config/acfg200.h"
 #include "config_fixture.h"
 
 namespace {
@@ -28,7 +27,9 @@ class AreaEditorTest : public ::testing::Test {
     bbs.StartCycle();
     before = AreaFile();
   }
-  bool Run() { return RunUntilKeysRunOut([&] { EditAreas(bbs.s()); }); }
+  bool Run() {
+    return RunUntilKeysRunOut([&] { EditAreas(bbs.s()); });
+  }
   std::string AreaFile() { return bbs.ReadFile("BBS/FILECFG.PRO"); }
   std::string Record(int n) { return AreaFile().substr(266 * (n - 1), 266); }
   // The text of an 80-byte field up to its NUL.
@@ -36,7 +37,9 @@ class AreaEditorTest : public ::testing::Test {
     std::string f = record.substr(offset, 80);
     return f.substr(0, f.find('\0'));
   }
-  static std::string Numbers(const Page& p) { return RowText(p, 5, 14, 3) + "/" + RowText(p, 5, 21, 3); }
+  static std::string Numbers(const Page& p) {
+    return RowText(p, 5, 14, 3) + "/" + RowText(p, 5, 21, 3);
+  }
   static std::string Description(const Page& p) { return TrimRight(RowText(p, 7, 9, 64)); }
   TestBbs bbs;
   std::string before;
@@ -70,15 +73,16 @@ TEST_F(AreaEditorTest, UpAndDownWrapThroughThreeAreas) {
   ASSERT_TRUE(Run());
   std::vector<std::string> seen;
   for (const auto& w : scripted::Current().waits) seen.push_back(Description(w.page));
-  EXPECT_EQ(seen, (std::vector<std::string>{"Utilities", "Documents", "Utilities", "Games", "Documents",
-                                            "Utilities", "Utilities"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Utilities", "Documents", "Utilities", "Games",
+                                            "Documents", "Utilities", "Utilities"}));
   EXPECT_EQ(scripted::Current().beeps, 0);
   EXPECT_EQ(AreaFile(), before);
 }
 
 TEST_F(AreaEditorTest, EscAtAllFourPromptsWritesNothing) {
   Start(kThreeAreas);
-  scripted::PushKeys({key::kDown, key::kEnter, kKeep, key::kCtrlEnd, key::kEnter, kKeep, kKeep, key::kEsc});
+  scripted::PushKeys(
+      {key::kDown, key::kEnter, kKeep, key::kCtrlEnd, key::kEnter, kKeep, kKeep, key::kEsc});
   ASSERT_FALSE(Run());
   EXPECT_EQ(AreaFile(), before);
 }
@@ -89,8 +93,9 @@ TEST_F(AreaEditorTest, EachPromptShowsItsHelpLineAndField) {
   ASSERT_TRUE(Run());
   const auto& waits = scripted::Current().waits;
   ASSERT_EQ(waits.size(), 5u);
-  const char* help[] = {" This file areas description.", " The path & name of files list file for this area.",
-                        " Path where the actual files for this area are found.", " This area is a CD-ROM area?"};
+  const char* help[] = {
+      " This file areas description.", " The path & name of files list file for this area.",
+      " Path where the actual files for this area are found.", " This area is a CD-ROM area?"};
   for (int i = 0; i < 4; ++i) {
     const Page& p = waits[i + 1].page;
     EXPECT_EQ(TrimRight(RowText(p, 25, 1, 56)), help[i]) << i;
@@ -128,8 +133,8 @@ TEST_F(AreaEditorTest, TheCdRomFlagAnswers) {
     char stored;
     KeyCode answer;
     char expected;
-  } cases[] = {{'0', 'y', '1'}, {'0', 'Y', '1'}, {'1', 'n', '0'}, {'1', 'N', '0'}, {'1', kKeep, '1'},
-               {'\x05', kKeep, '\x05'}, {'\x05', 'n', '0'}};
+  } cases[] = {{'0', 'y', '1'},   {'0', 'Y', '1'},         {'1', 'n', '0'},   {'1', 'N', '0'},
+               {'1', kKeep, '1'}, {'\x05', kKeep, '\x05'}, {'\x05', 'n', '0'}};
   for (const Case& c : cases) {
     TestBbs fresh;
     fresh.WriteConfig({"Jane", "Board", "ProBoard"});
@@ -216,8 +221,9 @@ TEST_F(AreaEditorTest, AMissingFileIsCreatedEmpty) {
 }
 
 TEST_F(AreaEditorTest, WithoutSoftwareOrDirectoryItOnlySaysSo) {
-  for (std::vector<std::string> items : {std::vector<std::string>{"Jane", "Board", "   "},
-                                         std::vector<std::string>{"Jane", "Board", "ProBoard", "", "", "", "  "}}) {
+  for (std::vector<std::string> items :
+       {std::vector<std::string>{"Jane", "Board", "   "},
+        std::vector<std::string>{"Jane", "Board", "ProBoard", "", "", "", "  "}}) {
     TestBbs fresh;
     fresh.WriteFile("CORV/CORVANTI.CNF", ShortConfig(items));
     LoadConfig(fresh.s());
@@ -251,7 +257,8 @@ TEST_F(AreaEditorTest, AnUnusableBbsDirectoryIsReported) {
   LoadConfig(bbs.s());
   scripted::PushKeys({' '});
   ASSERT_FALSE(Run());
-  EXPECT_NE(RowText(LastSeen(), 10, 1, 80).find("Can't open or create C:\\NOSUCH\\FILECFG.PRO:"), std::string::npos);
+  EXPECT_NE(RowText(LastSeen(), 10, 1, 80).find("Can't open or create C:\\NOSUCH\\FILECFG.PRO:"),
+            std::string::npos);
   EXPECT_EQ(bbs.s().con.shownPage, 1);
 }
 

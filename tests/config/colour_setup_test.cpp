@@ -1,8 +1,7 @@
 // The colour set-up: the stepping rule, the sample screen and its changes.
-#include "config/ccfg200.h"
-
 #include <gtest/gtest.h>
 
+#include "config/ccfg200.h"
 #include "config/conf200.h"
 #include "config_fixture.h"
 #include "console/windows.h"
@@ -17,15 +16,15 @@ TEST(AdjustColourTest, StepsWrapAndNeverMeetThePartner) {
     ColourStep direction;
     int largest, partner, expected;
   } cases[] = {
-      {6, ColourStep::up, 15, 7, 8},     // 7 is the partner: stepped over
-      {15, ColourStep::up, 15, 0, 1},    // wraps to 0, the partner, then 1
-      {0, ColourStep::down, 7, 7, 6},    // wraps to 7, the partner, then 6
+      {6, ColourStep::up, 15, 7, 8},   // 7 is the partner: stepped over
+      {15, ColourStep::up, 15, 0, 1},  // wraps to 0, the partner, then 1
+      {0, ColourStep::down, 7, 7, 6},  // wraps to 7, the partner, then 6
       {3, ColourStep::up, 15, 9, 4},
       {3, ColourStep::down, 15, 9, 2},
       {14, ColourStep::up, 15, 15, 0},   // steps over 15 and wraps
       {1, ColourStep::down, 15, 0, 15},  // steps over 0 and wraps
       {0, ColourStep::down, 15, 15, 14},
-      {7, ColourStep::up, 7, 12, 0},     // a background only wraps within 0-7
+      {7, ColourStep::up, 7, 12, 0},  // a background only wraps within 0-7
       {0, ColourStep::down, 7, 12, 7},
       {15, ColourStep::up, 15, 3, 0},
   };
@@ -48,8 +47,8 @@ TEST(AdjustColourTest, StepsWrapAndNeverMeetThePartner) {
 class ColourSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bbs.WriteConfig({"Jane", "Board", "ProBoard", "A.TXT", "O.TXT", "F.TXT", "C:\\BBS\\", "C:\\BBS\\FREQ.TXT",
-                     "Yes", "No"});
+    bbs.WriteConfig({"Jane", "Board", "ProBoard", "A.TXT", "O.TXT", "F.TXT", "C:\\BBS\\",
+                     "C:\\BBS\\FREQ.TXT", "Yes", "No"});
     bbs.WriteAreas({{"Area", "C:\\L\\FILES.BBS", "C:\\F\\", '0'}});
     bbs.StartCycle();
   }
@@ -85,7 +84,8 @@ TEST_F(ColourSetupTest, TheSampleScreen) {
   EXPECT_EQ(RowText(p, 16, 40, 21), "Sample Highlight Text");
   EXPECT_EQ(AttrAt(p, 16, 40), kHighlight);
   EXPECT_EQ(RowText(p, 18, 2, 22), "╔╡ Help Window      ╞═");
-  EXPECT_EQ(RowText(p, 19, 4, 72), "↑-Scroll Up, ↓-Scroll Dn, ENTER-Select Item. " + std::string(27, ' '));
+  EXPECT_EQ(RowText(p, 19, 4, 72),
+            "↑-Scroll Up, ↓-Scroll Dn, ENTER-Select Item. " + std::string(27, ' '));
   EXPECT_EQ(RowText(p, 20, 4, 72), std::string(72, ' '));
   EXPECT_EQ(AttrAt(p, 19, 4), kHighlight);
   EXPECT_EQ(AttrAt(p, 19, 5), kNormal);
@@ -104,14 +104,17 @@ TEST_F(ColourSetupTest, MenuWrapsAndOtherKeysDoNothing) {
 
 TEST_F(ColourSetupTest, AChangeIsInForceAtOnceAndSaved) {
   // Entry 4 (2nd window): Down raises the normal foreground 0 -> 1.
-  ASSERT_FALSE(RunColourKeys({key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kDel,
-                              key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}));
+  ASSERT_FALSE(
+      RunColourKeys({key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kDel,
+                     key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}));
   const auto& waits = scripted::Current().waits;
-  int change = FindWait("↑ ↓-Fore, ◄ ►-Back, PgUp PgDn-High Fore, Ins Del-High Back, ENTER-Quit. ", 19, 4);
+  int change =
+      FindWait("↑ ↓-Fore, ◄ ►-Back, PgUp PgDn-High Fore, Ins Del-High Back, ENTER-Quit. ", 19, 4);
   ASSERT_GE(change, 0);
   const Page& afterDown = waits[change + 1].page;
   EXPECT_EQ(AttrAt(afterDown, 6, 40), MakeAttribute(1, 7));  // an entry in the new normal pair
-  EXPECT_EQ(AttrAt(afterDown, 8, 40), MakeAttribute(7, 0));  // the current entry in the highlight pair
+  EXPECT_EQ(AttrAt(afterDown, 8, 40),
+            MakeAttribute(7, 0));  // the current entry in the highlight pair
   EXPECT_EQ(AttrAt(afterDown, 4, 38), MakeAttribute(1, 7));  // the frame too
   const Page& afterDel = waits[change + 2].page;
   EXPECT_EQ(AttrAt(afterDel, 8, 40), MakeAttribute(7, 1));  // highlight background 0 -> 1
@@ -123,7 +126,8 @@ TEST_F(ColourSetupTest, AChangeIsInForceAtOnceAndSaved) {
 }
 
 TEST_F(ColourSetupTest, QuitAtOnceStillCountsAsAChange) {
-  bbs.WriteFile("CORV/CORVANTI.CNF", ShortConfig({"Jane", "", "", "", "", "", "C:\\BBS\\", "", "", "", "junk"}));
+  bbs.WriteFile("CORV/CORVANTI.CNF",
+                ShortConfig({"Jane", "", "", "", "", "", "C:\\BBS\\", "", "", "", "junk"}));
   ASSERT_FALSE(RunColourKeys({key::kUp, key::kEnter, key::kEsc, key::kEsc}));
   std::vector<std::string> lines = Lines(bbs.ReadFile("CORV/CORVANTI.CNF"));
   ASSERT_EQ(lines.size(), 11u);
@@ -180,8 +184,8 @@ TEST_F(ColourSetupTest, Window1AndHelpChangesRedrawTheirWindows) {
   EXPECT_EQ(AttrAt(w1, 8, 40), MakeAttribute(0, 7));  // the 2nd window is still there
 
   scripted::Reset();
-  ASSERT_TRUE(RunColourKeys({key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter,
-                             key::kRight}));
+  ASSERT_TRUE(RunColourKeys(
+      {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter, key::kRight}));
   const Page& help = LastSeen();
   EXPECT_EQ(RowText(help, 18, 3, 20), "╡ Editing Commands ╞");
   EXPECT_EQ(AttrAt(help, 20, 4), MakeAttribute(0, 1));

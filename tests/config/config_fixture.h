@@ -53,7 +53,8 @@ inline int RunProgramCycles(State& s) {
 inline int FindWait(const std::string& text, int row, int col, int from = 0) {
   const auto& waits = scripted::Current().waits;
   for (int i = from; i < static_cast<int>(waits.size()); ++i)
-    if (RowText(waits[i].page, row, col, static_cast<int>(cp437::FromUtf8(text).size())) == text) return i;
+    if (RowText(waits[i].page, row, col, static_cast<int>(cp437::FromUtf8(text).size())) == text)
+      return i;
   return -1;
 }
 

@@ -1,10 +1,9 @@
 // The first-run set-up and the start-up cycle around it.
-#include "config/firstrun.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "config/firstrun.h"
 #include "config_fixture.h"
 
 namespace {
@@ -12,7 +11,8 @@ namespace {
 using namespace cfgtest;
 
 const std::string kConfigWindowLine = "Corvantile configuration file not found!  The  ";
-const std::string kAreaWindowLine = " does not exist.  Corvantile provides direct support for ProBoard's file ";
+const std::string kAreaWindowLine =
+    " does not exist.  Corvantile provides direct support for ProBoard's file ";
 
 class FirstRunTest : public ::testing::Test {
  protected:
@@ -24,13 +24,14 @@ class FirstRunTest : public ::testing::Test {
 };
 
 TEST_F(FirstRunTest, AFirstStartInAnEmptyDirectoryLeadsToTheMainMenu) {
-  scripted::PushKeys({'x', 'c'});                            // configuration window
+  scripted::PushKeys({'x', 'c'});                             // configuration window
   scripted::PushKeys({key::kDown, key::kDown, key::kEnter});  // software
   scripted::PushText("ProBoard");
-  scripted::PushKeys({key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter});  // BBS directory
+  scripted::PushKeys(
+      {key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter});  // BBS directory
   scripted::PushText("C:\\BBS");
   scripted::PushKeys({key::kEnter, key::kEsc, key::kEsc});  // leave despite blank items
-  scripted::PushKeys({'q', key::kF1, 'C', key::kEsc});       // area-file window, then the area editor
+  scripted::PushKeys({'q', key::kF1, 'C', key::kEsc});  // area-file window, then the area editor
   EXPECT_EQ(RunProgramCycles(bbs.s()), -1);
   const auto& waits = scripted::Current().waits;
   int configWindow = FindWait(kConfigWindowLine, 11, 18);
@@ -77,7 +78,8 @@ TEST_F(FirstRunTest, TheAreaFileWindow) {
   const Page& p = scripted::Current().waits[0].page;
   EXPECT_EQ(RowText(p, 6, 3, 29), " The file C:\\BBS\\FILECFG.PRO ");
   EXPECT_EQ(RowText(p, 7, 3, 73), kAreaWindowLine);
-  EXPECT_EQ(RowText(p, 12, 3, 73), " file for that file area, and the path to the actual files for that area.");
+  EXPECT_EQ(RowText(p, 12, 3, 73),
+            " file for that file area, and the path to the actual files for that area.");
   EXPECT_EQ(RowText(p, 14, 3, 73),
             "                Create a FILECFG.PRO file or ESC to exit.                ");
   EXPECT_EQ(AttrAt(p, 14, 19), kHighlight);

@@ -1,20 +1,26 @@
 // The general configuration editor through the scripted device.
-#include "config/conf200.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "config/conf200.h"
 #include "config_fixture.h"
 
 namespace {
 
 using namespace cfgtest;
 
-const std::vector<std::string> kItems = {
-    "Jane Sysop", "Demo Board", "ProBoard", "ALLFILES.TXT", "ONLINE.TXT", "OFFLINE.TXT",
-    "C:\\BBS\\", "C:\\BBS\\FREQ.TXT", "Requestable.", "Not requestable.",
-    " 7 015 0 7 015 0 0 7 7 0 0 7 7 0 0 7 7 0 0 7 7 0"};
+const std::vector<std::string> kItems = {"Jane Sysop",
+                                         "Demo Board",
+                                         "ProBoard",
+                                         "ALLFILES.TXT",
+                                         "ONLINE.TXT",
+                                         "OFFLINE.TXT",
+                                         "C:\\BBS\\",
+                                         "C:\\BBS\\FREQ.TXT",
+                                         "Requestable.",
+                                         "Not requestable.",
+                                         " 7 015 0 7 015 0 0 7 7 0 0 7 7 0 0 7 7 0 0 7 7 0"};
 
 class GeneralEditorTest : public ::testing::Test {
  protected:
@@ -23,7 +29,9 @@ class GeneralEditorTest : public ::testing::Test {
     bbs.WriteAreas({{"Area", "C:\\L\\FILES.BBS", "C:\\F\\", '0'}});
     bbs.StartCycle();
   }
-  bool Run() { return RunUntilKeysRunOut([&] { GeneralConfigEditor(bbs.s()); }); }
+  bool Run() {
+    return RunUntilKeysRunOut([&] { GeneralConfigEditor(bbs.s()); });
+  }
   std::string Config() { return bbs.ReadFile("CORV/CORVANTI.CNF"); }
   // The item whose label is highlighted (its last column, 17, in attribute 0x07).
   static int CurrentItem(const Page& p) {
@@ -39,19 +47,20 @@ TEST_F(GeneralEditorTest, WindowLabelsItemsAndKeys) {
   scripted::PushKeys({});
   ASSERT_TRUE(Run());
   const Page& p = LastSeen();
-  EXPECT_EQ(RowText(p, 3, 2, 76), "╔╡ Corvantile Configuration ╞" + [] {
-    std::string s;
-    for (int i = 0; i < 46; ++i) s += "═";
-    return s;
-  }() + "╗");
+  EXPECT_EQ(
+      RowText(p, 3, 2, 76), "╔╡ Corvantile Configuration ╞" + [] {
+        std::string s;
+        for (int i = 0; i < 46; ++i) s += "═";
+        return s;
+      }() + "╗");
   EXPECT_EQ(RowText(p, 5, 3, 16), "    SysOp Name:J");
   EXPECT_EQ(RowText(p, 14, 3, 16), " No-F'Req Desc:N");
   EXPECT_EQ(RowText(p, 15, 5, 13), "Color Set-Up:");
   EXPECT_EQ(RowText(p, 5, 18, 58), PadRight("Jane Sysop", 58));
   EXPECT_EQ(RowText(p, 15, 18, 48), kItems[10]);
-  EXPECT_EQ(AttrAt(p, 6, 7), kNormal);       // a label in the normal pair
-  EXPECT_EQ(AttrAt(p, 6, 18), kHighlight);   // an item in the highlight pair
-  EXPECT_EQ(AttrAt(p, 6, 75), kHighlight);   // 58 columns of it
+  EXPECT_EQ(AttrAt(p, 6, 7), kNormal);      // a label in the normal pair
+  EXPECT_EQ(AttrAt(p, 6, 18), kHighlight);  // an item in the highlight pair
+  EXPECT_EQ(AttrAt(p, 6, 75), kHighlight);  // 58 columns of it
   EXPECT_EQ(AttrAt(p, 6, 76), kNormal);
   EXPECT_EQ(CurrentItem(p), 1);
   EXPECT_EQ(RowText(p, 21, 15, 52), "↑-Scroll Up, ↓-Scroll Dn, ENTER-Edit Item, ESC-Quit.");
@@ -115,7 +124,7 @@ TEST_F(GeneralEditorTest, LongerStoredTextIsOfferedWhole) {
 }
 
 TEST_F(GeneralEditorTest, EscOrAnEmptiedFieldChangesNothingAndNothingIsWritten) {
-  scripted::PushKeys({key::kEnter, 'Z', key::kEsc,             // item 1: Esc in the field
+  scripted::PushKeys({key::kEnter, 'Z', key::kEsc,              // item 1: Esc in the field
                       key::kEnter, key::kCtrlEnd, key::kEnter,  // item 2: emptied
                       key::kUp, key::kUp, key::kEsc});
   EXPECT_FALSE(Run());
@@ -141,7 +150,8 @@ TEST_F(GeneralEditorTest, FirstRunWarnsAboutBlankItemsAndSavesWhatWasFilled) {
   EXPECT_EQ(AttrAt(w, 15, 45), kNormal);
   // Any key went back to the item loop with item 4 still current.
   EXPECT_EQ(CurrentItem(waits[warning + 1].page), 4);
-  EXPECT_EQ(FindWait("No items in the configuration should be left    ", 11, 18, warning + 2), warning + 2);
+  EXPECT_EQ(FindWait("No items in the configuration should be left    ", 11, 18, warning + 2),
+            warning + 2);
   std::vector<std::string> lines = Lines(Config());
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[2], PadRight("ProBoard", 64));
@@ -170,7 +180,8 @@ TEST_F(GeneralEditorTest, AFileThatCannotBeWrittenOffersToGoBackOrLeaveUnsaved) 
   EXPECT_EQ(RowText(w, 13, 18, 48), "The file on disk is unchanged.                  ");
   EXPECT_EQ(RowText(w, 15, 20, 46), "Hit any key to go back or ESC to exit unsaved.");
   // Going back and trying again shows the same failure once more.
-  EXPECT_GE(FindWait("CORVANTI.CNF could not be written:              ", 11, 18, failure + 1), failure + 2);
+  EXPECT_GE(FindWait("CORVANTI.CNF could not be written:              ", 11, 18, failure + 1),
+            failure + 2);
   EXPECT_TRUE(std::filesystem::is_directory(bbs.Host("CORV/CORVANTI.CNF")));
 }
 
