@@ -171,11 +171,14 @@ std::vector<Job> Jobs() {
        [](State& s) { MenuItem(s, 6, {}); }},
       {"3b sorting without compaction (item 7)", kDataFiles,
        [](State& s) { MenuItem(s, 7, {}); }},
+      {"4 totals and all four lists (lists menu 5)", kDataFiles,
+       [](State& s) { MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'}); }},
   };
 }
 
 }  // namespace
 
+// corvantile_bench [runs [job-prefix]]
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   std::string base = fs::temp_directory_path().string() + "/corvantile-bench";
@@ -185,7 +188,9 @@ int main(int argc, char** argv) {
   MakeSyntheticBbs(base + "/template", SyntheticOptions{});
   double worst = 0;
   long peak = 0;
-  for (const Job& job : Jobs()) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
+  const std::string only = argc > 2 ? argv[2] : "";  // run only the jobs whose names start so
+  for (const Job& job : Jobs())
+    if (job.name.rfind(only, 0) == 0) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
   std::printf("largest peak memory %ld MiB\n", peak / 1024);
   std::printf("largest ratio %.2f\n", worst);
   fs::remove_all(base);

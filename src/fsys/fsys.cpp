@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::optional<ResolvedPath> Resolve(const DosSystem& dos, std::string_view path) {
   if (path.empty()) return std::nullopt;
   return ResolveDosPath(dos, path);
@@ -83,7 +77,7 @@ std::vector<FindEntry> Search(DosSystem& dos, std::string_view pattern, int mask
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string upper = Upper(name);
+    std::string upper = UpperCase(name);
     if (!IsValid83Name(upper) || !MatchesDosPattern(last, upper)) continue;
     struct stat st;
     if (stat((resolved->host + "/" + name).c_str(), &st) != 0) continue;
@@ -136,7 +130,6 @@ bool CopyHost(const std::string& from, const std::string& to) {
   }
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (ok && futimens(out, times) != 0) ok = false;
-  if (ok && fsync(out) != 0) ok = false;
   if (close(out) != 0) ok = false;
   close(in);
   if (ok && rename(temp.c_str(), to.c_str()) != 0) ok = false;
@@ -176,6 +169,20 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
     return -1;
   }
   return 0;
+}
+
+int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup) {
+  auto from = Resolve(dos, path);
+  auto to = Resolve(dos, backup);
+  if (!from || !to || from->host == to->host) return -1;
+  std::string temp = to->host + ".cvtmp";
+  unlink(temp.c_str());
+  if (link(from->host.c_str(), temp.c_str()) == 0) {
+    if (rename(temp.c_str(), to->host.c_str()) == 0) return 0;
+    unlink(temp.c_str());
+    return -1;
+  }
+  return CopyHost(from->host, to->host) ? 0 : -1;
 }
 
 int FileExists(DosSystem& dos, std::string_view path) {
@@ -304,6 +311,16 @@ std::string RemoveChar(std::string_view text, std::string_view ch) {
   for (char c : text)
     if (c != ch[0]) out += c;
   return out;
+}
+
+std::string WithBackslash(std::string_view directory) {
+  std::string dir(directory);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+std::string NormalizeDirectory(std::string_view typed) {
+  return WithBackslash(TrimRight(UpperCase(typed)));
 }
 
 int CountWords(std::string_view text) {

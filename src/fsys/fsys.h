@@ -28,6 +28,12 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target);
 // source is deleted. An existing target makes it fail with nothing changed.
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 
+// 0 when backup now names the present contents of path; -1 failure. For a
+// file that is about to be replaced whole through a rename: the backup is a
+// second name of the same file where the host allows it (no bytes copied),
+// otherwise a copy. An existing backup is replaced.
+int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup);
+
 // 0 when an entry of that name exists (file or directory); -1 otherwise.
 int FileExists(DosSystem& dos, std::string_view path);
 
@@ -78,3 +84,9 @@ void ReplaceChar(std::string& text, std::string_view from, std::string_view to);
 std::string RemoveChar(std::string_view text, std::string_view ch);
 // Number of maximal runs of non-blank characters.
 int CountWords(std::string_view text);
+
+// The directory with a backslash at its end (one is added when missing).
+std::string WithBackslash(std::string_view directory);
+// A directory as the sysop typed it, as the program uses it: upper case,
+// trailing blanks removed, ending with a backslash.
+std::string NormalizeDirectory(std::string_view typed);

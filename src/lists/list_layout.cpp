@@ -114,5 +114,7 @@ std::string_view DescriptionLine(std::string_view description, int k) {
 }
 
 bool IsBlankLine(std::string_view line) {
+  static const std::string kBlank(kDescriptionLineWidth, ' ');
+  if (line.size() == kBlank.size()) return line == kBlank;
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
