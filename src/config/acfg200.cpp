@@ -42,12 +42,6 @@ constexpr int kTextWidth = 64;
 // The largest area number the 16-bit count can hold.
 constexpr int kMaxAreas = 32767;
 
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 bool SettingsMissing(const State& s) {
   return s.cfg.SoftwareName.empty() || IsBlankText(s.cfg.item[7]);
 }
@@ -145,8 +139,7 @@ void StoreItem(State& s, int item, const std::string& typed) {
       break;
     }
     case kFilesPath: {
-      std::string path = UpperCase(typed);
-      if (path.back() != '\\') path += '\\';
+      std::string path = NormalizeDirectory(typed);
       StoreAreaText(s, path, AreaField::filesPath);
       s.currentArea.filesPath = PadRight(path, kTextWidth);
       break;
