@@ -27,7 +27,6 @@ constexpr int kMenuColumn = 40;
 enum SetEntry { kMainScreen = 1, kBars, kWindow1, kWindow2, kErrorWindow, kHelpWindow };
 
 // The top bar's title field, as the main screen draws it.
-constexpr std::string_view kTitle = " Corvantile v2.10 ";
 
 void PrintMenuEntry(State& s, int entry, const ColorPair& colors) {
   PrintInColors(s, colors, entry + 4, kMenuColumn, kMenuTexts[entry - 1]);
@@ -92,7 +91,7 @@ void RedrawBarColours(State& s) {
   const ColorSet& bar = s.cfg.BarColors;
   PrintInColors(s, bar.normal, 1, 1, " " + DateText(s) + " ");
   s.con.SetColors(bar.highlight.fg, bar.highlight.bg);
-  s.con.Print(std::string(kTitle) + std::string(58 - kTitle.size(), ' '));
+  s.con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
   s.con.SetColors(bar.normal.fg, bar.normal.bg);
   s.con.Print(" " + TimeText(s) + " ");
   PrintInColors(s, bar.normal, 25, 1, "Set");
