@@ -27,9 +27,11 @@ constexpr std::size_t kListingReadLimit = 4 << 20;
 std::string ReadHostFile(const std::string& hostPath, std::size_t limit) {
   std::ifstream in(hostPath, std::ios::binary);
   if (!in) return "";
-  std::string bytes(limit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string bytes;
+  char block[8192];
+  while (bytes.size() < limit && in.read(block, sizeof block).gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > limit) bytes.resize(limit);
   return bytes;
 }
 

@@ -88,17 +88,15 @@ bool WriteListing(const std::string& host, const std::vector<std::string>& names
   return static_cast<bool>(out);
 }
 
-// Writes a member's bytes under its plain name in the work directory,
-// through a temporary name, replacing nothing but a file of that name.
+// Writes a member's bytes under its plain name in the work directory (a
+// private directory), never through a link and never over another file.
 bool StoreMember(const std::string& workHost, const std::string& member, const std::string& bytes) {
   std::string target = workHost + "/" + member;
-  std::string temp = target + ".part";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
+  if (!ok) unlink(target.c_str());
   return ok;
 }
 

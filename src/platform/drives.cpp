@@ -152,6 +152,11 @@ std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_vie
   if (!absolute) AppendComponents(parts, dos.currentDir[drive]);
   AppendComponents(parts, dosPath);
   std::string host = dos.roots[drive];
+  // Most paths exist as spelled: one look-up confirms them, and an exact match
+  // of every component is what the walk below would choose anyway.
+  std::string exact = host;
+  for (const std::string& part : parts) exact = Join(exact, part);
+  if (Exists(exact)) return ResolvedPath{drive, exact};
   bool missing = false;
   for (const std::string& part : parts) {
     std::string name = missing ? part : HostComponent(host, part);
