@@ -1,5 +1,7 @@
 #include "adding/knownfiles.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include "fsys/fsys.h"
@@ -9,14 +11,29 @@
 
 namespace {
 
-std::string PrefixOf(std::string_view name12) {
-  return PadRight(name12, 12).substr(0, 4);
+IndexName NameOf(std::string_view text) {
+  IndexName n;
+  std::string padded = PadRight(text, 12);
+  std::copy(padded.begin(), padded.end(), n.begin());
+  return n;
 }
 
-void Count(std::unordered_map<std::string, int>& names, const std::string& name, int delta) {
-  int& n = names[name];
-  n += delta;
-  if (n <= 0) names.erase(name);
+PrefixEntry PrefixOf(std::string_view name12, std::int32_t record) {
+  PrefixEntry e{{}, record};
+  std::string padded = PadRight(name12, 4);
+  std::copy(padded.begin(), padded.begin() + 4, e.prefix.begin());
+  return e;
+}
+
+bool Holds(const IndexTable& table, const IndexName& name) {
+  return std::binary_search(table.names.begin(), table.names.end(), name);
+}
+
+// Sorts the entries appended after the first `sorted` ones into place.
+template <typename T>
+void MergeAppended(std::vector<T>& v, std::size_t sorted) {
+  std::sort(v.begin() + static_cast<std::ptrdiff_t>(sorted), v.end());
+  std::inplace_merge(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(sorted), v.end());
 }
 
 }  // namespace
@@ -31,15 +48,17 @@ void ExtendIndexTable(State& s, IndexTable& table) {
   std::ifstream in(HostPathOf(s.dos, kIndexFileName), std::ios::binary);
   in.seekg(static_cast<std::streamoff>(first - 1) * kIndexLength);
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  table.exactNames.reserve(static_cast<std::size_t>(s.indexCount));
-  table.trimmedNames.reserve(static_cast<std::size_t>(s.indexCount));
-  IndexRecord record;
+  const std::size_t sortedNames = table.names.size(), sortedPrefixes = table.byPrefix.size();
+  table.names.reserve(sortedNames + records);
+  table.byPrefix.reserve(sortedPrefixes + records);
   for (std::size_t i = 0; i < records; ++i) {
-    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kIndexLength, record);
-    Count(table.exactNames, record.name, 1);
-    Count(table.trimmedNames, TrimRight(record.name), 1);
-    table.byPrefix[PrefixOf(record.name)].push_back(first + static_cast<std::int32_t>(i));
+    // The name field of record i: bytes 2-13.
+    std::string_view name(bytes.data() + i * kIndexLength + 2, 12);
+    table.names.push_back(NameOf(name));
+    table.byPrefix.push_back(PrefixOf(name, first + static_cast<std::int32_t>(i)));
   }
+  MergeAppended(table.names, sortedNames);
+  MergeAppended(table.byPrefix, sortedPrefixes);
   table.count = s.indexCount;
 }
 
@@ -60,27 +79,30 @@ IndexTable& PassIndexTable(State& s) {
 }
 
 bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12) {
-  std::string name = PadRight(name12, 12);
-  if (name == "FILES.BBS   " || name == "FILES.BAK   ") return true;
-  return table.present && table.exactNames.contains(name);
+  IndexName name = NameOf(name12);
+  if (name == NameOf("FILES.BBS") || name == NameOf("FILES.BAK")) return true;
+  return table.present && Holds(table, name);
 }
 
 bool IsKnownListedName(const IndexTable& table, std::string_view name) {
-  return table.present && table.trimmedNames.contains(TrimRight(name));
+  std::string trimmed = TrimRight(name);
+  return table.present && trimmed.size() <= 12 && Holds(table, NameOf(trimmed));
 }
 
-const std::vector<std::int32_t>& RecordsWithPrefix(const IndexTable& table,
-                                                   std::string_view name12) {
-  static const std::vector<std::int32_t> none;
-  auto it = table.byPrefix.find(PrefixOf(name12));
-  return it == table.byPrefix.end() ? none : it->second;
+std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
+  const PrefixEntry low = PrefixOf(name12, INT32_MIN);
+  std::vector<std::int32_t> records;
+  for (auto it = std::lower_bound(table.byPrefix.begin(), table.byPrefix.end(), low);
+       it != table.byPrefix.end() && it->prefix == low.prefix; ++it)
+    records.push_back(it->record);
+  return records;
 }
 
 void RenameIndexName(IndexTable& table, const std::string& oldName12,
                      const std::string& newName12) {
-  Count(table.exactNames, oldName12, -1);
-  Count(table.trimmedNames, TrimRight(oldName12), -1);
-  Count(table.exactNames, newName12, 1);
-  Count(table.trimmedNames, TrimRight(newName12), 1);
+  auto old = std::lower_bound(table.names.begin(), table.names.end(), NameOf(oldName12));
+  if (old != table.names.end() && *old == NameOf(oldName12)) table.names.erase(old);
+  const IndexName added = NameOf(newName12);
+  table.names.insert(std::lower_bound(table.names.begin(), table.names.end(), added), added);
   // Old and new names share their first four characters, so byPrefix stands.
 }

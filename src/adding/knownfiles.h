@@ -6,20 +6,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 struct State;
 
+using IndexName = std::array<char, 12>;
+
+struct PrefixEntry {
+  std::array<char, 4> prefix;
+  std::int32_t record;
+  auto operator<=>(const PrefixEntry&) const = default;
+};
+
 struct IndexTable {
   bool present = false;    // CORVDATA.IDX exists
   std::int32_t count = 0;  // records 1..count are in the table
-  // 12-character name -> how many records 1..indexCount hold it.
-  std::unordered_map<std::string, int> exactNames;
-  // The same with trailing blanks removed (the listing's comparison).
-  std::unordered_map<std::string, int> trimmedNames;
-  // First four characters -> record numbers k, ascending.
-  std::unordered_map<std::string, std::vector<std::int32_t>> byPrefix;
+  // The 12-character names of records 1..count, sorted, repeats kept. Two
+  // 12-character names are equal exactly when they are equal with trailing
+  // blanks removed, so this one table serves both comparisons.
+  std::vector<IndexName> names;
+  // First four characters and record number of every record, sorted.
+  std::vector<PrefixEntry> byPrefix;
 };
 
 // Reads records 1 to indexCount of CORVDATA.IDX in one piece.
@@ -36,8 +44,7 @@ bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12);
 bool IsKnownListedName(const IndexTable& table, std::string_view name);
 
 // The index records whose names begin with the same four characters, in order.
-const std::vector<std::int32_t>& RecordsWithPrefix(const IndexTable& table,
-                                                   std::string_view name12);
+std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12);
 
 // Keeps the table in step when index record k is renamed.
 void RenameIndexName(IndexTable& table, const std::string& oldName12, const std::string& newName12);
