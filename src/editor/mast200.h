@@ -1,6 +1,14 @@
-// The master file editor: main menu item 1.
+// The master file editor: main menu item 1. Shows the master database one
+// record at a time in index order; the keys step, add, delete, edit, import
+// and search. Returns when the sysop quits, after sorting when a record was
+// deleted; the main menu then starts a fresh start-up cycle.
 #pragma once
 
 struct State;
 
 void RunMasterEditor(State& s);
+
+// Reads IndexRecord k and the master and description record it stands for
+// into the shared buffers, and loads the shown record's area into
+// CurrentArea ("None" for area 0).
+void LoadShownRecord(State& s);
