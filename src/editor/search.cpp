@@ -37,7 +37,7 @@ char ChooseKind(State& s) {
   SetColors(s, s.cfg.HelpWindowColors.normal);
   PrintAt(s.con, 19, 3, "╡ Search Options ╞"_cp);
   ShowKeyLine(s, s.cfg.HelpWindowColors.highlight, 10, false,
-              {" (", "A", ")rea, (", "P", ")ath, (", "N", ")ame, a(", "V", ")vail, (", "C",
+              {" (", "A", ")rea, (", "P", ")ath, (", "N", ")ame, a(", "V", ")ail, (", "C",
                ")ontinue last, or (", "Q", ")uit.  "});
   const ColorPair& normal = s.cfg.HelpWindowColors.normal;
   for (;;) {
