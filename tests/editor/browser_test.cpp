@@ -87,6 +87,9 @@ TEST_F(BrowserTest, UpAndDownWrapRound) {
   std::vector<std::string> seen;
   for (const auto& w : Waits()) seen.push_back(RowText(w.page, 3, 60, 1));
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "3", "1", "2", "1"}));
+  // After every key the memory figures are shown in BarColors.highlight.
+  EXPECT_EQ(AttrAt(Waits()[1].page, 25, 65), kBarHigh);
+  EXPECT_EQ(AttrAt(Waits()[1].page, 25, 79), kBarHigh);
   EXPECT_EQ(Beeps(), 0);
 }
 

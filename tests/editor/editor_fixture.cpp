@@ -101,3 +101,28 @@ std::string EditorTest::AreaText(int area, int offset) const {
   std::string field = AreaBytes().substr((area - 1) * 266 + offset, 80);
   return field.substr(0, field.find('\0'));
 }
+
+void EditorTest::WriteLargeDatabase(const std::vector<TestBbs::Area>& areas, int count) {
+  bbs.WriteConfig();
+  bbs.WriteAreas(areas);
+  std::string master, index;
+  std::string description(static_cast<std::size_t>(count) * kDescriptionLength, ' ');
+  master.reserve(static_cast<std::size_t>(count) * kMasterLength);
+  std::uint8_t bytes[kDescriptionLength];
+  for (int n = 1; n <= count; ++n) {
+    MasterRecord m;
+    m.availability = '+';
+    m.path = PadRight("C:\\FILES\\GAMES\\", 64);
+    m.name = PadRight("F" + std::to_string(n) + ".ZIP", 12);
+    m.size = n;
+    EncodeMaster(m, bytes);
+    master.append(reinterpret_cast<char*>(bytes), kMasterLength);
+    IndexRecord x{static_cast<std::int16_t>(n % 4), m.name, n};
+    EncodeIndex(x, bytes);
+    index.append(reinterpret_cast<char*>(bytes), kIndexLength);
+  }
+  bbs.WriteFile("CORV/CORVDATA.BBS", master);
+  bbs.WriteFile("CORV/DESCFILE.BBS", description);
+  bbs.WriteFile("CORV/CORVDATA.IDX", index);
+  bbs.StartCycle();
+}

@@ -28,6 +28,9 @@ class EditorTest : public ::testing::Test {
  protected:
   // Writes the areas and records, runs a start-up cycle and sets the colours.
   void Start(const std::vector<TestBbs::Area>& areas, const std::vector<FixtureRecord>& records);
+  // Records 1..count, all with the path C:\FILES\GAMES\ and the areas 0-3 in
+  // turn, names F1.ZIP, F2.ZIP, ...; then a start-up cycle.
+  void WriteLargeDatabase(const std::vector<TestBbs::Area>& areas, int count);
   // Runs the editor with the keys; true when it ran out of keys.
   bool Run(std::initializer_list<KeyCode> keys);
   bool RunText(std::initializer_list<KeyCode> before, const std::string& text,

@@ -121,29 +121,7 @@ TEST_F(SearchTest, SpinnerTurnsOncePerCandidateWithoutReset) {
 }
 
 TEST_F(SearchTest, NothingFoundInALargeDatabaseAnswersQuickly) {
-  bbs.WriteConfig();
-  bbs.WriteAreas(kAreas);
-  constexpr int kCount = 100000;
-  std::string master, description(static_cast<std::size_t>(kCount) * kDescriptionLength, ' ');
-  std::string index;
-  master.reserve(static_cast<std::size_t>(kCount) * kMasterLength);
-  std::uint8_t bytes[kDescriptionLength];
-  for (int n = 1; n <= kCount; ++n) {
-    MasterRecord m;
-    m.availability = '+';
-    m.path = PadRight("C:\\FILES\\GAMES\\", 64);
-    m.name = PadRight("F" + std::to_string(n) + ".ZIP", 12);
-    m.size = n;
-    EncodeMaster(m, bytes);
-    master.append(reinterpret_cast<char*>(bytes), kMasterLength);
-    IndexRecord x{static_cast<std::int16_t>(n % 4), m.name, n};
-    EncodeIndex(x, bytes);
-    index.append(reinterpret_cast<char*>(bytes), kIndexLength);
-  }
-  bbs.WriteFile("CORV/CORVDATA.BBS", master);
-  bbs.WriteFile("CORV/DESCFILE.BBS", description);
-  bbs.WriteFile("CORV/CORVDATA.IDX", index);
-  bbs.StartCycle();
+  WriteLargeDatabase(kAreas, 100000);
   for (const char* keys : {"snNOSUCH\r", "saNOSUCH\r"}) {
     scripted::Reset();
     Push(Keys(keys));
