@@ -18,7 +18,9 @@ struct ChosenArea {
   char cdRom = '0';
 };
 
-ChosenArea NoArea() { return {0, PadRight("None", 64), PadRight("None", 64), '0'}; }
+ChosenArea NoArea() {
+  return {0, PadRight("None", 64), PadRight("None", 64), '0'};
+}
 
 ChosenArea LoadChosen(State& s, int number) {
   if (number == 0) return NoArea();

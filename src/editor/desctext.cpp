@@ -9,7 +9,9 @@ constexpr int kLines = kDescriptionLines;
 constexpr KeyCode kCtrlA = 1;
 constexpr KeyCode kCtrlE = 5;
 
-std::size_t LineStart(int line) { return static_cast<std::size_t>(line - 1) * kWidth; }
+std::size_t LineStart(int line) {
+  return static_cast<std::size_t>(line - 1) * kWidth;
+}
 
 std::string LineOf(const DescriptionEdit& e, int line) {
   return e.text.substr(LineStart(line), kWidth);
@@ -57,7 +59,9 @@ void CtrlLeft(DescriptionEdit& e) {
   e.pos = blank == std::string::npos ? 1 : static_cast<int>(blank) + 2;
 }
 
-void NextLine(DescriptionEdit& e) { e.line = e.line == kLines ? 1 : e.line + 1; }
+void NextLine(DescriptionEdit& e) {
+  e.line = e.line == kLines ? 1 : e.line + 1;
+}
 
 void Tab(DescriptionEdit& e) {
   e.pos += 10;

@@ -16,7 +16,9 @@ namespace {
 
 enum Field { kArea = 1, kPath, kName, kAvai, kSize, kDesc };
 
-void SetColors(State& s, const ColorPair& c) { s.con.SetColors(c.fg, c.bg); }
+void SetColors(State& s, const ColorPair& c) {
+  s.con.SetColors(c.fg, c.bg);
+}
 
 void ShowSelectKeys(State& s) {
   ShowKeyLine(s, s.cfg.HelpWindowColors.highlight, 20, true,

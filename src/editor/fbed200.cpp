@@ -12,7 +12,9 @@
 
 namespace {
 
-void SetColors(State& s, const ColorPair& c) { s.con.SetColors(c.fg, c.bg); }
+void SetColors(State& s, const ColorPair& c) {
+  s.con.SetColors(c.fg, c.bg);
+}
 
 std::string FirstCandidate(const State& s) {
   const std::string& scan = s.editor.scanDirectory;

@@ -44,12 +44,14 @@ void PrintDescriptionLines(State& s, std::string_view text) {
   std::string padded = PadRight(text, kDescriptionTextLength);
   for (int line = 1; line <= kDescriptionLines; ++line) {
     s.con.Locate(kDescriptionTopRow + line - 1, kValueColumn);
-    s.con.Print(std::string_view(padded).substr((line - 1) * kDescriptionLineWidth,
-                                                kDescriptionLineWidth));
+    s.con.Print(
+        std::string_view(padded).substr((line - 1) * kDescriptionLineWidth, kDescriptionLineWidth));
   }
 }
 
-std::string SizeText(std::int32_t size) { return FormatNumber("##########", size); }
+std::string SizeText(std::int32_t size) {
+  return FormatNumber("##########", size);
+}
 
 bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
   for (;;) {

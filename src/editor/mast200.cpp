@@ -15,7 +15,9 @@
 
 namespace {
 
-void SetColors(State& s, const ColorPair& c) { s.con.SetColors(c.fg, c.bg); }
+void SetColors(State& s, const ColorPair& c) {
+  s.con.SetColors(c.fg, c.bg);
+}
 
 // The empty form on page 3 and the form with its key window on page 2.
 void DrawForm(State& s) {

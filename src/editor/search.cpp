@@ -18,7 +18,9 @@ namespace {
 constexpr int kPathOffset = 1;
 constexpr int kNameOffset = 65;
 
-void SetColors(State& s, const ColorPair& c) { s.con.SetColors(c.fg, c.bg); }
+void SetColors(State& s, const ColorPair& c) {
+  s.con.SetColors(c.fg, c.bg);
+}
 
 // Blanks the key row in HelpWindowColors.normal and puts the cursor, hidden,
 // at column 10.
@@ -54,9 +56,9 @@ char ChooseKind(State& s) {
 bool PromptForText(State& s, char kind) {
   ClearKeyRow(s);
   if (kind == 'V') {
-    PrintPieces(s, s.cfg.HelpWindowColors, false,
-                {"Search for (", "+", ") On-Line, (", "-", ") Off-line, or (", "@",
-                 ") CD-ROM files?"});
+    PrintPieces(
+        s, s.cfg.HelpWindowColors, false,
+        {"Search for (", "+", ") On-Line, (", "-", ") Off-line, or (", "@", ") CD-ROM files?"});
     const ColorPair& high = s.cfg.HelpWindowColors.highlight;
     for (;;) {
       KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
@@ -108,10 +110,9 @@ bool Matches(const SearchData& d, char kind, const std::string& text, std::int32
   }
   std::int32_t m = RecordNumberOf(entry);
   static const std::string kEmptyRecord(kMasterLength, '\0');
-  std::string_view record = m <= d.masterRecords
-                                ? std::string_view(d.master).substr((m - 1) * kMasterLength,
-                                                                    kMasterLength)
-                                : std::string_view(kEmptyRecord);
+  std::string_view record = m <= d.masterRecords ? std::string_view(d.master).substr(
+                                                       (m - 1) * kMasterLength, kMasterLength)
+                                                 : std::string_view(kEmptyRecord);
   switch (kind) {
     case 'P':
       return UpperCase(record.substr(kPathOffset, 64)).find(text) != std::string::npos;

@@ -16,11 +16,12 @@ const std::vector<TestBbs::Area> kAreas = {
 class BrowserTest : public EditorTest {
  protected:
   void SetUp() override {
-    Start(kAreas, {
-                      {1, "C:\\FILES\\GAMES\\", "DOOM.ZIP", '+', 1234, {"Doom shareware", "+id software"}},
-                      {0, "None", "", '-', 77, {"A deleted one"}, -1, true},
-                      {2, "E:\\CD\\", "DISK.ARJ", '@', 2147483647, {}, 0},
-                  });
+    Start(kAreas,
+          {
+              {1, "C:\\FILES\\GAMES\\", "DOOM.ZIP", '+', 1234, {"Doom shareware", "+id software"}},
+              {0, "None", "", '-', 77, {"A deleted one"}, -1, true},
+              {2, "E:\\CD\\", "DISK.ARJ", '@', 2147483647, {}, 0},
+          });
   }
 };
 
@@ -38,11 +39,12 @@ TEST_F(BrowserTest, FormShowsTheFirstRecordWithItsArea) {
   EXPECT_EQ(RowText(p, 7, 4, 50), "Desc:" + Pad("Doom shareware", 45));
   EXPECT_EQ(RowText(p, 8, 9, 45), Pad("+id software", 45));
   EXPECT_EQ(RowText(p, 17, 9, 45), Pad("", 45));
-  EXPECT_EQ(RowText(p, 18, 2, 76), "╚" + std::string() + [] {
-    std::string s;
-    for (int i = 0; i < 74; ++i) s += "═";
-    return s;
-  }() + "╝");
+  EXPECT_EQ(
+      RowText(p, 18, 2, 76), "╚" + std::string() + [] {
+        std::string s;
+        for (int i = 0; i < 74; ++i) s += "═";
+        return s;
+      }() + "╝");
   EXPECT_EQ(AttrAt(p, 4, 4), kW1Normal);
   EXPECT_EQ(AttrAt(p, 4, 9), kW1High);
   EXPECT_EQ(AttrAt(p, 6, 43), kW1High);

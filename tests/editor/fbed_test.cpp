@@ -24,7 +24,9 @@ std::vector<KeyCode> Cat(std::vector<KeyCode> a, const std::vector<KeyCode>& b) 
   return a;
 }
 
-std::vector<KeyCode> Repeat(KeyCode k, int n) { return std::vector<KeyCode>(n, k); }
+std::vector<KeyCode> Repeat(KeyCode k, int n) {
+  return std::vector<KeyCode>(n, k);
+}
 
 const std::string k45 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHI";
 
@@ -36,21 +38,35 @@ struct KeyScript {
   int line, pos;
 };
 
-const std::vector<std::string> kNumbered = {"L1", "L2", "ABC DEF", "L4", "L5", "L6",
+const std::vector<std::string> kNumbered = {"L1", "L2", "ABC DEF", "L4",  "L5", "L6",
                                             "L7", "L8", "L9",      "L10", "L11"};
 
 const KeyScript kScripts[] = {
-    {"EnterSplitsAndLosesLine11", kNumbered, Cat({kDown, kDown}, Cat(Repeat(kRight, 4), {kEnter})),
-     {"L1", "L2", "ABC", "DEF", "L4", "L5", "L6", "L7", "L8", "L9", "L10"}, 4, 1},
+    {"EnterSplitsAndLosesLine11",
+     kNumbered,
+     Cat({kDown, kDown}, Cat(Repeat(kRight, 4), {kEnter})),
+     {"L1", "L2", "ABC", "DEF", "L4", "L5", "L6", "L7", "L8", "L9", "L10"},
+     4,
+     1},
     {"EnterOnLine11DoesNothing", kNumbered, {kUp, kRight, kEnter}, kNumbered, 11, 2},
     {"DelOnABlankLineMovesTheRestUp",
      {"L1", "L2", "L3", "L4", "", "L6", "L7", "L8", "L9", "L10", "L11"},
      Cat(Repeat(kDown, 4), {kDel}),
-     {"L1", "L2", "L3", "L4", "L6", "L7", "L8", "L9", "L10", "L11", ""}, 5, 1},
-    {"DelAfterTheEndJoinsAndRebreaks", {"ABC", "DEF", k45},
+     {"L1", "L2", "L3", "L4", "L6", "L7", "L8", "L9", "L10", "L11", ""},
+     5,
+     1},
+    {"DelAfterTheEndJoinsAndRebreaks",
+     {"ABC", "DEF", k45},
      {kEnd, kRight, kDel},
-     {"ABC DEF", "    " + k45.substr(0, 41), k45.substr(41)}, 1, 5},
-    {"DelInsideTheLineRemovesOneCharacter", {"ABCD", "NEXT"}, {kRight, kDel}, {"ACD", "NEXT"}, 1, 2},
+     {"ABC DEF", "    " + k45.substr(0, 41), k45.substr(41)},
+     1,
+     5},
+    {"DelInsideTheLineRemovesOneCharacter",
+     {"ABCD", "NEXT"},
+     {kRight, kDel},
+     {"ACD", "NEXT"},
+     1,
+     2},
     {"BackspaceAtColumnNineActsAsDel", {"ABC"}, {kBackspace}, {"BC"}, 1, 1},
     {"BackspaceRemovesTheCharacterBefore", {"ABCD"}, {kRight, kRight, kBackspace}, {"ACD"}, 1, 2},
     {"BackspaceAtColumnNineAfterTheEndJoins", {"", "NEXT"}, {kBackspace}, {"NEXT"}, 1, 1},
@@ -58,24 +74,42 @@ const KeyScript kScripts[] = {
     {"TabFromColumn44GoesToTheNextRow", {}, Cat(Repeat(kRight, 35), {kTab}), {}, 2, 1},
     {"TabFromColumn43GoesToColumn53", {}, Cat(Repeat(kRight, 34), {kTab}), {}, 1, 45},
     {"TabFromTheLastRowWrapsToTheFirst", {}, {kUp, kTab, kTab, kTab, kTab, kTab}, {}, 1, 1},
-    {"TypingWrapsFromLine11ToLine1", {}, Cat({kUp}, Keys(k45)), {"", "", "", "", "", "", "", "", "", "", k45}, 1,
+    {"TypingWrapsFromLine11ToLine1",
+     {},
+     Cat({kUp}, Keys(k45)),
+     {"", "", "", "", "", "", "", "", "", "", k45},
+     1,
      1},
     {"TypingOverwritesAtFirst", {"ABC"}, Keys("xy"), {"xyC"}, 1, 3},
-    {"InsertModePushesTheLineRight", {k45}, Cat({kIns}, Keys("Z")), {"Z" + k45.substr(0, 44)}, 1, 2},
+    {"InsertModePushesTheLineRight",
+     {k45},
+     Cat({kIns}, Keys("Z")),
+     {"Z" + k45.substr(0, 44)},
+     1,
+     2},
     {"InsTwiceIsOverwriteAgain", {"ABC"}, Cat({kIns, kIns}, Keys("Z")), {"ZBC"}, 1, 2},
     {"ArrowsWrapWithinTheBlock", {}, {kLeft, kUp}, {}, 11, 45},
     {"RightAndDownWrapBack", {}, Cat({kUp, kLeft}, {kRight, kDown}), {}, 1, 1},
     {"EndAfterTheLastCharacter", {"AB  CD"}, {kEnd}, {"AB  CD"}, 1, 7},
     {"EndOnAFullLineStaysOnIt", {k45}, {kEnd}, {k45}, 1, 45},
     {"EndOnABlankLine", {}, {kRight, kRight, kEnd}, {}, 1, 1},
-    {"CtrlEndGoesToTheLastLineWithText", {"A", "", "LAST", ""}, {kCtrlEnd}, {"A", "", "LAST"}, 3, 5},
+    {"CtrlEndGoesToTheLastLineWithText",
+     {"A", "", "LAST", ""},
+     {kCtrlEnd},
+     {"A", "", "LAST"},
+     3,
+     5},
     {"CtrlEndOnABlankText", {}, {kDown, kRight, kCtrlEnd}, {}, 1, 1},
     {"CtrlHome", {}, {kDown, kRight, kCtrlHome}, {}, 1, 1},
     {"HomeGoesToColumnNine", {"ABC"}, {kRight, kRight, kHome}, {"ABC"}, 1, 1},
     {"CtrlRightGoesJustAfterTheNextBlank", {"AB  CD"}, {kCtrlRight}, {"AB  CD"}, 1, 4},
     {"CtrlRightStaysWithoutAFollowingWord", {"AB  "}, {kCtrlRight}, {"AB"}, 1, 1},
-    {"CtrlLeftGoesToTheWordStart", {"ONE TWO THREE"}, Cat(Repeat(kRight, 10), {kCtrlLeft}),
-     {"ONE TWO THREE"}, 1, 9},
+    {"CtrlLeftGoesToTheWordStart",
+     {"ONE TWO THREE"},
+     Cat(Repeat(kRight, 10), {kCtrlLeft}),
+     {"ONE TWO THREE"},
+     1,
+     9},
     {"CtrlLeftInTheFirstWord", {"ONE TWO"}, {kRight, kRight, kCtrlLeft}, {"ONE TWO"}, 1, 1},
     {"OtherKeysDoNothing", {"ABC"}, {kF1, kPgUp, 7}, {"ABC"}, 1, 1},
 };
@@ -85,7 +119,8 @@ TEST(DescriptionKeys, ScriptsOverADescription) {
     SCOPED_TRACE(c.name);
     DescriptionEdit e;
     e.text = Text(c.before);
-    for (KeyCode k : c.keys) EXPECT_EQ(ApplyDescriptionKey(e, k) == DescriptionKeyResult::kFinished, false);
+    for (KeyCode k : c.keys)
+      EXPECT_EQ(ApplyDescriptionKey(e, k) == DescriptionKeyResult::kFinished, false);
     EXPECT_EQ(e.text, Text(c.after));
     EXPECT_EQ(e.line, c.line);
     EXPECT_EQ(e.pos, c.pos);
@@ -111,7 +146,8 @@ const std::vector<TestBbs::Area> kAreas = {
 class DescriptionScreenTest : public EditorTest {
  protected:
   void SetUp() override {
-    Start(kAreas, {{1, "C:\\FILES\\GAMES\\", "DOOM.ZIP", '+', 1, {"Old line one", "Old line two"}}});
+    Start(kAreas,
+          {{1, "C:\\FILES\\GAMES\\", "DOOM.ZIP", '+', 1, {"Old line one", "Old line two"}}});
   }
   // Edit, field 6 (Up from field 1), Enter: the description editor opens.
   static void OpenEditor() { scripted::PushKeys({'e', kUp, kEnter}); }
@@ -127,9 +163,12 @@ TEST_F(DescriptionScreenTest, FileNowhereShowsTheErrorAndEscDisablesViewDocs) {
   EXPECT_TRUE(Run({kEsc, kCtrlV}));
   const Page& error = Waits()[3].page;
   EXPECT_EQ(RowText(error, 10, 7, 2), "┌─");
-  EXPECT_EQ(RowText(error, 11, 9, 63), "Error!  Unable to find file in file area path or current path. ");
-  EXPECT_EQ(RowText(error, 12, 9, 63), "Enter the path where this file is located or ESC to edit the   ");
-  EXPECT_EQ(RowText(error, 13, 9, 63), "file description without being able to view docs/file_id.diz.  ");
+  EXPECT_EQ(RowText(error, 11, 9, 63),
+            "Error!  Unable to find file in file area path or current path. ");
+  EXPECT_EQ(RowText(error, 12, 9, 63),
+            "Enter the path where this file is located or ESC to edit the   ");
+  EXPECT_EQ(RowText(error, 13, 9, 63),
+            "file description without being able to view docs/file_id.diz.  ");
   EXPECT_EQ(AttrAt(error, 11, 9), kErrNormal);
   EXPECT_EQ(AttrAt(error, 14, 14), kErrExchanged);
   EXPECT_EQ(AttrAt(error, 14, 65), kErrExchanged);
@@ -160,8 +199,8 @@ TEST_F(DescriptionScreenTest, FileNowhereShowsTheErrorAndEscDisablesViewDocs) {
 
 struct FoundCase {
   const char* name;
-  const char* fileAt;         // where DOOM.ZIP lies (host path under C:)
-  const char* scanDirectory;  // of an earlier adding operation
+  const char* fileAt;          // where DOOM.ZIP lies (host path under C:)
+  const char* scanDirectory;   // of an earlier adding operation
   std::vector<KeyCode> typed;  // answers to the error window
   bool errorShown;
   bool available;
@@ -174,8 +213,8 @@ TEST_F(DescriptionScreenTest, FindingTheFileForViewDocs) {
       {"ScanDirectoryReplacesTheStartupDirectory", "CORV", "C:\\UPLOAD\\", {}, true, false},
       {"InTheRecordsPath", "FILES/GAMES", "", {}, false, true},
       {"InATypedDirectory", "ELSEWHERE", "", Keys("C:\\ELSEWHERE\r"), true, true},
-      {"TypedAgainAfterAWrongOne", "ELSEWHERE", "", Cat(Keys("C:\\WRONG\\\r"), Keys("c:\\elsewhere\\\r")),
-       true, true},
+      {"TypedAgainAfterAWrongOne", "ELSEWHERE", "",
+       Cat(Keys("C:\\WRONG\\\r"), Keys("c:\\elsewhere\\\r")), true, true},
   };
   for (const FoundCase& c : cases) {
     SCOPED_TRACE(c.name);

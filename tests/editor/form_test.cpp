@@ -36,11 +36,8 @@ TEST(FieldMovement, TableOfArrowKeys) {
     int to[6];
   };
   const Case cases[] = {
-      {kUp, {6, 1, 2, 3, 4, 3}},
-      {kDown, {2, 3, 6, 5, 6, 1}},
-      {kLeft, {5, 5, 5, 3, 4, 5}},
-      {kRight, {4, 4, 4, 5, 3, 4}},
-      {'x', {1, 2, 3, 4, 5, 6}},
+      {kUp, {6, 1, 2, 3, 4, 3}},    {kDown, {2, 3, 6, 5, 6, 1}}, {kLeft, {5, 5, 5, 3, 4, 5}},
+      {kRight, {4, 4, 4, 5, 3, 4}}, {'x', {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases)
     for (int from = 1; from <= 6; ++from)
@@ -83,8 +80,9 @@ TEST_F(FormTest, AreaChoiceWrapsOverNoneAndTheLastArea) {
   EXPECT_EQ(Row(2, 20, 3, 74),
             Pad("       ↑-Prev, ↓-Next, ENTER-Select, or Edit the area description.", 74));
   const char* shown[][2] = {
-      {"Games", "C:\\FILES\\GAMES\\"}, {"None", "None"}, {"Shareware CD", "E:\\CD\\"},
-      {"None", "None"},           {"Games", "C:\\FILES\\GAMES\\"},
+      {"Games", "C:\\FILES\\GAMES\\"}, {"None", "None"},
+      {"Shareware CD", "E:\\CD\\"},    {"None", "None"},
+      {"Games", "C:\\FILES\\GAMES\\"},
   };
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(Row(2 + i, 4, 9, 64), Pad(shown[i][0], 64)) << i;
@@ -214,7 +212,8 @@ TEST_F(FormTest, SizeRules) {
     EXPECT_EQ(Beeps(), c.beeps + 1) << c.typed;
     const Page& afterSize = Waits()[Waits().size() - 3].page;
     std::string digits = std::to_string(c.stored);
-    EXPECT_EQ(RowText(afterSize, 6, 66, 10), std::string(10 - digits.size(), ' ') + digits) << c.typed;
+    EXPECT_EQ(RowText(afterSize, 6, 66, 10), std::string(10 - digits.size(), ' ') + digits)
+        << c.typed;
   }
 }
 

@@ -127,7 +127,8 @@ TEST_F(SearchTest, NothingFoundInALargeDatabaseAnswersQuickly) {
     Push(Keys(keys));
     auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(RunUntilKeysRunOut([&] { RunMasterEditor(bbs.s()); }));
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 1.5) << keys;
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(bbs.s().editor.position, 1);
