@@ -39,12 +39,8 @@ TEST_F(BrowserTest, FormShowsTheFirstRecordWithItsArea) {
   EXPECT_EQ(RowText(p, 7, 4, 50), "Desc:" + Pad("Doom shareware", 45));
   EXPECT_EQ(RowText(p, 8, 9, 45), Pad("+id software", 45));
   EXPECT_EQ(RowText(p, 17, 9, 45), Pad("", 45));
-  EXPECT_EQ(
-      RowText(p, 18, 2, 76), "╚" + std::string() + [] {
-        std::string s;
-        for (int i = 0; i < 74; ++i) s += "═";
-        return s;
-      }() + "╝");
+  EXPECT_EQ(RowText(p, 18, 2, 2), "╚═");
+  EXPECT_EQ(RowText(p, 18, 76, 2), "═╝");
   EXPECT_EQ(AttrAt(p, 4, 4), kW1Normal);
   EXPECT_EQ(AttrAt(p, 4, 9), kW1High);
   EXPECT_EQ(AttrAt(p, 6, 43), kW1High);

@@ -143,6 +143,7 @@ TEST_F(FormTest, RewritingNoneIsRefused) {
 
 TEST_F(FormTest, DescriptionRewriteStaysWhenTheSaveIsDeclined) {
   const std::string areasBefore = AreaBytes(), masterBefore = MasterBytes();
+  const std::string indexBefore = IndexBytes(), descriptionBefore = DescriptionBytes();
   scripted::PushKeys({'e', kEnter, 'e', kCtrlEnd});
   scripted::PushText("New Games");
   // Then a change of the availability, so that Q asks, and a declined save.
@@ -155,7 +156,10 @@ TEST_F(FormTest, DescriptionRewriteStaysWhenTheSaveIsDeclined) {
   expect.replace(0, 80, Pad("New Games", 64) + std::string(1, '\0') + std::string(15, ' '));
   EXPECT_EQ(AreaBytes(), expect);
   EXPECT_EQ(MasterBytes(), masterBefore);
-  // The browser shows the new description at once.
+  EXPECT_EQ(IndexBytes(), indexBefore);
+  EXPECT_EQ(DescriptionBytes(), descriptionBefore);
+  // The browser shows the new description at once, and the old availability.
+  EXPECT_EQ(RowText(LastSeen(), 6, 43, 1), "-");
   EXPECT_EQ(RowText(LastSeen(), 4, 9, 64), Pad("New Games", 64));
 }
 
