@@ -139,20 +139,9 @@ bool ActOnKey(State& s, KeyCode k) {
   return true;
 }
 
-void StartEditor(State& s) {
-  s.con.SetPages(1, 1);
-  s.ChangesMade = false;
-  s.SortPending = false;
-  std::string scanDirectory = s.editor.scanDirectory;
-  s.editor = EditorState{};
-  s.editor.scanDirectory = scanDirectory;
-  ResetAddSettings(s);
-  DrawForm(s);
-  s.editor.position = 1;
-}
-
-}  // namespace
-
+// Reads IndexRecord k and the master and description record it stands for
+// into the shared buffers, and the record's area into CurrentArea ("None"
+// for area 0).
 void LoadShownRecord(State& s) {
   ReadIndex(s, s.editor.position);
   s.editor.recordNumber = RecordNumberOf(s.index);
@@ -166,11 +155,26 @@ void LoadShownRecord(State& s) {
     // A damaged index entry: there is no such area record to read.
     s.currentArea.filesPath = std::string(64, ' ');
     s.currentArea.description = std::string(64, ' ');
+    s.currentArea.cdRom = '0';
   } else {
     ReadArea(s, area);
     LoadCurrentArea(s);
   }
 }
+
+void StartEditor(State& s) {
+  s.con.SetPages(1, 1);
+  s.ChangesMade = false;
+  s.SortPending = false;
+  std::string scanDirectory = s.editor.scanDirectory;
+  s.editor = EditorState{};
+  s.editor.scanDirectory = scanDirectory;
+  ResetAddSettings(s);
+  DrawForm(s);
+  s.editor.position = 1;
+}
+
+}  // namespace
 
 void RunMasterEditor(State& s) {
   StartEditor(s);

@@ -7,8 +7,3 @@
 struct State;
 
 void RunMasterEditor(State& s);
-
-// Reads IndexRecord k and the master and description record it stands for
-// into the shared buffers, and loads the shown record's area into
-// CurrentArea ("None" for area 0).
-void LoadShownRecord(State& s);

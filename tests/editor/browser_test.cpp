@@ -165,6 +165,17 @@ TEST_F(EditorTest, EmptyDatabaseShowsBlanksAndRefusesRecordCommands) {
   EXPECT_EQ(DescriptionBytes(), "");
 }
 
+TEST_F(EditorTest, AreaNumbersOutsideTheTableShowABlankArea) {
+  Start(kAreas, {{9, "C:\\X\\", "NINE.ZIP", '+', 1, {}}, {-1, "C:\\Y\\", "MINUS.ZIP", '+', 2, {}}});
+  EXPECT_TRUE(Run({kDown, 'e', kEnter, kUp}));
+  EXPECT_EQ(RowText(Waits()[0].page, 4, 9, 64), Pad("", 64));
+  EXPECT_EQ(RowText(Waits()[0].page, 6, 9, 12), "NINE.ZIP    ");
+  EXPECT_EQ(RowText(Waits()[1].page, 4, 9, 64), Pad("", 64));
+  EXPECT_EQ(RowText(Waits()[1].page, 5, 9, 64), Pad("C:\\Y\\", 64));
+  // The area choice steps from the damaged number into the table.
+  EXPECT_EQ(RowText(LastSeen(), 4, 9, 64), Pad("Shareware CD", 64));
+}
+
 TEST_F(EditorTest, OneRecordStepsOntoItself) {
   Start(kAreas, {{1, "C:\\FILES\\GAMES\\", "ONLY.ZIP", '+', 1, {}}});
   EXPECT_TRUE(Run({kUp, kDown}));
