@@ -2,6 +2,7 @@
 // scripted device, each against the I/O floor of the same work.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/scripted_device.h"
+#include "console/keys.h"
+#include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "support/synthetic_bbs.h"
@@ -29,6 +32,7 @@ struct Job {
   std::string name;
   std::vector<std::string> reads;  // files below the drive root the job reads once
   std::function<void(State&)> run;
+  bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
 };
 
 long long WrittenBytesSoFar() {
@@ -58,6 +62,7 @@ struct Run {
     fs::create_directories(s.scratchDir);
     scripted::Reset();
     StartProgram(s);
+    s.dos.fixedClock = DateTime{2026, 12, 22, 12, 0, 0};
   }
 };
 
@@ -85,42 +90,95 @@ double IoFloor(const std::string& root, const std::vector<std::string>& reads, l
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void RunJob(const Job& job, const std::string& templ, const std::string& work, int runs, double& worst) {
-  std::vector<double> times, floors;
-  for (int i = 0; i < runs; ++i) {
-    Run r(templ, work);
-    long long before = WrittenBytesSoFar();
-    auto start = Clock::now();
-    try {
-      job.run(r.s);
-    } catch (const scripted::ScriptExhausted&) {
-    } catch (const scripted::ProgramEnded&) {
+struct Measurement {
+  double seconds = 0;
+  double floorSeconds = 0;
+  long peakKiB = 0;
+};
+
+// Runs one job in a child process of its own, so that its peak memory is its
+// own, and reports its time and the floor of its I/O.
+Measurement MeasureOnce(const Job& job, const std::string& templ, const std::string& work) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipefd[0]);
+    Measurement m;
+    {
+      Run r(templ, work);
+      if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
+      long long before = WrittenBytesSoFar();
+      auto start = Clock::now();
+      try {
+        job.run(r.s);
+      } catch (const scripted::ScriptExhausted&) {
+      } catch (const scripted::ProgramEnded&) {
+      }
+      m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      long long written = WrittenBytesSoFar() - before;
+      m.floorSeconds = IoFloor(r.root, job.reads, written);
     }
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    long long written = WrittenBytesSoFar() - before;
-    floors.push_back(IoFloor(r.root, job.reads, written));
+    if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  Measurement m;
+  if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
+  close(pipefd[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  m.peakKiB = usage.ru_maxrss;
+  return m;
+}
+
+void RunJob(const Job& job, const std::string& templ, const std::string& work, int runs,
+            double& worstRatio, long& worstPeak) {
+  std::vector<double> times, floors;
+  long peak = 0;
+  for (int i = 0; i < runs; ++i) {
+    Measurement m = MeasureOnce(job, templ, work);
+    times.push_back(m.seconds);
+    floors.push_back(m.floorSeconds);
+    peak = std::max(peak, m.peakKiB);
   }
   double t = Median(times), f = Median(floors);
   double ratio = f > 0 ? t / f : 0;
-  worst = std::max(worst, ratio);
-  std::printf("%-44s %10.4f s  floor %8.4f s  ratio %7.2f\n", job.name.c_str(), t, f, ratio);
+  worstRatio = std::max(worstRatio, ratio);
+  worstPeak = std::max(worstPeak, peak);
+  std::printf("%-46s %9.4f s  floor %8.4f s  ratio %7.2f  peak %4ld MiB\n", job.name.c_str(), t, f,
+              ratio, peak / 1024);
   std::fflush(stdout);
 }
 
 const std::vector<std::string> kDataFiles = {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS",
                                              "CORV/CORVDATA.IDX", "BBS/FILECFG.PRO"};
 
+// Chooses a main menu item and runs it with the given keys queued after it.
+void MenuItem(State& s, int item, std::initializer_list<KeyCode> keys) {
+  for (int i = 1; i < item; ++i) scripted::PushKeys({key::kDown});
+  scripted::PushKeys({key::kEnter});
+  scripted::PushKeys(keys);
+  MainMenu(s);
+}
+
 std::vector<Job> Jobs() {
   return {
       {"1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"},
-       [](State& s) {
-         PrepareStartupCycle(s);
-       }},
+       [](State& s) { PrepareStartupCycle(s); }, false},
+      {"2 re-creating the index (item 6)", kDataFiles,
+       [](State& s) { MenuItem(s, 6, {}); }},
+      {"3b sorting without compaction (item 7)", kDataFiles,
+       [](State& s) { MenuItem(s, 7, {}); }},
+      {"4 totals and all four lists (lists menu 5)", kDataFiles,
+       [](State& s) { MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'}); }},
   };
 }
 
 }  // namespace
 
+// corvantile_bench [runs [job-prefix]]
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   std::string base = fs::temp_directory_path().string() + "/corvantile-bench";
@@ -129,10 +187,11 @@ int main(int argc, char** argv) {
   std::printf("Making a synthetic BBS: 100,000 files in 200 areas...\n");
   MakeSyntheticBbs(base + "/template", SyntheticOptions{});
   double worst = 0;
-  for (const Job& job : Jobs()) RunJob(job, base + "/template", base + "/run", runs, worst);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory %ld MiB\n", usage.ru_maxrss / 1024);
+  long peak = 0;
+  const std::string only = argc > 2 ? argv[2] : "";  // run only the jobs whose names start so
+  for (const Job& job : Jobs())
+    if (job.name.rfind(only, 0) == 0) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
+  std::printf("largest peak memory %ld MiB\n", peak / 1024);
   std::printf("largest ratio %.2f\n", worst);
   fs::remove_all(base);
   return 0;

@@ -136,7 +136,6 @@ bool CopyHost(const std::string& from, const std::string& to) {
   }
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (ok && futimens(out, times) != 0) ok = false;
-  if (ok && fsync(out) != 0) ok = false;
   if (close(out) != 0) ok = false;
   close(in);
   if (ok && rename(temp.c_str(), to.c_str()) != 0) ok = false;

@@ -1,7 +1,95 @@
 #include "lists/allf200.h"
 
+#include "console/getkey.h"
+#include "console/windows.h"
+#include "lists/area_totals.h"
+#include "lists/catalogue_list.h"
+#include "lists/files_bbs.h"
+#include "lists/lists_database.h"
+#include "lists/missing_database.h"
 #include "shell/state.h"
 
+namespace {
+
+enum class MenuChoice { AllList, FilesBbs, OnLineList, OffLineList, AllOutputs, Leave };
+
+void DrawListsMenu(State& s) {
+  Console& con = s.con;
+  const ColorPair& normal = s.cfg.Window2Colors.normal;
+  con.CopyPage(3, 0);
+  con.SetPages(0, 3);
+  con.SetColors(0, 0);
+  con.ClearPage();
+  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, kDoubleFrame, 0, 2);
+  con.SetColors(normal.fg, normal.bg);
+  con.Locate(11, 12);
+  con.Print(" {1}All Files List {2}Files.Bbs ");
+  con.Locate(12, 12);
+  con.Print("{3}On-Line List {4}Off-Line List");
+  con.ShowCursor(false);
+  con.Locate(13, 12);
+  con.Print("{5}Make All Lists  {ESC} To Exit");
+  con.Beep();
+  con.SetPages(0, 0);
+}
+
+MenuChoice ReadMenuChoice(State& s) {
+  for (;;) {
+    switch (GetKey(s, 11, 1, 0, 0, 1)) {
+      case '1':
+        return MenuChoice::AllList;
+      case '2':
+        return MenuChoice::FilesBbs;
+      case '3':
+        return MenuChoice::OnLineList;
+      case '4':
+        return MenuChoice::OffLineList;
+      case '5':
+        return MenuChoice::AllOutputs;
+      case key::kEsc:
+        return MenuChoice::Leave;
+      default:
+        s.con.Beep();
+    }
+  }
+}
+
+// Runs a menu choice; false when the lists function has to end.
+bool RunChoice(State& s, MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::AllList:
+      MakeCatalogueList(s, ListKind::All);
+      return true;
+    case MenuChoice::FilesBbs:
+      return WriteFilesBbsAll(s) == FilesBbsOutcome::Written;
+    case MenuChoice::OnLineList:
+      MakeCatalogueList(s, ListKind::OnLine);
+      return true;
+    case MenuChoice::OffLineList:
+      MakeCatalogueList(s, ListKind::OffLine);
+      return true;
+    case MenuChoice::AllOutputs:
+      MakeCatalogueList(s, ListKind::All);
+      if (WriteFilesBbsAll(s) != FilesBbsOutcome::Written) return false;
+      MakeCatalogueList(s, ListKind::OnLine);
+      MakeCatalogueList(s, ListKind::OffLine);
+      return true;
+    case MenuChoice::Leave:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
 void RunListsMenu(State& s) {
-  (void)s;
+  WarnIfMasterFileMissing(s);
+  s.lists = ListsState{};
+  LoadListsDatabase(s, s.lists.db);
+  ShowAreaTotalsWindow(s);
+  for (;;) {
+    DrawListsMenu(s);
+    if (!RunChoice(s, ReadMenuChoice(s))) break;
+  }
+  s.lists = ListsState{};
 }

@@ -83,10 +83,12 @@ ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
   return job;
 }
 
+// Names are listed in upper case, as a DOS archiver shows them; extraction
+// ignores case, so a listed name always extracts.
 bool WriteListing(const std::string& host, const std::vector<std::string>& names) {
   if (host.empty()) return true;
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  for (const std::string& n : names) out << n << "\r\n";
+  for (const std::string& n : names) out << Upper(n) << "\r\n";
   return static_cast<bool>(out);
 }
 

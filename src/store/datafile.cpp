@@ -69,8 +69,12 @@ int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
 
 int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {
   std::string temp = hostPath + ".cvtmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old;
+  mode_t mode = stat(hostPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return errno;
+  fchmod(fd, mode);
   std::size_t done = 0;
   int err = 0;
   while (done < bytes.size()) {
@@ -82,7 +86,6 @@ int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {
     }
     done += static_cast<std::size_t>(put);
   }
-  if (!err && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && !err) err = errno;
   if (!err && rename(temp.c_str(), hostPath.c_str()) != 0) err = errno;
   if (err) unlink(temp.c_str());

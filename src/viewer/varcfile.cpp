@@ -1,10 +1,231 @@
 #include "viewer/varcfile.h"
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/keyin.h"
+#include "console/template.h"
+#include "console/windows.h"
+#include "fsys/fsys.h"
+#include "platform/command.h"
+#include "platform/device.h"
 #include "shell/state.h"
+#include "store/records.h"
+#include "viewer/plainname.h"
+#include "viewer/textview.h"
+
+namespace {
+
+constexpr std::string_view kMemberPatterns = " *.DOC *.TXT *.DIZ READ*.* ";
+constexpr std::string_view kListingFile = "CVTEMP.FIL";
+constexpr int kSlots = 30;
+constexpr int kNameWidth = 12;
+
+enum class ArchiveKind { none, arj, zip, lzh };
+
+ArchiveKind KindOf(std::string_view fileName) {
+  std::string name = TrimRight(fileName);
+  if (name.size() < 3) return ArchiveKind::none;
+  std::string ending = name.substr(name.size() - 3);
+  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (ending == "ARJ") return ArchiveKind::arj;
+  if (ending == "ZIP") return ArchiveKind::zip;
+  if (ending == "LZH") return ArchiveKind::lzh;
+  return ArchiveKind::none;
+}
+
+// The archive path goes whole into a command line: a blank, a redirection or
+// pipe sign, a quote, a control character or a leading option sign would
+// change what the command does, so such a path is never run.
+bool IsSafeInCommandLine(std::string_view path) {
+  if (path.empty() || path.front() == '-' || path.front() == '/') return false;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u == 127 || c == '<' || c == '>' || c == '|' || c == '"') return false;
+  }
+  return true;
+}
+
+std::string ListingCommand(ArchiveKind kind, const std::string& archivePath) {
+  const std::string patterns(kMemberPatterns);
+  switch (kind) {
+    case ArchiveKind::arj:
+      return "ARJ v -jv " + archivePath + patterns + ">CVTEMP.FIL";
+    case ArchiveKind::zip:
+      return "PKUNZIP " + archivePath + patterns + "-@CVTEMP.FIL >NUL";
+    default:
+      return "LHA /l0 " + archivePath + patterns + ">CVTEMP.FIL";
+  }
+}
+
+std::string ExtractionCommand(ArchiveKind kind, const std::string& archivePath,
+                              const std::string& member) {
+  switch (kind) {
+    case ArchiveKind::arj:
+      return "ARJ e " + archivePath + " " + member + " >NUL";
+    case ArchiveKind::zip:
+      return "PKUNZIP " + archivePath + " " + member + " >NUL";
+    default:
+      return "LHA e " + archivePath + " " + member + " >NUL";
+  }
+}
+
+// Replaces the listing file with an empty one; it then can hold no names
+// but those of the command that runs next.
+void EmptyListingFile(State& s) {
+  const std::string host = HostPathOf(s.dos, kListingFile);
+  if (!host.empty()) std::ofstream(host, std::ios::binary | std::ios::trunc);
+}
+
+// A document line names .TXT, .DOC, .DIZ or READ anywhere (a heading may
+// too); it takes a slot only when it begins with a plain file name.
+bool IsDocumentLine(std::string_view line) {
+  for (std::string_view mark : {".TXT", ".DOC", ".DIZ", "READ"})
+    if (line.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
+std::vector<std::string> ReadDocumentList(State& s) {
+  std::vector<std::string> names;
+  std::ifstream in(HostPathOf(s.dos, kListingFile), std::ios::binary);
+  std::string line;
+  while (names.size() < kSlots && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!IsDocumentLine(line)) continue;
+    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+    const std::string name = TrimRight(line.substr(start, kNameWidth));
+    if (IsPlainFileName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// A clean page in 7 on 0, then the finder's colours for what follows.
+void ClearScreen(Console& con, int fg, int bg) {
+  con.SetColors(7, 0);
+  con.ClearPage();
+  con.SetColors(fg, bg);
+}
+
+std::vector<std::string> ListDocuments(State& s, ArchiveKind kind, const std::string& archivePath) {
+  Console& con = s.con;
+  PrintAt(con, 11, 8, "╒═════════════════════════════════════════════════════════════════╕"_cp);
+  PrintAt(con, 12, 8, "│ Searching For *.DOC, *.TXT, READ*.*, And *.DIZ Files In Archive │"_cp);
+  PrintAt(con, 13, 8, "│ Please Standby...                                               │"_cp);
+  PrintAt(con, 14, 8, "╘═════════════════════════════════════════════════════════════════╛"_cp);
+  con.Locate(13, 27);
+  device::Present(con);
+  EmptyListingFile(s);
+  RunCommand(s.dos, ListingCommand(kind, archivePath));
+  return ReadDocumentList(s);
+}
+
+std::string SlotName(const std::vector<std::string>& names, int slot) {
+  return slot <= static_cast<int>(names.size()) ? names[slot - 1] : std::string();
+}
+
+void DrawPickList(Console& con, const std::string& fileName, const std::vector<std::string>& names,
+                  int fg, int bg) {
+  ClearScreen(con, fg, bg);
+  PrintAt(con, 2, 22, "╒═════════════════════════════════╕"_cp);
+  PrintAt(con, 3, 22, FormatWithTemplate("│ Doc Files Found In \\          \\ │"_cp, {fileName}));
+  PrintAt(con, 4, 22, "╞═════════════════════════════════╡"_cp);
+  for (int row = 5; row <= 19; ++row) {
+    const int left = 2 * (row - 5) + 1;
+    PrintAt(con, row, 22,
+            FormatWithTemplate("│ ##.\\          \\ ##.\\          \\ │"_cp,
+                               {std::int64_t{left}, SlotName(names, left), std::int64_t{left + 1},
+                                SlotName(names, left + 1)}));
+  }
+}
+
+// The number prompt under the pick list; 0 for Q, else a slot that holds a name.
+int AskForSlot(State& s, const std::vector<std::string>& names, int fg, int bg, int workPage,
+               int shownPage, int shellEnabled) {
+  Console& con = s.con;
+  for (;;) {
+    con.SetColors(fg, bg);
+    PrintAt(con, 20, 22, "╞═════════════════════════════════╡"_cp);
+    PrintAt(con, 21, 22, "│ # To Veiw Or Quit  {1-30, Q}:   │"_cp);
+    PrintAt(con, 22, 22, "╘═════════════════════════════════╛"_cp);
+    con.Locate(21, 53);
+    std::string field = "  ";
+    std::string answer = KeyIn(s, "#'sQq", field, fg, bg, workPage, shownPage, shellEnabled);
+    if (answer == "Q" || answer == "q") return 0;
+    int slot = 0;
+    for (std::size_t i = 0;
+         i < answer.size() && std::isdigit(static_cast<unsigned char>(answer[i])); ++i)
+      slot = slot * 10 + (answer[i] - '0');
+    if (slot >= 1 && slot <= kSlots && slot <= static_cast<int>(names.size())) return slot;
+    con.Beep();
+  }
+}
+
+// Removes whatever an extraction left in the scratch directory, which holds
+// nothing but extracted members.
+void EmptyScratchDirectory(const std::string& scratchDir) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (std::filesystem::directory_iterator it(scratchDir, ec), end; !ec && it != end;
+       it.increment(ec))
+    leftovers.push_back(it->path());
+  for (const auto& path : leftovers) std::filesystem::remove_all(path, ec);
+}
+
+// Extracts the member into the scratch directory and views it; returns the
+// text marked in the viewing.
+std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archivePath,
+                           const std::string& member, int fg, int bg, int workPage, int shownPage,
+                           int shellEnabled) {
+  Console& con = s.con;
+  ClearScreen(con, fg, bg);
+  PrintAt(con, 1, 8, "╒════════════════════════════════════════════════════════════════╕"_cp);
+  PrintAt(con, 2, 8, "│ Extracting Selected Text File From Archive.  Please Standby... │"_cp);
+  PrintAt(con, 3, 8, "╘════════════════════════════════════════════════════════════════╛"_cp);
+  con.Locate(5, 1);
+  device::Present(con);
+  // Without its own directory an extraction could land among other files.
+  if (s.scratchDir.empty()) {
+    con.Beep();
+    return "";
+  }
+  RunCommand(s.dos, ExtractionCommand(kind, archivePath, member), s.scratchDir);
+  std::string text =
+      ViewTextFile(s, s.scratchDir + "/" + member, fg, bg, workPage, shownPage, shellEnabled);
+  EmptyScratchDirectory(s.scratchDir);
+  return text;
+}
+
+std::string Finish(State& s, std::string result) {
+  EmptyListingFile(s);
+  DeleteFile(s.dos, kListingFile);
+  s.con.Locate(1, 1);
+  s.con.ShowCursor(false);
+  return result;
+}
+
+}  // namespace
 
 std::string ViewArchiveDocs(State& s, const std::string& directory, const std::string& fileName,
                             int fg, int bg, int workPage, int shownPage, int shellEnabled) {
-  (void)s, (void)directory, (void)fileName, (void)fg, (void)bg, (void)workPage, (void)shownPage,
-      (void)shellEnabled;
-  return "";
+  s.con.SetPages(workPage, shownPage);
+  ClearScreen(s.con, fg, bg);
+  const ArchiveKind kind = KindOf(fileName);
+  if (kind == ArchiveKind::none) return Finish(s, "Not An Archive");
+  const std::string archivePath = directory + fileName;
+  if (!IsSafeInCommandLine(archivePath) || FileExists(s.dos, archivePath) != 0)
+    return Finish(s, "File Not Found");
+
+  const std::vector<std::string> names = ListDocuments(s, kind, archivePath);
+  std::string result;
+  for (;;) {
+    DrawPickList(s.con, fileName, names, fg, bg);
+    const int slot = AskForSlot(s, names, fg, bg, workPage, shownPage, shellEnabled);
+    if (slot == 0) break;
+    result = ExtractAndView(s, kind, archivePath, names[slot - 1], fg, bg, workPage, shownPage,
+                            shellEnabled);
+  }
+  return Finish(s, result);
 }

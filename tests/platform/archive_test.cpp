@@ -20,6 +20,7 @@ class ArchiveTest : public ::testing::Test {
     bbs.MakeDir("UP/src/DOCS");
     bbs.WriteFile("UP/src/FILE_ID.DIZ", "Line one\r\nLine two\r\n");
     bbs.WriteFile("UP/src/README.TXT", "read me\r\n");
+    bbs.WriteFile("UP/src/notes.txt", "lower case\r\n");
     bbs.WriteFile("UP/src/PROG.EXE", "MZ");
     bbs.WriteFile("UP/src/DOCS/GUIDE.DOC", "nested\r\n");
   }
@@ -35,12 +36,16 @@ class ArchiveTest : public ::testing::Test {
 
 TEST_F(ArchiveTest, ZipListingHoldsTheMatchingMembersOnly) {
   if (!Have("zip")) GTEST_SKIP() << "zip not installed";
-  InSource("zip -q -r ../GAME.ZIP FILE_ID.DIZ README.TXT PROG.EXE DOCS");
+  InSource("zip -q -r ../GAME.ZIP FILE_ID.DIZ README.TXT PROG.EXE DOCS notes.txt");
   EXPECT_EQ(Run("PKUNZIP C:\\UP\\GAME.ZIP FILE_ID.DIZ DESC.SDI -@CVTEMP.FIL >NUL"), 0);
   EXPECT_EQ(bbs.ReadFile("CORV/CVTEMP.FIL"), "FILE_ID.DIZ\r\n");
   EXPECT_EQ(Run("PKUNZIP C:\\UP\\GAME.ZIP *.DOC *.TXT *.DIZ READ*.* -@CVTEMP.FIL >NUL"), 0);
   // A member in a folder is listed with its path, which callers refuse as not plain.
-  EXPECT_EQ(bbs.ReadFile("CORV/CVTEMP.FIL"), "FILE_ID.DIZ\r\nREADME.TXT\r\nDOCS/GUIDE.DOC\r\n");
+  EXPECT_EQ(bbs.ReadFile("CORV/CVTEMP.FIL"), "FILE_ID.DIZ\r\nREADME.TXT\r\nDOCS/GUIDE.DOC\r\nNOTES.TXT\r\n");
+  // A name stored in lower case is listed in upper case and still extracts.
+  bbs.MakeDir("SCRATCH");
+  EXPECT_EQ(Run("PKUNZIP C:\\UP\\GAME.ZIP NOTES.TXT >NUL", bbs.Host("SCRATCH")), 0);
+  EXPECT_EQ(bbs.ReadFile("SCRATCH/NOTES.TXT"), "lower case\r\n");
 }
 
 TEST_F(ArchiveTest, ZipExtractionWritesOneMemberIntoTheWorkDirectory) {

@@ -149,6 +149,20 @@ TEST(StartupTest, SpinnerTurns) {
   EXPECT_EQ(seen, "|/-\\|/-\\|");
 }
 
+TEST(StartupTest, SpinnerStepsDoNotEachReachTheTerminal) {
+  TestBbs bbs;
+  State& s = bbs.s();
+  s.con.SetPages(2, 2);
+  s.con.lastPresent = std::chrono::steady_clock::now();
+  int before = scripted::Current().presents;
+  for (int i = 0; i < 10000; ++i) {
+    s.con.Locate(5, 5);
+    AdvanceSpinner(s);
+  }
+  // Presenting is paced at about 30 ms, so a fast loop presents a handful of times at most.
+  EXPECT_LT(scripted::Current().presents - before, 20);
+}
+
 TEST(SessionTest, SecondCopyInTheSameDirectoryIsRefused) {
   TestBbs bbs;
   int first = LockDirectory(bbs.Host("CORV"));

@@ -1,5 +1,6 @@
 // Byte layouts of the three database records and the counts taken from file lengths.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "store/datafile.h"
 #include "store/masterdb.h"
@@ -135,6 +136,24 @@ TEST(CountTest, AppendedRecordLandsAfterTheLastIndexEntry) {
   // A record past the end of the file reads as zeros.
   ReadMaster(s, 99);
   EXPECT_EQ(s.master.name, std::string(12, '\0'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplaceFileTest, ReplacesWholeAndKeepsPermissions) {
+  TestBbs bbs;
+  bbs.WriteFile("CORV/LIST.TXT", "old contents that are longer");
+  chmod(bbs.Host("CORV/LIST.TXT").c_str(), 0600);
+  ASSERT_EQ(ReplaceFileContents(bbs.Host("CORV/LIST.TXT"), "new"), 0);
+  EXPECT_EQ(bbs.ReadFile("CORV/LIST.TXT"), "new");
+  struct stat st;
+  ASSERT_EQ(stat(bbs.Host("CORV/LIST.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(bbs.Exists("CORV/LIST.TXT.cvtmp"));
+  // A directory that cannot take the file reports the reason and leaves nothing.
+  EXPECT_NE(ReplaceFileContents(bbs.Host("NOWHERE/LIST.TXT"), "x"), 0);
 }
 
 }  // namespace

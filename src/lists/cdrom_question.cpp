@@ -1,0 +1,51 @@
+#include "lists/cdrom_question.h"
+
+#include <string>
+
+#include "console/getkey.h"
+#include "shell/state.h"
+
+namespace {
+
+bool AnyCdRomArea(State& s) {
+  for (int a = 1; a <= s.areaCount; ++a) {
+    ReadArea(s, a);
+    if (IsCdRomArea(s.area.cdRom())) return true;
+  }
+  return false;
+}
+
+void PrintIn(Console& con, const ColorPair& colors, const char* text) {
+  con.SetColors(colors.fg, colors.bg);
+  con.Print(text);
+}
+
+bool ReadYesNo(State& s) {
+  for (;;) {
+    KeyCode k = GetKey(s, 1, 3, 3, 3, 1);
+    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+    s.con.Beep();
+  }
+}
+
+}  // namespace
+
+void AskAboutCdRomFiles(State& s) {
+  if (!AnyCdRomArea(s)) return;
+  Console& con = s.con;
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  con.SetColors(w2.normal.fg, w2.normal.bg);
+  con.ShowCursor(false);
+  con.Locate(12, 9);
+  con.Beep();
+  PrintIn(con, w2.normal, "Include CD-ROM files in this list (");
+  PrintIn(con, w2.highlight, "Y");
+  PrintIn(con, w2.normal, "/");
+  PrintIn(con, w2.highlight, "n");
+  PrintIn(con, w2.normal, ")?");
+  s.lists.includeCdRomFiles = ReadYesNo(s);
+  con.ShowCursor(false);
+  con.Locate(12, 9);
+  con.Print(std::string(45, ' '));
+}

@@ -1,0 +1,120 @@
+#include "lists/list_layout.h"
+
+#include <cstdio>
+
+#include "console/cp437.h"
+#include "console/template.h"
+#include "lists/lists_state.h"
+#include "platform/clock.h"
+#include "shell/state.h"
+#include "store/records.h"
+
+namespace {
+
+std::string Prefixed(std::string_view prefix, std::string_view line) {
+  return std::string(prefix) + std::string(line);
+}
+
+// The sysop name without trailing blanks, cut to 30 and right-aligned in 30.
+std::string RightAlignedSysop(const std::string& item) {
+  std::string name = TrimRight(item).substr(0, 30);
+  return std::string(30 - name.size(), ' ') + name;
+}
+
+}  // namespace
+
+void AppendLine(std::string& out, std::string_view line) {
+  out += line;
+  out += "\r\n";
+}
+
+std::string ListDateText(State& s) {
+  DateTime now = Now(s.dos.fixedClock);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d", now.month % 100, now.day % 100,
+                now.year % 100);
+  return text;
+}
+
+void AppendNameBox(State& s, std::string& out, std::string_view prefix) {
+  AppendLine(
+      out,
+      Prefixed(prefix,
+               "      ┌─────────────────────────────────────────────────────────────────┐"_cp));
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          FormatWithTemplate(
+              "      ░ \\                            \\ - \\                            \\ ░"_cp,
+              {s.cfg.item[2], RightAlignedSysop(s.cfg.item[1])})));
+  AppendLine(
+      out,
+      Prefixed(prefix,
+               "      └──▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄──┘"_cp));
+}
+
+void AppendAreaFrame(State& s, std::string& out, std::string_view prefix,
+                     const std::string& description, const AreaTotals& totals) {
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          "╒════════════════════════════════════════════════════════════════════════════╕"_cp));
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          FormatWithTemplate(
+              "│   Area: \\                                                              \\   │"_cp,
+              {description})));
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          "╞═════════════════════════════════════════════════╤══════════════════════════╡"_cp));
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          FormatWithTemplate(
+              "│ Files On  Line In Area: #### Kbytes: ########## │                          │"_cp,
+              {std::int64_t{totals.onLineFiles}, totals.onLineKbytes})));
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          FormatWithTemplate(
+              "│ Files Off Line In Area: #### Kbytes: ########## │ List Created On \\      \\ │"_cp,
+              {std::int64_t{totals.offLineFiles}, totals.offLineKbytes, ListDateText(s)})));
+  AppendLine(
+      out,
+      Prefixed(
+          prefix,
+          "╘═════════════════════════════════════════════════╧══════════════════════════╛"_cp));
+}
+
+std::string AvailabilityText(char availability) {
+  switch (availability) {
+    case '+':
+      return " On-Line";
+    case '-':
+      return "Off-Line";
+    case '@':
+      return "  CD-ROM";
+    default:
+      // Any other code is shown as itself, right-aligned like the others.
+      return std::string(7, ' ') + availability;
+  }
+}
+
+std::string_view DescriptionLine(std::string_view description, int k) {
+  return description.substr(static_cast<std::size_t>(k - 1) * kDescriptionLineWidth,
+                            kDescriptionLineWidth);
+}
+
+bool IsBlankLine(std::string_view line) {
+  static const std::string kBlank(kDescriptionLineWidth, ' ');
+  if (line.size() == kBlank.size()) return line == kBlank;
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}

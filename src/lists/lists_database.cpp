@@ -1,0 +1,103 @@
+#include "lists/lists_database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "fsys/fsys.h"
+#include "shell/fatal.h"
+#include "shell/state.h"
+#include "store/masterdb.h"
+#include "store/records.h"
+
+namespace {
+
+constexpr char kZeroRecord[kDescriptionLength] = {};
+
+// The whole file in the current directory, zero-padded to whole records;
+// records it does not hold read as zeros.
+std::string ReadWholeFile(State& s, const char* name, int recordLength) {
+  std::string bytes;
+  int fd = open(HostPathOf(s.dos, name).c_str(), O_RDONLY | O_CLOEXEC);
+  // A file removed since the start-up cycle opened it holds no records.
+  if (fd < 0 && errno == ENOENT) return bytes;
+  if (fd < 0) FatalFileError(s, name, errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
+    close(fd);
+    FatalFileError(s, name, err);
+  }
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int err = errno;
+      close(fd);
+      FatalFileError(s, name, err);
+    }
+    if (got == 0) break;  // the file shrank under us: the rest reads as zeros
+    done += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  std::size_t whole = (bytes.size() + recordLength - 1) / recordLength * recordLength;
+  bytes.resize(whole, '\0');
+  return bytes;
+}
+
+// The bytes of record n, or zeros when the file does not hold it.
+const char* RecordBytes(const std::string& file, std::int32_t n, int recordLength) {
+  if (n < 1) return kZeroRecord;
+  std::size_t offset = static_cast<std::size_t>(n - 1) * recordLength;
+  if (offset + recordLength > file.size()) return kZeroRecord;
+  return file.data() + offset;
+}
+
+}  // namespace
+
+void LoadListsDatabase(State& s, ListsDatabase& db) {
+  std::string index = ReadWholeFile(s, kIndexFileName, kIndexLength);
+  db.master = ReadWholeFile(s, kMasterFileName, kMasterLength);
+  db.description = ReadWholeFile(s, kDescriptionFileName, kDescriptionLength);
+
+  // A stable counting sort of the index entries by area.
+  const int areas = s.areaCount;
+  std::vector<std::int16_t> areaOf(static_cast<std::size_t>(s.indexCount));
+  db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
+  for (std::int32_t k = 1; k <= s.indexCount; ++k) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
+    std::int16_t area = GetInt16(p);
+    areaOf[k - 1] = area;
+    if (area >= 1 && area <= areas) ++db.areaFirst[area + 1];
+  }
+  for (int a = 1; a <= areas; ++a) db.areaFirst[a + 1] += db.areaFirst[a];
+  db.masterOfEntry.assign(static_cast<std::size_t>(db.areaFirst[areas + 1]), 0);
+  std::vector<std::int32_t> next(db.areaFirst.begin(), db.areaFirst.end());
+  for (std::int32_t k = 1; k <= s.indexCount; ++k) {
+    std::int16_t area = areaOf[k - 1];
+    if (area < 1 || area > areas) continue;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
+    db.masterOfEntry[next[area]++] = GetInt32(p + 14);
+  }
+}
+
+std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area) {
+  if (area < 1 || area + 1 >= static_cast<int>(db.areaFirst.size())) return {};
+  return std::span<const std::int32_t>(db.masterOfEntry)
+      .subspan(db.areaFirst[area], db.areaFirst[area + 1] - db.areaFirst[area]);
+}
+
+ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
+  const char* m = RecordBytes(db.master, n, kMasterLength);
+  const char* d = RecordBytes(db.description, n, kDescriptionLength);
+  ListedFile f;
+  f.availability = m[0];
+  f.name = std::string_view(m + 65, 12);
+  f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
+  f.description = std::string_view(d, kDescriptionTextLength);
+  return f;
+}

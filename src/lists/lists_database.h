@@ -1,0 +1,42 @@
+// The master database as the lists read it: the three data files read whole
+// once per visit, with the index grouped by area so that every list walks
+// each area's files in index order without rescanning the index.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct State;
+
+struct ListsDatabase {
+  std::string master;       // CORVDATA.BBS, padded with zeros to whole records
+  std::string description;  // DESCFILE.BBS, likewise
+  // The master record numbers of the index entries, grouped by area (1 to
+  // areaCount), each group in index order; entries of area 0 or of an area
+  // outside the table are left out.
+  std::vector<std::int32_t> masterOfEntry;
+  // Area a's entries are masterOfEntry[areaFirst[a] .. areaFirst[a + 1]).
+  std::vector<std::int32_t> areaFirst;
+};
+
+// What a list needs of one file: its master record and its description.
+struct ListedFile {
+  char availability = 0;
+  std::string_view name;  // 12 characters
+  std::int32_t size = 0;
+  std::string_view description;  // 495 characters: 11 lines of 45
+};
+
+// Reads the index, master and description files whole and groups the index
+// by area. A file that cannot be read ends the program with its error window.
+void LoadListsDatabase(State& s, ListsDatabase& db);
+
+// The master record numbers of area a's files, in index order.
+std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area);
+
+// Master record n and its description; a record the files do not hold (a
+// damaged index) reads as zeros, as a record read past the end of a file does.
+ListedFile FileAt(const ListsDatabase& db, std::int32_t n);
