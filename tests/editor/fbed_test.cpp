@@ -271,7 +271,7 @@ TEST_F(DescriptionScreenTest, InsertModeChangesTheCursorShape) {
 TEST_F(DescriptionScreenTest, ViewDocsWithNothingMarkedKeepsTheTextAndHomesTheCursor) {
   bbs.WriteFile("CORV/DOOM.ZIP", "PK");
   OpenEditor();
-  scripted::PushKeys({kDown, kRight, kCtrlV});
+  scripted::PushKeys({kDown, kRight, kCtrlV, 'q', kEnter});  // leave the document list
   EXPECT_TRUE(Run({}));
   const auto& last = Waits().back();
   EXPECT_EQ(RowText(last.page, 7, 9, 45), Pad("Old line one", 45));
@@ -279,6 +279,16 @@ TEST_F(DescriptionScreenTest, ViewDocsWithNothingMarkedKeepsTheTextAndHomesTheCu
   EXPECT_EQ(last.cursorRow, 7);
   EXPECT_EQ(last.cursorCol, 9);
   EXPECT_EQ(RowText(last.page, 20, 4, 12), "CTR-A{Abort}");
+  EXPECT_EQ(RowText(last.page, 6, 4, 5), "Name:");  // page 3 as it was before the viewer
+}
+
+TEST_F(DescriptionScreenTest, ViewDocsResultReplacesTheText) {
+  // A file that is no archive: the viewer's answer becomes the description.
+  Start(kAreas, {{1, "C:\\FILES\\GAMES\\", "README.TXT", '+', 1, {"Old line one", "Old two"}}});
+  bbs.WriteFile("CORV/README.TXT", "text");
+  OpenEditor();
+  EXPECT_FALSE(Run({kDown, kCtrlV, kCtrlS, 'q', 'y', 'q'}));
+  EXPECT_EQ(DescriptionOnDisk(1), Text({"Not An Archive"}));
 }
 
 }  // namespace
