@@ -177,6 +177,20 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
   return 0;
 }
 
+int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup) {
+  auto from = Resolve(dos, path);
+  auto to = Resolve(dos, backup);
+  if (!from || !to || from->host == to->host) return -1;
+  std::string temp = to->host + ".cvtmp";
+  unlink(temp.c_str());
+  if (link(from->host.c_str(), temp.c_str()) == 0) {
+    if (rename(temp.c_str(), to->host.c_str()) == 0) return 0;
+    unlink(temp.c_str());
+    return -1;
+  }
+  return CopyHost(from->host, to->host) ? 0 : -1;
+}
+
 int FileExists(DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
   struct stat st;

@@ -28,6 +28,12 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target);
 // source is deleted. An existing target makes it fail with nothing changed.
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 
+// 0 when backup now names the present contents of path; -1 failure. For a
+// file that is about to be replaced whole through a rename: the backup is a
+// second name of the same file where the host allows it (no bytes copied),
+// otherwise a copy. An existing backup is replaced.
+int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup);
+
 // 0 when an entry of that name exists (file or directory); -1 otherwise.
 int FileExists(DosSystem& dos, std::string_view path);
 

@@ -128,11 +128,10 @@ std::string ListFileName(State& s, const KindTexts& texts) {
   return name;
 }
 
-// The complete text of the list (CP437, CR LF).
-std::string BuildCatalogueList(State& s, ListKind kind) {
+// Writes the complete text of the list (CP437, CR LF) into the file.
+void WriteCatalogueList(State& s, ListKind kind, ReplacementFile& file) {
   const KindTexts& texts = TextsOf(kind);
-  std::string out;
-  out.reserve(s.lists.db.description.size());  // about the size of the descriptions
+  std::string& out = file.buffer();
   for (int a = 1; a <= s.areaCount; ++a) {
     ReadArea(s, a);
     LoadCurrentArea(s);
@@ -142,14 +141,14 @@ std::string BuildCatalogueList(State& s, ListKind kind) {
       AppendLine(out, "* CD-ROM Area Files Not Listed");
     } else {
       for (std::int32_t n : FilesOfArea(s.lists.db, a)) {
-        ListedFile file = FileAt(s.lists.db, n);
-        if (IsListedBy(kind, file.availability)) AppendFileEntry(out, file);
+        ListedFile entry = FileAt(s.lists.db, n);
+        if (IsListedBy(kind, entry.availability)) AppendFileEntry(out, entry);
+        file.FlushIfFull();
       }
     }
     AppendLine(out, std::string(79, ' '));
   }
   AppendTotalsBox(out, s.lists.grandTotals);
-  return out;
 }
 
 }  // namespace
@@ -164,5 +163,9 @@ void MakeCatalogueList(State& s, ListKind kind) {
   ShowProgressMessage(s, texts);
   std::string name = ListFileName(s, texts);
   if (name.empty()) return;
-  WriteListFile(s, s.HomePath() + name, BuildCatalogueList(s, kind));
+  const std::string path = s.HomePath() + name;
+  ReplacementFile file;
+  if (!OpenListFile(s, path, file)) return;
+  WriteCatalogueList(s, kind, file);
+  CommitListFile(s, path, file);
 }

@@ -57,15 +57,14 @@ void ShowAreaMessage(State& s) {
                                {s.currentArea.description}));
 }
 
-// Keeps the existing listing as FILES.BAK beside it: a copy, so that the
-// listing itself stays in place until its replacement is complete. False
+// Keeps the existing listing as FILES.BAK beside it, while the listing itself
+// stays in place until its replacement is complete. False
 // (after an error window) when the backup cannot be made.
 bool KeepBackup(State& s, const std::string& listPath, const std::string& directory) {
   if (FileExists(s.dos, listPath) != 0) return true;
   std::string backup = directory + "FILES.BAK";
   if (SameNameIgnoringCase(backup, listPath)) return true;  // the listing is its own backup
-  if (FileExists(s.dos, backup) == 0) DeleteFile(s.dos, backup);
-  if (CopyFile(s.dos, listPath, backup) == 0) return true;
+  if (KeepAsBackup(s.dos, listPath, backup) == 0) return true;
   ShowListError(s, "Can't keep " + listPath + " as " + backup + ".",
                 "The old listing is kept unchanged.");
   return false;
@@ -81,16 +80,18 @@ void AppendFileLines(std::string& out, const ListedFile& file) {
   }
 }
 
-// The complete listing of the area in CurrentArea (CP437, CR LF): ten
+// Writes the complete listing of the area in CurrentArea (CP437, CR LF): ten
 // header lines, then each file line with its continuation lines, in index
 // order.
-std::string BuildFilesBbs(State& s, int area) {
-  std::string out;
+void WriteFilesBbs(State& s, int area, ReplacementFile& file) {
+  std::string& out = file.buffer();
   AppendNameBox(s, out, ";");
   AppendAreaFrame(s, out, ";", s.currentArea.description, s.lists.areaTotals[area]);
   AppendLine(out, ";");
-  for (std::int32_t n : FilesOfArea(s.lists.db, area)) AppendFileLines(out, FileAt(s.lists.db, n));
-  return out;
+  for (std::int32_t n : FilesOfArea(s.lists.db, area)) {
+    AppendFileLines(out, FileAt(s.lists.db, n));
+    file.FlushIfFull();
+  }
 }
 
 // Writes one area's listing; false when the lists function has to end.
@@ -116,7 +117,11 @@ bool WriteAreaListing(State& s, int area) {
   }
   if (!KeepBackup(s, listPath, directory)) return true;
   ShowAreaMessage(s);
-  WriteListFile(s, listPath, BuildFilesBbs(s, area));
+  ReplacementFile file;
+  if (OpenListFile(s, listPath, file)) {
+    WriteFilesBbs(s, area, file);
+    CommitListFile(s, listPath, file);
+  }
   return true;
 }
 

@@ -67,27 +67,57 @@ int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
   return 0;
 }
 
-int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {
-  std::string temp = hostPath + ".cvtmp";
+int ReplacementFile::Open(const std::string& hostPath) {
+  Abort();
+  path_ = hostPath;
+  temp_ = hostPath + ".cvtmp";
+  error_ = 0;
+  buffer_.clear();
   // The new file keeps the permissions of the one it replaces.
   struct stat old;
   mode_t mode = stat(hostPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return errno;
-  fchmod(fd, mode);
+  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd_ < 0) return errno;
+  fchmod(fd_, mode);
+  return 0;
+}
+
+void ReplacementFile::Flush() {
   std::size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+  while (error_ == 0 && done < buffer_.size()) {
+    ssize_t put = write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      err = put < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(put);
+    if (put <= 0) error_ = put < 0 ? errno : ENOSPC;
+    else done += static_cast<std::size_t>(put);
   }
-  if (close(fd) != 0 && !err) err = errno;
-  if (!err && rename(temp.c_str(), hostPath.c_str()) != 0) err = errno;
-  if (err) unlink(temp.c_str());
-  return err;
+  buffer_.clear();
+}
+
+int ReplacementFile::Commit() {
+  if (fd_ < 0) return EBADF;
+  Flush();
+  if (close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno;
+  if (error_ != 0) unlink(temp_.c_str());
+  temp_.clear();
+  return error_;
+}
+
+void ReplacementFile::Abort() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+  buffer_.clear();
+}
+
+int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {
+  ReplacementFile file;
+  int err = file.Open(hostPath);
+  if (err != 0) return err;
+  file.buffer() = bytes;
+  return file.Commit();
 }

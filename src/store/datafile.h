@@ -42,6 +42,37 @@ class RecordFile {
 // half going to the even neighbour.
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator);
 
+// A new version of a whole file, written beside it under a temporary name in
+// pieces and put in its place by Commit; until then (and after any failure)
+// the old file stays as it was. Text is appended to buffer() and written out
+// whenever it grows past a mebibyte, so a long list never sits whole in memory.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() { Abort(); }
+
+  // errno value or 0.
+  int Open(const std::string& hostPath);
+  std::string& buffer() { return buffer_; }
+  // Writes the buffer out when it is large; the first failure is kept.
+  void FlushIfFull() {
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  // Writes what is left and renames the new file over the old one. errno or 0.
+  int Commit();
+  // Removes the temporary file; the old file is untouched.
+  void Abort();
+
+ private:
+  static constexpr std::size_t kFlushSize = 1 << 20;
+  void Flush();
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_, temp_, buffer_;
+};
+
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash leaves the old or the new file. errno value or 0.
 int ReplaceFileContents(const std::string& hostPath, const std::string& bytes);

@@ -11,6 +11,7 @@
 
 #include <ctime>
 
+#include "store/datafile.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -215,6 +216,26 @@ TEST(TextRoutinesTest, Table) {
   EXPECT_EQ(t, "C:\\BBS\\");
   ReplaceChar(t, "\\\\", "/");
   EXPECT_EQ(t, "C:\\BBS\\");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeepAsBackupTest, BackupKeepsTheOldContentsWhenTheFileIsReplaced) {
+  TestBbs bbs;
+  DosSystem& dos = bbs.s().dos;
+  bbs.MakeDir("AREA");
+  bbs.WriteFile("AREA/FILES.BBS", "old listing");
+  bbs.WriteFile("AREA/FILES.BAK", "older listing");
+  ASSERT_EQ(KeepAsBackup(dos, "C:\\AREA\\FILES.BBS", "C:\\AREA\\FILES.BAK"), 0);
+  EXPECT_EQ(bbs.ReadFile("AREA/FILES.BAK"), "old listing");
+  ASSERT_EQ(ReplaceFileContents(bbs.Host("AREA/FILES.BBS"), "new listing"), 0);
+  EXPECT_EQ(bbs.ReadFile("AREA/FILES.BBS"), "new listing");
+  EXPECT_EQ(bbs.ReadFile("AREA/FILES.BAK"), "old listing");
+  EXPECT_EQ(KeepAsBackup(dos, "C:\\AREA\\NONE.BBS", "C:\\AREA\\X.BAK"), -1);
+  EXPECT_EQ(KeepAsBackup(dos, "C:\\AREA\\FILES.BBS", "C:\\AREA\\FILES.BBS"), -1);
+  EXPECT_FALSE(bbs.Exists("AREA/X.BAK"));
 }
 
 }  // namespace

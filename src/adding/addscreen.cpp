@@ -1,0 +1,91 @@
+#include "adding/addscreen.h"
+
+#include <cctype>
+#include <chrono>
+
+#include "console/cp437.h"
+#include "console/getkey.h"
+#include "console/windows.h"
+#include "fsys/fsys.h"
+#include "shell/scrn200.h"
+#include "shell/state.h"
+#include "store/records.h"
+
+void PutText(State& s, int row, int column, const ColorPair& colors, std::string_view text) {
+  s.con.SetColors(colors.fg, colors.bg);
+  PrintAt(s.con, row, column, text);
+}
+
+void ShowAddingMemory(State& s) {
+  ShowMemoryFigures(s, s.cfg.BarColors.normal);
+}
+
+void ShowAddingMemoryThrottled(State& s) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point now = Clock::now();
+  if (now - s.adding.lastMemoryRefresh < std::chrono::milliseconds(30)) return;
+  s.adding.lastMemoryRefresh = now;
+  ShowAddingMemory(s);
+}
+
+void ShowDisketteReminder(State& s, int workPage, int shownPage) {
+  const ColorSet& h = s.cfg.HelpWindowColors;
+  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, kDoubleFrame, workPage, shownPage);
+  s.con.SetPages(workPage, workPage);
+  PutText(s, 11, 18, h.normal, "   Make sure the correct disk is in the drive.  ");
+  PutText(s, 15, 35, h.highlight, "Press Any Key");
+  PutText(s, 15, 48, h.normal, "... ");
+  s.con.Beep();
+  GetKey(s, h.normal.fg, h.normal.bg, workPage, workPage, 1);
+}
+
+bool IsDiskettePath(std::string_view path) {
+  return !path.empty() && (path[0] == 'A' || path[0] == 'B');
+}
+
+std::string UpperText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string WithBackslash(std::string_view directory) {
+  std::string dir(directory);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+std::string NormalizeDirectory(std::string_view typed) {
+  return WithBackslash(TrimRight(UpperText(typed)));
+}
+
+void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
+  const ColorSet& e = s.cfg.ErrorWindowColors;
+  DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, kDoubleFrame, 3, 3);
+  PutText(s, 11, 18, e.normal, line1);
+  if (!line2.empty()) PutText(s, 12, 18, e.normal, line2);
+  PutText(s, 15, 18, e.normal, "          Press Any Key To Continue.         ");
+  s.con.SetPages(3, 3);
+  s.con.Beep();
+  GetKey(s, e.normal.fg, e.normal.bg, 3, 3, 1);
+}
+
+void EndPass(State& s) {
+  // A queued file that is gone already (or queued twice) is passed over.
+  for (const std::string& path : s.adding.deletionQueue) DeleteFile(s.dos, path);
+  s.adding.deletionQueue.clear();
+  s.adding.aborted = false;
+}
+
+void DrawSearchWindow(State& s) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  PutText(s, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
+  s.con.SetPages(3, 3);
+}
+
+void ShowPathLine(State& s, std::string_view suffix) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PutText(s, 4, 4, w.normal, "Path:");
+  PutText(s, 4, 9, w.highlight, s.adding.scanDirectory + std::string(suffix));
+}

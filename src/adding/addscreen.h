@@ -1,0 +1,46 @@
+// Small screen pieces shared by the adding passes, the review and the
+// duplicate check.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/lcfg200.h"
+
+struct State;
+
+// Prints text at a position in a colour pair, the cursor hidden.
+void PutText(State& s, int row, int column, const ColorPair& colors, std::string_view text);
+
+// The memory figures of the bottom bar in BarColors.normal.
+void ShowAddingMemory(State& s);
+// The same during a long pass: at most once per presentation interval, so a
+// listing of many thousand lines does not read the figures for every line.
+void ShowAddingMemoryThrottled(State& s);
+
+// The diskette reminder window, drawn on workPage over shownPage, then shown
+// on workPage; waits for a key.
+void ShowDisketteReminder(State& s, int workPage, int shownPage);
+
+// True when a typed path names a diskette drive (begins with A or B).
+bool IsDiskettePath(std::string_view path);
+
+// A typed directory in upper case, trailing blanks removed, ending with "\".
+std::string NormalizeDirectory(std::string_view typed);
+// The directory with a "\" appended when it does not end with one.
+std::string WithBackslash(std::string_view directory);
+// Upper case of a text (ASCII letters).
+std::string UpperText(std::string_view text);
+
+// The error window of the adding passes: two message lines and
+// "Press Any Key To Continue." in ErrorWindowColors on page 3; beeps and waits.
+void ShowAddingError(State& s, std::string_view line1, std::string_view line2);
+
+// The "Searching For New Files" window on page 3 over page 2, shown.
+void DrawSearchWindow(State& s);
+// Row 4: "Path:" and the scan directory followed by suffix.
+void ShowPathLine(State& s, std::string_view suffix);
+
+// Deletes every queued file in order, empties the queue; the pass ends
+// with aborted = 0.
+void EndPass(State& s);

@@ -1,0 +1,24 @@
+// The duplicate check: an accepted new file against the index entries that
+// share its first four characters, with replace, delete or continue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/drives.h"
+
+struct State;
+struct IndexTable;
+
+// The file under review, as the review holds it.
+struct ReviewedFile {
+  FindEntry entry;  // name as on disk (12, blank-padded), date, time, size
+  char availability = '+';
+  std::string description = std::string(512, ' ');
+};
+
+enum class DuplicateOutcome { none, replaced, deleted };
+
+// Runs inside the review screen (page 3). May rewrite one master, index and
+// description record, queue one deletion and move one file.
+DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile& file);

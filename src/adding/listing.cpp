@@ -1,0 +1,201 @@
+#include "adding/listing.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "adding/addscreen.h"
+#include "adding/knownfiles.h"
+#include "adding/review.h"
+#include "console/template.h"
+#include "editor/descimport.h"
+#include "fsys/fsys.h"
+#include "shell/scrn200.h"
+#include "shell/state.h"
+#include "store/records.h"
+
+namespace {
+
+constexpr std::string_view kCheckMark = "\xFB";  // "√"
+
+std::string ReadWholeFile(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Spin(State& s, int row) {
+  const ColorPair& h = s.cfg.Window1Colors.highlight;
+  s.con.SetColors(h.fg, h.bg);
+  s.con.ShowCursor(false);
+  s.con.Locate(row, 4);
+  AdvanceSpinner(s);
+}
+
+void CountLines(State& s, const std::vector<std::string>& lines) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PutText(s, 5, 6, w.normal, "Reading FILES.BBS File.");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Spin(s, 5);
+    s.con.MaybePresent();
+  }
+  PutText(s, 5, 4, w.highlight, kCheckMark);
+}
+
+// Pass 1: a slot for every listed file the index does not know.
+std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
+                                      const std::vector<std::string>& lines) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PutText(s, 6, 6, w.normal,
+          "Checking FILES.BBS For New Files.  Line            of            lines.");
+  s.SpinnerPhase = 0;
+  PutText(s, 6, 60, w.highlight,
+          FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
+  std::vector<ListingSlot> slots;
+  bool lastFileHasSlot = false;
+  for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
+    ShowAddingMemoryThrottled(s);
+    PutText(s, 6, 46, w.highlight, FormatNumber("##########", h));
+    s.con.MaybePresent();
+    const std::string& line = lines[h - 1];
+    if (IsFileLine(line)) {
+      Spin(s, 6);
+      lastFileHasSlot = !IsKnownListedName(table, ListedName(line));
+      if (lastFileHasSlot) slots.push_back({h, 0});
+    } else if (h > kListingHeaderLines && lastFileHasSlot) {
+      ++slots.back().continuations;
+    }
+  }
+  PutText(s, 6, 4, w.highlight, kCheckMark);
+  PutText(s, 6, 41, w.normal, std::string(36, ' '));
+  return slots;
+}
+
+// Fills the reviewed file's name, stamp, size and availability from the
+// directory next to the listing, or marks it off-line.
+void LocateListedFile(State& s, const std::string& name, ReviewedFile& file) {
+  file.entry = FindEntry{};
+  // Only a plain name is looked for: a wildcard, a drive or a path in a
+  // listing must not reach another file than the one it names.
+  const std::string path = s.adding.scanDirectory + name;
+  if (IsPlainFileName(name) && FileExists(s.dos, path) == 0 &&
+      FindFirst(s.dos, file.entry, path, 0) == 0) {
+    file.availability =
+        s.adding.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+    return;
+  }
+  file.entry = FindEntry{};
+  file.entry.name = PadRight(name, 12);
+  file.entry.dateText = std::string(8, ' ');
+  file.entry.timeText = std::string(5, ' ');
+  file.entry.size = 0;
+  file.availability = '-';
+}
+
+// The description line of a continuation line: "+" in front unless it has one.
+std::string ContinuationText(std::string_view line64) {
+  std::string text = TrimRight(line64);
+  if (text.empty() || text[0] != '+') text = ("+" + text).substr(0, kListingLineWidth);
+  return PadRight(text, kDescriptionLineWidth);
+}
+
+// The slot's file with its description; continuation lines are the ones
+// pass 1 counted, the lines numbered above the header lines after the file line.
+ReviewedFile ListedFile(State& s, const std::vector<std::string>& lines, const ListingSlot& slot) {
+  ReviewedFile file;
+  const std::string& line = lines[slot.line - 1];
+  file.description = std::string(512, ' ');
+  file.description.replace(0, kDescriptionLineWidth, line.substr(13, kDescriptionLineWidth));
+  LocateListedFile(s, TrimRight(std::string_view(line).substr(0, 13)), file);
+  const std::int32_t wanted = std::min(slot.continuations, std::int32_t{kMaxContinuationLines});
+  std::int32_t h = std::max(slot.line + 1, std::int32_t{kListingHeaderLines + 1});
+  for (std::int32_t k = 1; k <= wanted && h <= static_cast<std::int32_t>(lines.size()); ++k, ++h)
+    file.description.replace(k * kDescriptionLineWidth, kDescriptionLineWidth,
+                             ContinuationText(lines[h - 1]));
+  return file;
+}
+
+// Pass 2: collects (area import) or reviews (interactive adding) the new files.
+void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>& lines,
+                     const std::vector<ListingSlot>& slots) {
+  s.adding.newFiles.clear();
+  s.adding.newFileCount = 0;
+  s.adding.newFiles.reserve(slots.size());
+  const bool review = s.adding.kind == AddKind::interactive;
+  if (review) {
+    const ColorSet& w = s.cfg.Window1Colors;
+    PutText(s, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
+    PutText(s, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
+  }
+  for (const ListingSlot& slot : slots) {
+    ShowAddingMemoryThrottled(s);
+    s.con.MaybePresent();
+    ReviewedFile file = ListedFile(s, lines, slot);
+    if (review)
+      ReviewFile(s, table, file);
+    else
+      AppendNewFile(s, file);
+  }
+  EndPass(s);
+}
+
+// The listing and the scan directory of this operation; false when the
+// listing does not exist.
+bool FindListing(State& s, std::string& listing) {
+  if (s.adding.kind == AddKind::interactive) {
+    listing = s.adding.scanDirectory + "FILES.BBS";
+    if (FileExists(s.dos, listing) == 0) return true;
+    ShowAddingError(s, "Error!  A FILES.BBS file was not found in the",
+                    "specified directory.                         ");
+    return false;
+  }
+  listing = TrimRight(s.currentArea.listPath);
+  if (FileExists(s.dos, listing) != 0) return false;
+  int slash = FindCharFromRight(listing, "\\", 1);
+  // A listing path without a directory lies in the current (start-up) directory.
+  s.adding.scanDirectory =
+      slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitListing(std::string_view text) {
+  std::vector<std::string> lines = SplitTextLines(text, SIZE_MAX);
+  for (std::string& line : lines) line = PadRight(line, kListingLineWidth);
+  return lines;
+}
+
+bool IsFileLine(std::string_view line64) {
+  if (line64.empty() || std::string_view("+!;").find(line64[0]) != std::string_view::npos)
+    return false;
+  std::size_t blank = line64.find(' ');
+  if (blank == std::string_view::npos) return false;
+  std::size_t dot = line64.substr(0, blank).find('.');
+  return dot != std::string_view::npos && blank - dot == 4;
+}
+
+std::string ListedName(std::string_view line64) {
+  return std::string(line64.substr(0, line64.find(' ')));
+}
+
+void RunListingPass(State& s) {
+  std::string listing;
+  if (!FindListing(s, listing)) {
+    s.adding.aborted = true;
+    return;
+  }
+  if (s.adding.kind == AddKind::interactive) DrawSearchWindow(s);
+  ShowPathLine(s, "");
+  const std::vector<std::string> lines = SplitListing(ReadWholeFile(HostPathOf(s.dos, listing)));
+  CountLines(s, lines);
+  IndexTable& table = PassIndexTable(s);
+  const std::vector<ListingSlot> slots = FindNewFiles(s, table, lines);
+  if (slots.empty()) {
+    ShowAddingError(s, "Error!  All files in the specified directory ",
+                    "allready exist, or no new files were found.  ");
+    s.adding.aborted = true;
+    return;
+  }
+  CollectNewFiles(s, table, lines, slots);
+}

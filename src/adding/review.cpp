@@ -1,0 +1,145 @@
+#include "adding/review.h"
+
+#include "adding/addscreen.h"
+#include "adding/knownfiles.h"
+#include "console/cp437.h"
+#include "console/getkey.h"
+#include "console/keyin.h"
+#include "console/template.h"
+#include "console/windows.h"
+#include "fsys/fsys.h"
+#include "shell/state.h"
+#include "store/records.h"
+
+namespace {
+
+const std::string kFrameLine(65, '\xCD');  // "═" x 65
+const std::string kBlanks59(59, ' ');
+
+std::string PathOf(const State& s, const ReviewedFile& file) {
+  return s.adding.scanDirectory + TrimRight(file.entry.name);
+}
+
+void ShowFile(State& s, const ReviewedFile& file) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PutText(s, 9, 15, w.highlight,
+          FormatWithTemplate(
+              "    !     \\          \\  ########## \\      \\ \\   \\",
+              {std::string(1, file.availability), file.entry.name, std::int64_t{file.entry.size},
+               file.entry.dateText, file.entry.timeText}));
+  for (int line = 0; line < kDescriptionLines; ++line)
+    PutText(s, 10 + line, 17, w.highlight,
+            PadRight(std::string_view(file.description).substr(line * kDescriptionLineWidth), 45));
+  PutText(s, 22, 3, w.normal, "╡ Press "_cp);
+  int col = 11;
+  const std::pair<std::string_view, std::string_view> parts[] = {
+      {"ENTER", "-Add, "}, {"D", "elete, "}, {"M", "ove, or "}, {"ESC", "-To Skip. ╞"_cp}};
+  for (const auto& [keyName, rest] : parts) {
+    PutText(s, 22, col, w.highlight, keyName);
+    col += static_cast<int>(keyName.size());
+    PutText(s, 22, col, w.normal, rest);
+    col += static_cast<int>(rest.size());
+  }
+}
+
+void QueueDeletion(State& s, const ReviewedFile& file) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  if (file.availability == '+') {
+    PutText(s, 19, 17, w.normal, " Deleted ");
+    PutText(s, 19, 26, w.highlight, PathOf(s, file));
+    s.adding.deletionQueue.push_back(PathOf(s, file));
+  } else {
+    PutText(s, 19, 17, w.highlight, "File is not in directory!");
+  }
+  PutText(s, 19, 17, w.normal, kBlanks59);
+}
+
+// "Press Any Key..." on the given page, then back to the review on page 3.
+void PressAnyKeyThenPage3(State& s, int page) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PutText(s, 22, 17, w.highlight, "Press Any Key...");
+  GetKey(s, w.normal.fg, w.normal.bg, page, page, 1);
+  s.con.SetPages(3, 3);
+  PutText(s, 21, 17, w.normal, kBlanks59);
+}
+
+// Returns false when the sysop left the move prompt empty (review again).
+bool MoveReviewedFile(State& s, const ReviewedFile& file) {
+  const ColorSet& w1 = s.cfg.Window1Colors;
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  if (file.availability != '+') {
+    PutText(s, 21, 17, w1.highlight, "File is not in directory!");
+    PressAnyKeyThenPage3(s, 3);
+    return true;
+  }
+  const std::string source = PathOf(s, file);
+  s.con.CopyPage(3, 1);
+  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
+  s.con.SetPages(1, 1);
+  PutText(s, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
+  PutText(s, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
+  // A path too long for the field is not offered cut: the sysop types one.
+  std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
+  s.con.Locate(13, 9);
+  std::string typed = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 1, 1, 1);
+  if (Trim(typed).empty()) {
+    s.con.SetPages(3, 3);
+    return false;
+  }
+  std::string destination = UpperText(Trim(typed));
+  if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
+  PutText(s, 19, 17, w1.normal, " Moving ");
+  PutText(s, 19, 25, w1.highlight, source);
+  PutText(s, 20, 17, w1.normal, " To ");
+  PutText(s, 20, 21, w1.highlight, destination);
+  if (MoveFile(s.dos, source, destination) != 0) {
+    PutText(s, 21, 17, w1.highlight, "ERROR trying to move file!");
+    s.con.Beep();
+  }
+  PressAnyKeyThenPage3(s, 1);
+  return true;
+}
+
+void FinishFile(State& s) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PutText(s, 19, 3, w.normal, std::string(65, ' '));
+  PutText(s, 22, 3, w.normal, kFrameLine);
+}
+
+}  // namespace
+
+void AppendNewFile(State& s, const ReviewedFile& file) {
+  NewFileEntry entry;
+  entry.name = PadRight(file.entry.name, 12);
+  entry.size = file.entry.size;
+  entry.availability = file.availability;
+  entry.description = PadRight(file.description, 512);
+  s.adding.newFiles.push_back(std::move(entry));
+  s.adding.newFileCount = static_cast<std::int32_t>(s.adding.newFiles.size());
+}
+
+void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  bool again = true;
+  while (again) {
+    again = false;
+    ShowFile(s, file);
+    for (bool decided = false; !decided;) {
+      ShowAddingMemory(s);
+      KeyCode k = GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+      decided = true;
+      if (k == key::kEnter) {
+        if (CheckDuplicates(s, table, file) == DuplicateOutcome::none) AppendNewFile(s, file);
+      } else if (k == 'D' || k == 'd') {
+        QueueDeletion(s, file);
+      } else if (k == 'M' || k == 'm') {
+        again = !MoveReviewedFile(s, file);
+      } else if (k != key::kEsc) {
+        s.con.Beep();
+        PutText(s, 22, 3, w.normal, kFrameLine);
+        decided = false;
+      }
+    }
+  }
+  FinishFile(s);
+}

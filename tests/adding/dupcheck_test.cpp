@@ -1,0 +1,148 @@
+// The duplicate check inside the review: matches on the first four
+// characters, R, D and C, the replace rules and the old-file question.
+#include <gtest/gtest.h>
+
+#include "adding/adding_fixture.h"
+#include "adding/getf200.h"
+#include "store/areas.h"
+
+namespace {
+
+using namespace adding_test;
+
+class DuplicateCheckTest : public ::testing::Test {
+ protected:
+  // Interactive adding of C:\UP\ with the given keys after the path prompt.
+  void AddFromUp(std::initializer_list<KeyCode> keys) {
+    Keys({'D'});
+    TypePath("C:\\UP");
+    Keys(keys);
+    AddFiles(b.s());
+  }
+  // The match lines of the key waits that showed one, in order.
+  std::vector<std::string> MatchLines() {
+    std::vector<std::string> lines;
+    for (const auto& w : scripted::Current().waits)
+      if (RowText(w.page, 22, 5, 6) == "Match:") lines.push_back(RowText(w.page, 22, 3, 62));
+    return lines;
+  }
+  const Page& FirstMatchPage() {
+    for (const auto& w : scripted::Current().waits)
+      if (RowText(w.page, 22, 5, 6) == "Match:") return w.page;
+    return LastSeen();
+  }
+  AddingBbs b;
+};
+
+TEST_F(DuplicateCheckTest, MatchesShareTheFirstFourCharactersOnly) {
+  b.AddRecord("GAME11.ZIP");
+  b.AddRecord("GAMMA.ZIP");
+  b.AddRecord("GAMEBOX.ARJ");
+  b.MakeFile("UP/GAME12.ZIP", 500);
+  AddFromUp({key::kEnter, 'x', 'c', 'C'});
+  const std::string game11 = "╡ Match:GAME11.ZIP   Replace w/new, Delete new, or Continue. ╞";
+  const std::string gamebox = "╡ Match:GAMEBOX.ARJ  Replace w/new, Delete new, or Continue. ╞";
+  // x beeps and waits again at the same match; GAMMA.ZIP never matches.
+  EXPECT_EQ(MatchLines(), (std::vector<std::string>{game11, game11, gamebox}));
+  const ColorSet& w = b.s().cfg.Window1Colors;
+  const Page& p = FirstMatchPage();
+  EXPECT_EQ(AttrAt(p, 22, 11), w.highlight.fg + 16 * w.highlight.bg);
+  EXPECT_EQ(AttrAt(p, 22, 24), w.highlight.fg + 16 * w.highlight.bg);  // R
+  EXPECT_EQ(AttrAt(p, 22, 25), w.normal.fg + 16 * w.normal.bg);
+  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"GAME12.ZIP"}));
+  EXPECT_TRUE(scripted::Current().keys.empty());
+}
+
+TEST_F(DuplicateCheckTest, ReplaceKeepsPathAvailabilityAndOldDescription) {
+  b.AddRecord("GAME11.ZIP", 2, "C:\\FILES\\UTILS\\", '-', 111, "The old description");
+  b.MakeFile("UP/GAME12.ZIP", 500);
+  AddFromUp({key::kEnter, 'r'});
+  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  ReadIndex(b.s(), 1);
+  EXPECT_EQ(b.s().index.name, "GAME12.ZIP  ");
+  EXPECT_EQ(b.s().index.area, 2);
+  EXPECT_EQ(b.s().index.masterRecord, 1);
+  ReadMaster(b.s(), 1);
+  EXPECT_EQ(b.s().master.name, "GAME12.ZIP  ");
+  EXPECT_EQ(b.s().master.size, 500);
+  EXPECT_EQ(b.s().master.availability, '-');
+  EXPECT_EQ(TrimRight(b.s().master.path), "C:\\FILES\\UTILS\\");
+  ReadDescription(b.s(), 1);
+  EXPECT_EQ(TrimRight(b.s().description.Line(1)), "The old description");
+  // The old file is not on disk: no question was asked.
+  EXPECT_TRUE(WaitsShowing(11, 9, " The `replaced' file").empty());
+  // The new file itself stays where it is.
+  EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
+}
+
+TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeDeletedAtTheEndOfThePass) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\");
+  b.MakeFile("FILES/GAMES/GAME11.ZIP");
+  b.MakeFile("UP/GAME12.ZIP");
+  AddFromUp({key::kEnter, 'R', 'x', 'd'});
+  EXPECT_EQ(
+      WaitsShowing(11, 9, " The `replaced' file still exists in your BBS file directory.  ").size(),
+      2u);
+  EXPECT_EQ(RowText(scripted::Current().waits.back().page, 22, 3, 35),
+            "╡ Press Move, Delete, or Nothing. ╞");
+  EXPECT_FALSE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
+  EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
+  EXPECT_TRUE(b.s().adding.newFiles.empty());
+}
+
+TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeMoved) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\");
+  b.MakeFile("FILES/GAMES/GAME11.ZIP");
+  b.bbs.MakeDir("ATTIC");
+  b.MakeFile("UP/GAME12.ZIP");
+  Keys({'D'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter, 'R', 'm', key::kCtrlHome, key::kCtrlEnd});
+  Text("c:\\attic\\game11.zip");
+  Keys({key::kEnter});
+  AddFiles(b.s());
+  EXPECT_TRUE(b.bbs.Exists("ATTIC/game11.zip") || b.bbs.Exists("ATTIC/GAME11.ZIP"));
+  EXPECT_FALSE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
+}
+
+TEST_F(DuplicateCheckTest, DeleteQueuesTheNewFileNotTheOldOne) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\");
+  b.MakeFile("FILES/GAMES/GAME11.ZIP");
+  b.MakeFile("UP/GAME12.ZIP");
+  AddFromUp({key::kEnter, 'D'});
+  EXPECT_FALSE(b.bbs.Exists("UP/GAME12.ZIP"));
+  EXPECT_TRUE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
+  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  ReadIndex(b.s(), 1);
+  EXPECT_EQ(b.s().index.name, "GAME11.ZIP  ");
+}
+
+TEST_F(DuplicateCheckTest, ShortNamesMatchOnlyTheSameShortName) {
+  // "AB" padded with blanks matches only another "AB", which the known-file test passes over.
+  b.AddRecord("ABCD.ZIP");
+  b.AddRecord("AB.ZIP");
+  b.MakeFile("UP/AB", 1);
+  AddFromUp({key::kEnter});
+  EXPECT_TRUE(MatchLines().empty());
+  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"AB"}));
+}
+
+TEST_F(DuplicateCheckTest, ListingReplaceTakesTheNewDescription) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\", '+', 1, "Old text");
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/FILES.BBS",
+                  std::string(10, '\n') + "GAME12.ZIP   New text\r\n+second line\r\n");
+  Keys({'F'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter, 'R'});
+  AddFiles(b.s());
+  ReadDescription(b.s(), 1);
+  EXPECT_EQ(TrimRight(b.s().description.Line(1)), "New text");
+  EXPECT_EQ(TrimRight(b.s().description.Line(2)), "+second line");
+  ReadMaster(b.s(), 1);
+  EXPECT_EQ(b.s().master.name, "GAME12.ZIP  ");
+  EXPECT_EQ(b.s().master.size, 0);  // listed but not present: off-line, size 0
+  EXPECT_EQ(b.s().master.availability, '+');
+}
+
+}  // namespace
