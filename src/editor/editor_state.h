@@ -19,8 +19,4 @@ struct EditorState {
   // its text (upper case for A, P and N; "+", "-" or "@" for V).
   char searchKind = 0;
   std::string searchText;
-
-  // The scan directory of the last adding operation ("" before any); the
-  // description editor looks for the file there first.
-  std::string scanDirectory;
 };

@@ -166,9 +166,7 @@ void StartEditor(State& s) {
   s.con.SetPages(1, 1);
   s.ChangesMade = false;
   s.SortPending = false;
-  std::string scanDirectory = s.editor.scanDirectory;
   s.editor = EditorState{};
-  s.editor.scanDirectory = scanDirectory;
   ResetAddSettings(s);
   DrawForm(s);
   s.editor.position = 1;
