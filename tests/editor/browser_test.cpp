@@ -152,8 +152,10 @@ TEST_F(BrowserTest, EntryClearsTheFlagsOfAnEarlierRun) {
 
 TEST_F(EditorTest, EmptyDatabaseShowsBlanksAndRefusesRecordCommands) {
   Start(kAreas, {});
-  EXPECT_TRUE(Run({'d', 'e', 's', kDown, kUp}));
-  EXPECT_EQ(Beeps(), 3);
+  // Every display offers the import first; N declines it.
+  EXPECT_TRUE(Run({'n', 'd', 'n', 'e', 'n', 's', 'n', kDown, 'n', kUp}));
+  EXPECT_EQ(Beeps(), 6 + 3);  // six offers, then D, E and S
+  EXPECT_EQ(RowText(Waits()[0].page, 15, 23, 38), "Import existing files/FILES.BBS (Y/n)?");
   for (const auto& w : Waits()) {
     EXPECT_EQ(RowText(w.page, 3, 51, 24), "         1 of          0");
     EXPECT_EQ(RowText(w.page, 4, 9, 64), Pad("", 64));
