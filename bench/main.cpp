@@ -12,11 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/scripted_device.h"
+#include "adding/getf200.h"
 #include "console/keys.h"
+#include "editor/descimport.h"
+#include "store/records.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -33,6 +37,8 @@ struct Job {
   std::vector<std::string> reads;  // files below the drive root the job reads once
   std::function<void(State&)> run;
   bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
+  // The floor of the job in a fresh copy of the BBS, when it is not plain I/O.
+  std::function<double(const std::string& root)> floor = nullptr;
 };
 
 long long WrittenBytesSoFar() {
@@ -92,9 +98,16 @@ double IoFloor(const std::string& root, const std::vector<std::string>& reads, l
 
 struct Measurement {
   double seconds = 0;
+  double cpuSeconds = 0;
   double floorSeconds = 0;
   long peakKiB = 0;
 };
+
+double CpuSecondsSoFar() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Runs one job in a child process of its own, so that its peak memory is its
 // own, and reports its time and the floor of its I/O.
@@ -109,6 +122,7 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
       Run r(templ, work);
       if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
       long long before = WrittenBytesSoFar();
+      double cpuBefore = CpuSecondsSoFar();
       auto start = Clock::now();
       try {
         job.run(r.s);
@@ -116,8 +130,13 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
       } catch (const scripted::ProgramEnded&) {
       }
       m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      m.cpuSeconds = CpuSecondsSoFar() - cpuBefore;
       long long written = WrittenBytesSoFar() - before;
-      m.floorSeconds = IoFloor(r.root, job.reads, written);
+      m.floorSeconds = job.floor ? 0 : IoFloor(r.root, job.reads, written);
+    }
+    if (job.floor) {
+      Run fresh(templ, work);
+      m.floorSeconds = job.floor(fresh.root);
     }
     if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
     _exit(0);
@@ -135,11 +154,12 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
 
 void RunJob(const Job& job, const std::string& templ, const std::string& work, int runs,
             double& worstRatio, long& worstPeak) {
-  std::vector<double> times, floors;
+  std::vector<double> times, floors, cpus;
   long peak = 0;
   for (int i = 0; i < runs; ++i) {
     Measurement m = MeasureOnce(job, templ, work);
     times.push_back(m.seconds);
+    cpus.push_back(m.cpuSeconds);
     floors.push_back(m.floorSeconds);
     peak = std::max(peak, m.peakKiB);
   }
@@ -147,8 +167,8 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
   double ratio = f > 0 ? t / f : 0;
   worstRatio = std::max(worstRatio, ratio);
   worstPeak = std::max(worstPeak, peak);
-  std::printf("%-46s %9.4f s  floor %8.4f s  ratio %7.2f  peak %4ld MiB\n", job.name.c_str(), t, f,
-              ratio, peak / 1024);
+  std::printf("%-46s %9.4f s  cpu %8.4f s  floor %8.4f s  ratio %6.2f  peak %4ld MiB\n",
+              job.name.c_str(), t, Median(cpus), f, ratio, peak / 1024);
   std::fflush(stdout);
 }
 
@@ -163,7 +183,29 @@ void MenuItem(State& s, int item, std::initializer_list<KeyCode> keys) {
   MainMenu(s);
 }
 
-std::vector<Job> Jobs() {
+// Copies the incoming files into their areas with cp, one cp per area: what
+// copying the same files with the system's own tool costs.
+double CpFloor(const std::string& root, const SyntheticBbs& bbs) {
+  std::map<int, std::string> perArea;
+  for (const auto& f : bbs.incoming) perArea[f.area] += " '" + root + "/INCOMING/" + f.name + "'";
+  auto start = Clock::now();
+  for (const auto& [area, files] : perArea) {
+    char dir[32];
+    std::snprintf(dir, sizeof dir, "/FILES/A%03d/", area);
+    std::string cmd = "cp --preserve=timestamps" + files + " '" + root + dir + "'";
+    if (std::system(cmd.c_str()) != 0) return 0;
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<std::string> ZipNames(const std::string& root) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root + "/NEW"))
+    if (e.path().extension() == ".ZIP") names.push_back(e.path().filename().string());
+  return names;
+}
+
+std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   return {
       {"1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"},
        [](State& s) { PrepareStartupCycle(s); }, false},
@@ -173,6 +215,30 @@ std::vector<Job> Jobs() {
        [](State& s) { MenuItem(s, 7, {}); }},
       {"4 totals and all four lists (lists menu 5)", kDataFiles,
        [](State& s) { MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'}); }},
+      {"6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"},
+       [](State& s) {
+         s.adding.kind = AddKind::areaImport;
+         s.adding.source = AddSource::directory;
+         s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
+         AddFiles(s);
+       }},
+      {"7 description import of 1,000 ZIP archives", {},
+       [names = ZipNames(bbs.root)](State& s) {
+         for (const std::string& name : names) {
+           NewFileEntry entry;
+           entry.name = PadRight(name, 12);
+           std::string buffer(512, ' ');
+           ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
+         }
+       }},
+      {"8 copying 1,000 known files into their areas", {},
+       [](State& s) {
+         scripted::PushKeys({key::kDown, key::kDown, key::kEnter, key::kCtrlEnd});
+         scripted::PushText("C:\\INCOMING");
+         scripted::PushKeys({key::kEnter, 'C', 'N', key::kEsc});
+         MainMenu(s);
+       },
+       true, [&bbs](const std::string& root) { return CpFloor(root, bbs); }},
   };
 }
 
@@ -185,11 +251,11 @@ int main(int argc, char** argv) {
   fs::remove_all(base);
   fs::create_directories(base + "/template");
   std::printf("Making a synthetic BBS: 100,000 files in 200 areas...\n");
-  MakeSyntheticBbs(base + "/template", SyntheticOptions{});
+  const SyntheticBbs bbs = MakeSyntheticBbs(base + "/template", SyntheticOptions{});
   double worst = 0;
   long peak = 0;
   const std::string only = argc > 2 ? argv[2] : "";  // run only the jobs whose names start so
-  for (const Job& job : Jobs())
+  for (const Job& job : Jobs(bbs))
     if (job.name.rfind(only, 0) == 0) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
   std::printf("largest peak memory %ld MiB\n", peak / 1024);
   std::printf("largest ratio %.2f\n", worst);

@@ -43,22 +43,6 @@ bool IsDiskettePath(std::string_view path) {
   return !path.empty() && (path[0] == 'A' || path[0] == 'B');
 }
 
-std::string UpperText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string WithBackslash(std::string_view directory) {
-  std::string dir(directory);
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
-  return dir;
-}
-
-std::string NormalizeDirectory(std::string_view typed) {
-  return WithBackslash(TrimRight(UpperText(typed)));
-}
-
 void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   const ColorSet& e = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, kDoubleFrame, 3, 3);

@@ -25,12 +25,6 @@ void ShowDisketteReminder(State& s, int workPage, int shownPage);
 // True when a typed path names a diskette drive (begins with A or B).
 bool IsDiskettePath(std::string_view path);
 
-// A typed directory in upper case, trailing blanks removed, ending with "\".
-std::string NormalizeDirectory(std::string_view typed);
-// The directory with a "\" appended when it does not end with one.
-std::string WithBackslash(std::string_view directory);
-// Upper case of a text (ASCII letters).
-std::string UpperText(std::string_view text);
 
 // The error window of the adding passes: two message lines and
 // "Press Any Key To Continue." in ErrorWindowColors on page 3; beeps and waits.

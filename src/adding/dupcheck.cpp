@@ -58,7 +58,7 @@ void MoveOldFile(State& s, const std::string& oldFile) {
     s.con.SetPages(3, 3);
     return;
   }
-  std::string destination = UpperText(Trim(typed));
+  std::string destination = UpperCase(Trim(typed));
   if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
   s.con.ShowCursor(false);
   PutText(s, 19, 17, w1.normal, " Moving ");

@@ -86,7 +86,7 @@ bool MoveReviewedFile(State& s, const ReviewedFile& file) {
     s.con.SetPages(3, 3);
     return false;
   }
-  std::string destination = UpperText(Trim(typed));
+  std::string destination = UpperCase(Trim(typed));
   if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
   PutText(s, 19, 17, w1.normal, " Moving ");
   PutText(s, 19, 25, w1.highlight, source);

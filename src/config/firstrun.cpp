@@ -1,18 +1,77 @@
 #include "config/firstrun.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
-#include "console/cp437.h"
-#include "platform/device.h"
-#include "shell/fatal.h"
+#include "config/acfg200.h"
+#include "config/cfgdraw.h"
+#include "config/conf200.h"
+#include "console/getkey.h"
+#include "console/windows.h"
+#include "fsys/fsys.h"
+#include "shell/quit200.h"
 #include "shell/state.h"
 #include "store/areas.h"
 #include "store/lcfg200.h"
 
-// Until the set-up screens exist, a missing file ends the program with a
-// message naming it.
+namespace {
+
+// Waits for C (go on) or Esc (end the program); other keys beep.
+void WaitForCreateOrExit(State& s) {
+  for (;;) {
+    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    if (k == key::kEsc) QuitProgram(s);
+    if (k == 'C' || k == 'c') return;
+    s.con.Beep();
+  }
+}
+
+void AskForConfigFile(State& s) {
+  const ColorSet& error = s.cfg.ErrorWindowColors;
+  DrawMessageWindow(s, 3, 1, "Corvantile configuration file not found!  The  ",
+                    "configuration file must be located in the same ",
+                    "directory as the Corvantile program.           ");
+  s.con.Locate(15, 22);
+  PrintKeyLegend(s, error, {"C", "reate configuration files - ", "ESC", " to exit    "});
+  s.con.Beep();
+  s.con.SetPages(3, 3);
+  WaitForCreateOrExit(s);
+}
+
+constexpr std::array<std::string_view, 6> kAreaFileText = {
+    " does not exist.  Corvantile provides direct support for ProBoard's file ",
+    " area configuration file FILECFG.PRO.  However, Corvantile supports other",
+    " BBS software using the FILES.BBS files listings by allowing you to make ",
+    " a FILECFG.PRO file in your BBS directory.  The file contains three items",
+    " used by Corvantile; A file area description, the path to the FILES.BBS  ",
+    " file for that file area, and the path to the actual files for that area.",
+};
+
+void AskForAreaFile(State& s) {
+  const ColorSet& error = s.cfg.ErrorWindowColors;
+  DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 1);
+  PrintInColors(s, error.normal, 6, 3, " The file " + AreaFilePath(s));
+  for (int i = 0; i < 6; ++i) PrintInColors(s, error.normal, 7 + i, 3, kAreaFileText[i]);
+  PrintInColors(s, error.normal, 14, 3,
+                "                Create a FILECFG.PRO file or ESC to exit.                ");
+  PrintInColors(s, error.highlight, 14, 19, "C");
+  PrintInColors(s, error.highlight, 14, 48, "ESC");
+  s.con.Beep();
+  s.con.SetPages(3, 3);
+  WaitForCreateOrExit(s);
+}
+
+}  // namespace
+
 void FirstRunSetup(State& s) {
-  ShowErrorWindow(s, std::string("╡ Missing File ╞"_cp), "CORVANTI.CNF or the BBS's FILECFG.PRO is missing.",
-                  "Create it, then start the program again.");
-  device::EndProgram(1);
+  if (FileExists(s.dos, kConfigFileName) != 0) {
+    AskForConfigFile(s);
+    GeneralConfigEditor(s);
+    return;
+  }
+  if (FileExists(s.dos, AreaFilePath(s)) != 0) {
+    AskForAreaFile(s);
+    EditAreas(s);
+  }
 }

@@ -3,5 +3,6 @@
 
 struct State;
 
-// Creates the missing file and returns, or ends the program itself.
+// Explains which file is missing and runs the editor that creates it, then
+// returns (the start-up cycle checks both files again); Esc ends the program.
 void FirstRunSetup(State& s);

@@ -44,9 +44,6 @@ struct CopyMoveRun {
 // How a step of the run ends: go on with the run, or return to the main menu.
 enum class Flow { kGoOn, kEndRun };
 
-// A typed directory: trailing blanks removed, upper case, a backslash added
-// when missing.
-std::string NormalizeDirectory(std::string_view typed);
 
 // --- progress screen (progress.cpp) ---
 // Draws the progress screen on page 3 over UnderPage with n files selected

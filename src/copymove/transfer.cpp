@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "store/records.h"
 #include "copymove/copymove_run.h"
 #include "fsys/fsys.h"
 #include "shell/state.h"
@@ -21,13 +22,6 @@ constexpr DialogText kCannotCreate = {" ERROR Attempting To Create The ",
 constexpr DialogText kAlreadyExists = {"      File Allready Exists      ",
                                        "  {O}verwrite Existing File Or  ",
                                        "     {ESC} To Skip This File    "};
-
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // A drive's root ("C:\") always exists, though DirExists cannot test it.
 bool IsDriveRoot(std::string_view destination) {
@@ -105,13 +99,6 @@ int MoveReplacing(State& s, const std::string& source, const std::string& destin
 
 }  // namespace
 
-std::string NormalizeDirectory(std::string_view typed) {
-  std::string text = UpperAscii(typed);
-  text.erase(text.find_last_not_of(' ') + 1);
-  if (text.empty() || text.back() != '\\') text += '\\';
-  return text;
-}
-
 Destination CheckDestination(State& s, CopyMoveRun& run, const std::string& destination) {
   WriteDestination(s, destination);
   const std::string directory = destination.substr(0, destination.size() - 1);
@@ -143,7 +130,7 @@ Destination CheckDestination(State& s, CopyMoveRun& run, const std::string& dest
 bool HasRoomFor(State& s, std::string_view destination, std::int32_t size) {
   // A path without a drive letter lies on the current drive.
   const std::string drive = destination.size() >= 2 && destination[1] == ':'
-                                ? UpperAscii(destination.substr(0, 3))
+                                ? UpperCase(destination.substr(0, 3))
                                 : CurrentDrive(s.dos);
   const std::int64_t free =
       s.copyMove.fixedDiskFree ? *s.copyMove.fixedDiskFree : DiskFree(s.dos, drive);

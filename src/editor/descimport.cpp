@@ -129,7 +129,8 @@ ArchiveKind KindOfArchive(std::string_view name) {
 }
 
 bool IsSafeCommandPath(std::string_view path) {
-  if (path.empty()) return false;
+  // A leading option sign would make the archiver read the path as an option.
+  if (path.empty() || path.front() == '-' || path.front() == '/') return false;
   for (char c : path) {
     auto u = static_cast<unsigned char>(c);
     if (u <= ' ' || u >= 127) return false;

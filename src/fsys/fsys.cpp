@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::optional<ResolvedPath> Resolve(const DosSystem& dos, std::string_view path) {
   if (path.empty()) return std::nullopt;
   return ResolveDosPath(dos, path);
@@ -83,7 +77,7 @@ std::vector<FindEntry> Search(DosSystem& dos, std::string_view pattern, int mask
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string upper = Upper(name);
+    std::string upper = UpperCase(name);
     if (!IsValid83Name(upper) || !MatchesDosPattern(last, upper)) continue;
     struct stat st;
     if (stat((resolved->host + "/" + name).c_str(), &st) != 0) continue;
@@ -317,6 +311,16 @@ std::string RemoveChar(std::string_view text, std::string_view ch) {
   for (char c : text)
     if (c != ch[0]) out += c;
   return out;
+}
+
+std::string WithBackslash(std::string_view directory) {
+  std::string dir(directory);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+std::string NormalizeDirectory(std::string_view typed) {
+  return WithBackslash(TrimRight(UpperCase(typed)));
 }
 
 int CountWords(std::string_view text) {

@@ -84,3 +84,9 @@ void ReplaceChar(std::string& text, std::string_view from, std::string_view to);
 std::string RemoveChar(std::string_view text, std::string_view ch);
 // Number of maximal runs of non-blank characters.
 int CountWords(std::string_view text);
+
+// The directory with a backslash at its end (one is added when missing).
+std::string WithBackslash(std::string_view directory);
+// A directory as the sysop typed it, as the program uses it: upper case,
+// trailing blanks removed, ending with a backslash.
+std::string NormalizeDirectory(std::string_view typed);

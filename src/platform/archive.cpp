@@ -13,15 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "store/records.h"
 
 namespace {
 
 constexpr std::size_t kMemberLimit = 1024 * 1024;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // What one archiver command asks for, whatever its program's syntax.
 struct ArchiverJob {
@@ -38,10 +34,10 @@ std::string BaseName(const std::string& stored) {
 }
 
 bool MatchesAny(const std::vector<std::string>& patterns, const std::string& stored) {
-  std::string base = Upper(BaseName(stored));
+  std::string base = UpperCase(BaseName(stored));
   if (base.empty()) return false;
   for (const std::string& p : patterns)
-    if (MatchesDosPattern(Upper(p), base)) return true;
+    if (MatchesDosPattern(UpperCase(p), base)) return true;
   return false;
 }
 
@@ -49,7 +45,7 @@ bool MatchesAny(const std::vector<std::string>& patterns, const std::string& sto
 ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
                      const std::string& listingHost) {
   ArchiverJob job;
-  job.program = Upper(words.empty() ? "" : words[0]);
+  job.program = UpperCase(words.empty() ? "" : words[0]);
   job.listingHost = listingHost;
   std::vector<std::string> rest;
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -58,7 +54,7 @@ ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
       auto r = ResolveDosPath(dos, w.substr(2));
       if (r) job.listingHost = r->host;
       job.kind = ArchiverJob::list;
-    } else if (job.program == "LHA" && Upper(w) == "/L0") {
+    } else if (job.program == "LHA" && UpperCase(w) == "/L0") {
       job.kind = ArchiverJob::list;
     } else if (w[0] == '-' || w[0] == '/') {
       continue;
@@ -67,7 +63,7 @@ ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
     }
   }
   if ((job.program == "ARJ" || job.program == "LHA") && !rest.empty() && job.kind == ArchiverJob::unknown) {
-    std::string verb = Upper(rest[0]);
+    std::string verb = UpperCase(rest[0]);
     rest.erase(rest.begin());
     if (verb == "V" || verb == "L") job.kind = ArchiverJob::list;
     if (verb == "E") job.kind = ArchiverJob::extract;
@@ -88,7 +84,7 @@ ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
 bool WriteListing(const std::string& host, const std::vector<std::string>& names) {
   if (host.empty()) return true;
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  for (const std::string& n : names) out << Upper(n) << "\r\n";
+  for (const std::string& n : names) out << UpperCase(n) << "\r\n";
   return static_cast<bool>(out);
 }
 
@@ -142,7 +138,7 @@ int ExtractWithLibarchive(const ArchiverJob& job, const std::string& workHost) {
   archive_entry* entry = nullptr;
   while (archive_read_next_header(reader.a, &entry) == ARCHIVE_OK) {
     const char* name = archive_entry_pathname(entry);
-    if (!name || Upper(name) != Upper(member) || archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (!name || UpperCase(name) != UpperCase(member) || archive_entry_filetype(entry) != AE_IFREG) continue;
     std::string bytes;
     char block[16384];
     for (;;) {

@@ -8,13 +8,9 @@
 #include "console/cp437.h"
 #include "platform/archive.h"
 #include "platform/device.h"
+#include "store/records.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -52,7 +48,7 @@ int RunCommand(DosSystem& dos, std::string_view line, const std::string& workHos
     return device::RunInteractiveShell(dir) < 0 ? 1 : 0;
   }
   CommandLine cmd = ParseCommandLine(trimmed);
-  const std::string program = Upper(cmd.words.empty() ? "" : cmd.words[0]);
+  const std::string program = UpperCase(cmd.words.empty() ? "" : cmd.words[0]);
   if (program == "CLS") {
     device::WriteSuspendedText("", true);
     return 0;
@@ -64,7 +60,7 @@ int RunCommand(DosSystem& dos, std::string_view line, const std::string& workHos
     return 0;
   }
   std::string listingHost;
-  if (!cmd.outputTo.empty() && Upper(cmd.outputTo) != "NUL") {
+  if (!cmd.outputTo.empty() && UpperCase(cmd.outputTo) != "NUL") {
     auto resolved = ResolveDosPath(dos, cmd.outputTo);
     if (!resolved) return 1;
     listingHost = resolved->host;

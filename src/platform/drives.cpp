@@ -7,14 +7,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include "store/records.h"
 
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -42,7 +37,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 // first, then the upper- and lower-case spellings, then a case-insensitive scan.
 std::string HostComponent(const std::string& dir, const std::string& name) {
   if (Exists(Join(dir, name))) return name;
-  std::string up = Upper(name);
+  std::string up = UpperCase(name);
   if (up != name && Exists(Join(dir, up))) return up;
   std::string low = name;
   for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

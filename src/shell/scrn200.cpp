@@ -37,8 +37,7 @@ void DrawMainScreen(State& s) {
   con.Locate(1, 1);
   con.Print(" " + DateText(s) + " ");
   con.SetColors(bar.highlight.fg, bar.highlight.bg);
-  std::string title = " Corvantile v2.10 ";
-  con.Print(title + std::string(58 - title.size(), ' '));
+  con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
   con.SetColors(bar.normal.fg, bar.normal.bg);
   con.Print(" " + TimeText(s) + " ");
   con.SetColors(s.cfg.MainScreenColors.normal.fg, s.cfg.MainScreenColors.normal.bg);

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "store/lcfg200.h"
 
 struct State;
+
+// The program's name on the top bar.
+inline constexpr std::string_view kProgramTitle = " Corvantile v2.10 ";
 
 // Draws the main screen on page 1 while page 0 stays shown, then shows page 1.
 void DrawMainScreen(State& s);

@@ -40,6 +40,13 @@ std::string Trim(std::string_view text) {
   return TrimRight(text.substr(begin));
 }
 
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string DeletedName() { return std::string(1, static_cast<char>(kDeletedMark)) + std::string(11, ' '); }
 
 namespace {

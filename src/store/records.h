@@ -55,6 +55,8 @@ std::string PadRight(std::string_view text, std::size_t width);
 std::string TrimRight(std::string_view text);
 // The text without leading and trailing blanks.
 std::string Trim(std::string_view text);
+// The text with ASCII letters in upper case (other bytes unchanged).
+std::string UpperCase(std::string_view text);
 
 inline bool IsDeletedName(std::string_view name) {
   return !name.empty() && static_cast<unsigned char>(name[0]) == kDeletedMark;

@@ -9,6 +9,7 @@
 #include "console/keyin.h"
 #include "console/template.h"
 #include "console/windows.h"
+#include "editor/descimport.h"
 #include "fsys/fsys.h"
 #include "platform/command.h"
 #include "platform/device.h"
@@ -19,64 +20,13 @@
 
 namespace {
 
-constexpr std::string_view kMemberPatterns = " *.DOC *.TXT *.DIZ READ*.* ";
-constexpr std::string_view kListingFile = "CVTEMP.FIL";
 constexpr int kSlots = 30;
 constexpr int kNameWidth = 12;
-
-enum class ArchiveKind { none, arj, zip, lzh };
-
-ArchiveKind KindOf(std::string_view fileName) {
-  std::string name = TrimRight(fileName);
-  if (name.size() < 3) return ArchiveKind::none;
-  std::string ending = name.substr(name.size() - 3);
-  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (ending == "ARJ") return ArchiveKind::arj;
-  if (ending == "ZIP") return ArchiveKind::zip;
-  if (ending == "LZH") return ArchiveKind::lzh;
-  return ArchiveKind::none;
-}
-
-// The archive path goes whole into a command line: a blank, a redirection or
-// pipe sign, a quote, a control character or a leading option sign would
-// change what the command does, so such a path is never run.
-bool IsSafeInCommandLine(std::string_view path) {
-  if (path.empty() || path.front() == '-' || path.front() == '/') return false;
-  for (char c : path) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u == 127 || c == '<' || c == '>' || c == '|' || c == '"') return false;
-  }
-  return true;
-}
-
-std::string ListingCommand(ArchiveKind kind, const std::string& archivePath) {
-  const std::string patterns(kMemberPatterns);
-  switch (kind) {
-    case ArchiveKind::arj:
-      return "ARJ v -jv " + archivePath + patterns + ">CVTEMP.FIL";
-    case ArchiveKind::zip:
-      return "PKUNZIP " + archivePath + patterns + "-@CVTEMP.FIL >NUL";
-    default:
-      return "LHA /l0 " + archivePath + patterns + ">CVTEMP.FIL";
-  }
-}
-
-std::string ExtractionCommand(ArchiveKind kind, const std::string& archivePath,
-                              const std::string& member) {
-  switch (kind) {
-    case ArchiveKind::arj:
-      return "ARJ e " + archivePath + " " + member + " >NUL";
-    case ArchiveKind::zip:
-      return "PKUNZIP " + archivePath + " " + member + " >NUL";
-    default:
-      return "LHA e " + archivePath + " " + member + " >NUL";
-  }
-}
 
 // Replaces the listing file with an empty one; it then can hold no names
 // but those of the command that runs next.
 void EmptyListingFile(State& s) {
-  const std::string host = HostPathOf(s.dos, kListingFile);
+  const std::string host = HostPathOf(s.dos, kListingFileName);
   if (!host.empty()) std::ofstream(host, std::ios::binary | std::ios::trunc);
 }
 
@@ -90,7 +40,7 @@ bool IsDocumentLine(std::string_view line) {
 
 std::vector<std::string> ReadDocumentList(State& s) {
   std::vector<std::string> names;
-  std::ifstream in(HostPathOf(s.dos, kListingFile), std::ios::binary);
+  std::ifstream in(HostPathOf(s.dos, kListingFileName), std::ios::binary);
   std::string line;
   while (names.size() < kSlots && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -118,7 +68,7 @@ std::vector<std::string> ListDocuments(State& s, ArchiveKind kind, const std::st
   con.Locate(13, 27);
   device::Present(con);
   EmptyListingFile(s);
-  RunCommand(s.dos, ListingCommand(kind, archivePath));
+  RunCommand(s.dos, ListingCommand(kind, archivePath, kViewerPatterns, ArchiverUse::viewer));
   return ReadDocumentList(s);
 }
 
@@ -191,7 +141,7 @@ std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archiv
     con.Beep();
     return "";
   }
-  RunCommand(s.dos, ExtractionCommand(kind, archivePath, member), s.scratchDir);
+  RunCommand(s.dos, ExtractionCommand(kind, archivePath, member, ArchiverUse::viewer), s.scratchDir);
   std::string text =
       ViewTextFile(s, s.scratchDir + "/" + member, fg, bg, workPage, shownPage, shellEnabled);
   EmptyScratchDirectory(s.scratchDir);
@@ -200,7 +150,7 @@ std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archiv
 
 std::string Finish(State& s, std::string result) {
   EmptyListingFile(s);
-  DeleteFile(s.dos, kListingFile);
+  DeleteFile(s.dos, kListingFileName);
   s.con.Locate(1, 1);
   s.con.ShowCursor(false);
   return result;
@@ -212,10 +162,10 @@ std::string ViewArchiveDocs(State& s, const std::string& directory, const std::s
                             int fg, int bg, int workPage, int shownPage, int shellEnabled) {
   s.con.SetPages(workPage, shownPage);
   ClearScreen(s.con, fg, bg);
-  const ArchiveKind kind = KindOf(fileName);
+  const ArchiveKind kind = KindOfArchive(fileName);
   if (kind == ArchiveKind::none) return Finish(s, "Not An Archive");
   const std::string archivePath = directory + fileName;
-  if (!IsSafeInCommandLine(archivePath) || FileExists(s.dos, archivePath) != 0)
+  if (!IsSafeCommandPath(archivePath) || FileExists(s.dos, archivePath) != 0)
     return Finish(s, "File Not Found");
 
   const std::vector<std::string> names = ListDocuments(s, kind, archivePath);

@@ -190,7 +190,7 @@ SyntheticBbs MakeSyntheticBbs(const std::string& root, const SyntheticOptions& o
   std::shuffle(onLine.begin(), onLine.end(), rng);
   for (int i = 0; i < o.knownIncoming && i < static_cast<int>(onLine.size()); ++i) {
     WriteBytes(root + "/INCOMING/" + onLine[i].first, std::string(20000, static_cast<char>('a' + i % 26)));
-    bbs.incomingNames.push_back(onLine[i].first);
+    bbs.incoming.push_back({onLine[i].first, onLine[i].second});
   }
   return bbs;
 }

@@ -21,7 +21,11 @@ struct SyntheticOptions {
 struct SyntheticBbs {
   std::string root;                      // the host directory that is drive C:
   std::string startDir = "CORV";         // C:\CORV: configuration and data files
-  std::vector<std::string> incomingNames;  // the known files in C:\INCOMING
+  struct Incoming {
+    std::string name;
+    int area;
+  };
+  std::vector<Incoming> incoming;  // the known files in C:\INCOMING and their areas
 };
 
 // Writes the BBS under root (which must exist and be empty).

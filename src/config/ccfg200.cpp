@@ -1,0 +1,221 @@
+#include "config/ccfg200.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "config/cfgdraw.h"
+#include "config/conf200.h"
+#include "console/cp437.h"
+#include "console/edhp200.h"
+#include "console/getkey.h"
+#include "console/windows.h"
+#include "shell/scrn200.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kMenuTexts = {
+    "Main Screen Colors   ", "Top/Bottom Bar Colors", "1st Window Colors    ",
+    "2nd Window Colors    ", "Error Window Colors  ", "Help Window Colors   ",
+    "Quit Color Config    ",
+};
+constexpr int kQuitEntry = 7;
+constexpr int kMenuColumn = 40;
+
+// The menu entries in the order of the sets of Config::Sets().
+enum SetEntry { kMainScreen = 1, kBars, kWindow1, kWindow2, kErrorWindow, kHelpWindow };
+
+// The top bar's title field, as the main screen draws it.
+
+void PrintMenuEntry(State& s, int entry, const ColorPair& colors) {
+  PrintInColors(s, colors, entry + 4, kMenuColumn, kMenuTexts[entry - 1]);
+}
+
+void DrawMainScreenSample(State& s) {
+  const ColorSet& main = s.cfg.MainScreenColors;
+  PrintInColors(s, main.normal, 2, 2, "Main Screen Normal Text");
+  PrintInColors(s, main.highlight, 2, 41, "Main Screen Highlighted Text");
+}
+
+void DrawWindow2Sample(State& s, int currentEntry) {
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  DrawWindow(s.con, 4, 38, 25, 9, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 3);
+  PrintAt(s.con, 4, 39, "╡ 2nd Window ╞"_cp);
+  for (int entry = 1; entry <= kQuitEntry; ++entry) PrintMenuEntry(s, entry, w2.normal);
+  if (currentEntry != 0) PrintMenuEntry(s, currentEntry, w2.highlight);
+}
+
+void DrawErrorWindowSample(State& s) {
+  const ColorSet& error = s.cfg.ErrorWindowColors;
+  DrawWindow(s.con, 14, 38, 25, 4, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 3);
+  PrintAt(s.con, 14, 39, "╡ Error Window ╞"_cp);
+  PrintInColors(s, error.normal, 15, 40, "Sample Normal Text");
+  PrintInColors(s, error.highlight, 16, 40, "Sample Highlight Text");
+}
+
+void DrawSetupScreen(State& s) {
+  const ColorSet& help = s.cfg.HelpWindowColors;
+  PrintInColors(s, help.normal, 18, 3, "╡ Help Window      ╞"_cp);
+  s.con.Locate(19, 4);
+  PrintKeyLegend(s, help,
+                 {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Select Item. "});
+  s.con.PrintLine(std::string(27, ' '));
+  for (int row = 20; row <= 23; ++row) PrintInColors(s, help.normal, row, 4, std::string(72, ' '));
+  DrawMainScreenSample(s);
+  DrawWindow2Sample(s, 0);
+  DrawErrorWindowSample(s);
+}
+
+void PrintChangeLegend(State& s) {
+  s.con.ShowCursor(false);
+  s.con.Locate(19, 4);
+  PrintKeyLegend(s, s.cfg.HelpWindowColors,
+                 {"↑ ↓"_cp, "-Fore, ", "◄ ►"_cp, "-Back, ", "PgUp PgDn", "-High Fore, ", "Ins Del",
+                  "-High Back, ", "ENTER", "-Quit. "});
+}
+
+void RedrawMainScreenColours(State& s) {
+  const ColorPair& normal = s.cfg.MainScreenColors.normal;
+  PrintInColors(s, normal, 2, 1, std::string(80, ' '));
+  PrintInColors(s, normal, 3, 78, "  ");
+  for (int row = 2; row <= 24; ++row) {
+    PrintInColors(s, normal, row, 1, " ");
+    PrintInColors(s, normal, row, 80, " ");
+  }
+  DrawMainScreenSample(s);
+  s.con.CopyPage(3, 1);
+}
+
+void RedrawBarColours(State& s) {
+  const ColorSet& bar = s.cfg.BarColors;
+  PrintInColors(s, bar.normal, 1, 1, " " + DateText(s) + " ");
+  s.con.SetColors(bar.highlight.fg, bar.highlight.bg);
+  s.con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
+  s.con.SetColors(bar.normal.fg, bar.normal.bg);
+  s.con.Print(" " + TimeText(s) + " ");
+  PrintInColors(s, bar.normal, 25, 1, "Set");
+  PrintInColors(s, bar.normal, 25, 80, " ");
+  s.con.CopyPage(3, 1);
+}
+
+void RedrawWindow1Colours(State& s) {
+  DrawConfigWindow(s);
+  DrawConfigKeysWindow(s);
+  s.con.CopyPage(2, 3);
+  ShowEditingHelp(s);
+  DrawSetupScreen(s);
+  PrintChangeLegend(s);
+}
+
+void RedrawHelpWindowColours(State& s) {
+  const ColorPair& normal = s.cfg.HelpWindowColors.normal;
+  DrawWindow(s.con, 18, 2, 76, 7, normal.fg, normal.bg, kDoubleFrame, 3, 3);
+  PrintAt(s.con, 18, 3, "╡ Editing Commands ╞"_cp);
+  PrintChangeLegend(s);
+}
+
+void RedrawSample(State& s, int entry) {
+  switch (entry) {
+    case kMainScreen:
+      RedrawMainScreenColours(s);
+      break;
+    case kBars:
+      RedrawBarColours(s);
+      break;
+    case kWindow1:
+      RedrawWindow1Colours(s);
+      break;
+    case kWindow2:
+      DrawWindow2Sample(s, entry);
+      break;
+    case kErrorWindow:
+      DrawErrorWindowSample(s);
+      break;
+    default:
+      RedrawHelpWindowColours(s);
+  }
+  s.con.SetPages(3, 3);
+}
+
+// What a key of the change loop does: which number of which pair, which
+// way, its largest value and the number of the same pair it must never equal.
+struct ColourKey {
+  KeyCode key;
+  ColorPair ColorSet::*pair;
+  std::int16_t ColorPair::*number;
+  ColourStep direction;
+  int largest;
+  std::int16_t ColorPair::*partner;
+};
+
+constexpr std::array<ColourKey, 8> kColourKeys = {{
+    {key::kUp, &ColorSet::normal, &ColorPair::fg, ColourStep::down, 15, &ColorPair::bg},
+    {key::kDown, &ColorSet::normal, &ColorPair::fg, ColourStep::up, 15, &ColorPair::bg},
+    {key::kLeft, &ColorSet::normal, &ColorPair::bg, ColourStep::down, 7, &ColorPair::fg},
+    {key::kRight, &ColorSet::normal, &ColorPair::bg, ColourStep::up, 7, &ColorPair::fg},
+    {key::kPgUp, &ColorSet::highlight, &ColorPair::fg, ColourStep::down, 15, &ColorPair::bg},
+    {key::kPgDn, &ColorSet::highlight, &ColorPair::fg, ColourStep::up, 15, &ColorPair::bg},
+    {key::kIns, &ColorSet::highlight, &ColorPair::bg, ColourStep::down, 7, &ColorPair::fg},
+    {key::kDel, &ColorSet::highlight, &ColorPair::bg, ColourStep::up, 7, &ColorPair::fg},
+}};
+
+// Applies one key of the change loop to the working copy; other keys change nothing.
+void ApplyColourKey(ColorSet& working, KeyCode k) {
+  for (const ColourKey& row : kColourKeys) {
+    if (row.key != k) continue;
+    ColorPair& pair = working.*row.pair;
+    pair.*row.number = static_cast<std::int16_t>(
+        AdjustColour(pair.*row.number, row.direction, row.largest, pair.*row.partner));
+    return;
+  }
+}
+
+// Changes one set key by key until Enter; the set itself is updated after
+// every key, so the sample shows it at once.
+void ChangeSet(State& s, int entry) {
+  ColorSet& set = *s.cfg.Sets()[entry - 1];
+  ColorSet working = set;
+  PrintChangeLegend(s);
+  for (;;) {
+    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    if (k == key::kEnter) break;
+    ApplyColourKey(working, k);
+    set = working;
+    RedrawSample(s, entry);
+  }
+  set = working;
+  DrawSetupScreen(s);
+}
+
+}  // namespace
+
+int AdjustColour(int value, ColourStep direction, int largest, int partner) {
+  if (direction == ColourStep::up) {
+    if (++value == partner) ++value;
+    if (value > largest) value = partner == 0 ? 1 : 0;
+    return value;
+  }
+  if (--value == partner) --value;
+  if (value < 0) value = partner == largest ? largest - 1 : largest;
+  return value;
+}
+
+std::string ColourSetup(State& s) {
+  s.con.SetPages(3, 3);
+  DrawSetupScreen(s);
+  int& entry = s.configEditor.colourMenuEntry;
+  for (;;) {
+    PrintMenuEntry(s, entry, s.cfg.Window2Colors.highlight);
+    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    PrintMenuEntry(s, entry, s.cfg.Window2Colors.normal);
+    if (k == key::kUp) {
+      entry = entry == 1 ? kQuitEntry : entry - 1;
+    } else if (k == key::kDown) {
+      entry = entry == kQuitEntry ? 1 : entry + 1;
+    } else if (k == key::kEnter) {
+      if (entry == kQuitEntry) return MakeColorLine(s.cfg);
+      ChangeSet(s, entry);
+    }
+  }
+}
