@@ -62,13 +62,6 @@ bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
   }
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string EditFormText(State& s, int row, int column, std::string_view value,
                          std::string_view classSpec) {
   s.con.CopyPage(2, 3);

@@ -47,9 +47,6 @@ std::string SizeText(std::int32_t size);
 // any other key beeps.
 bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage);
 
-// ASCII letters in upper case; other bytes unchanged.
-std::string UpperCase(std::string_view text);
-
 // Edits a value of the form on page 3 under the editing-commands help
 // window: KeyIn at the row and column with the exchanged highlight pair of
 // Window1Colors, Alt+D allowed. Page 2 is shown again afterwards, cursor
