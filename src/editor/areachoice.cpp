@@ -1,0 +1,144 @@
+#include "editor/areachoice.h"
+
+#include <string>
+
+#include "console/cp437.h"
+#include "console/getkey.h"
+#include "console/windows.h"
+#include "editor/formdraw.h"
+#include "shell/state.h"
+#include "store/areas.h"
+
+namespace {
+
+// The area shown during the choice, decoded as LoadCurrentArea does.
+struct ChosenArea {
+  int number = 0;
+  std::string description, filesPath;
+  char cdRom = '0';
+};
+
+ChosenArea NoArea() {
+  return {0, PadRight("None", 64), PadRight("None", 64), '0'};
+}
+
+ChosenArea LoadChosen(State& s, int number) {
+  if (number == 0) return NoArea();
+  ReadArea(s, number);
+  return {number, PadRight(s.area.Text(AreaField::description), 64),
+          PadRight(s.area.Text(AreaField::filesPath), 64), s.area.cdRom()};
+}
+
+// The record's own area, as the browser loaded it into CurrentArea.
+ChosenArea StartingArea(const State& s) {
+  if (s.index.area == 0) return NoArea();
+  return {s.index.area, s.currentArea.description, s.currentArea.filesPath, s.currentArea.cdRom};
+}
+
+void ShowChoiceKeys(State& s, bool pathField) {
+  ShowKeyLine(s, s.cfg.HelpWindowColors.highlight, 10, true,
+              {"↑"_cp, "-Prev, ", "↓"_cp, "-Next, ", "ENTER", "-Select, or ", "E",
+               pathField ? "dit the path." : "dit the area description."});
+}
+
+void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
+  if (TrimRight(chosen.filesPath) != TrimRight(s.master.path)) {
+    s.ChangesMade = true;
+    s.master.path = PadRight(chosen.filesPath, 64);
+    s.index.area = static_cast<std::int16_t>(chosen.number);
+  }
+  if (IsCdRomArea(chosen.cdRom)) s.master.availability = '@';
+  if (pathField) {
+    PrintValue(s, 5, kValueColumn, chosen.filesPath, 64);
+  } else {
+    PrintValue(s, 4, kValueColumn, chosen.description, 64);
+  }
+}
+
+// Stores a text into a field of the chosen area's record and writes it. The
+// record is read afresh so every other byte goes back as the file holds it.
+void RewriteAreaText(State& s, int area, std::string_view text, AreaField field) {
+  ReadArea(s, area);
+  StoreAreaText(s, PadRight(text, 64), field);
+  WriteArea(s, area);
+}
+
+void RewriteDescription(State& s, const ChosenArea& chosen) {
+  std::string result = EditFormText(s, 4, kValueColumn, chosen.description, "ALL");
+  if (!result.empty()) {
+    RewriteAreaText(s, chosen.number, result, AreaField::description);
+    PrintValue(s, 4, kValueColumn, result, 64);
+  } else {
+    PrintValue(s, 4, kValueColumn, chosen.description, 64);
+  }
+}
+
+void ShowPathNote(State& s) {
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  s.con.Locate(11, 18);
+  PrintPieces(s, w2, true, {"NOTE ", " - Path changes are made by file area.  All"});
+  static constexpr std::string_view kLines[] = {
+      "paths for files in this area will be changed     ",
+      "GLOBALY as well as the path entry for this area  ",
+      "in PB's FILECFG.PRO.  To make new file areas,    ",
+      "use the File Area Configuraton Option.           ",
+  };
+  int row = 12;
+  for (std::string_view line : kLines) {
+    s.con.Locate(row++, 18);
+    s.con.Print(line);
+  }
+  s.con.Locate(16, 19);
+  PrintPieces(s, w2, false, {"╡ "_cp, "Press Any Key", " ╞"_cp});
+  s.con.SetPages(3, 3);
+  s.con.Beep();
+  GetKey(s, w2.normal.fg, w2.normal.bg, 3, 3, 1);
+}
+
+void RewritePath(State& s, const ChosenArea& chosen) {
+  ShowPathNote(s);
+  std::string oldPath = PadRight(s.master.path, 64);
+  std::string result = EditFormText(s, 5, kValueColumn, oldPath, "ALL");
+  if (!result.empty()) {
+    RewriteAreaText(s, chosen.number, result, AreaField::filesPath);
+    s.master.path = PadRight(result, 64);
+    s.ChangesMade = true;
+    // A second rewrite before the save keeps the path the records still
+    // carry on disk, so the pass moves them to the latest path.
+    if (!s.editor.globalChangePending) s.editor.oldPath = oldPath;
+    s.editor.globalChangePending = true;
+  }
+  PrintValue(s, 5, kValueColumn, s.master.path, 64);
+}
+
+}  // namespace
+
+void ChooseArea(State& s, bool pathField) {
+  ShowChoiceKeys(s, pathField);
+  ChosenArea chosen = StartingArea(s);
+  const ColorPair& high = s.cfg.Window1Colors.highlight;
+  for (;;) {
+    PrintValue(s, 4, kValueColumn, chosen.description, 64);
+    PrintValue(s, 5, kValueColumn, chosen.filesPath, 64);
+    KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+    if (k == key::kUp || k == key::kDown) {
+      int n = chosen.number + (k == key::kUp ? -1 : 1);
+      if (n < 0) n = s.areaCount;
+      if (n > s.areaCount) n = 0;
+      chosen = LoadChosen(s, n);
+    } else if (k == key::kEnter) {
+      AssignChosen(s, chosen, pathField);
+      return;
+    } else if ((k == 'E' || k == 'e') && chosen.number >= 1 && chosen.number <= s.areaCount) {
+      if (pathField) {
+        RewritePath(s, chosen);
+      } else {
+        RewriteDescription(s, chosen);
+      }
+      return;
+    } else {
+      s.con.Beep();  // Esc included; E on "None" has no area record to rewrite
+    }
+  }
+}

@@ -1,0 +1,78 @@
+#include "editor/formdraw.h"
+
+#include "console/edhp200.h"
+#include "console/getkey.h"
+#include "console/keyin.h"
+#include "console/template.h"
+#include "shell/state.h"
+
+std::int32_t RecordNumberOf(const IndexRecord& index) {
+  return index.masterRecord > 0 ? index.masterRecord : 1;
+}
+
+void PrintPieces(State& s, const ColorSet& colors, bool firstHighlighted,
+                 std::initializer_list<std::string_view> pieces) {
+  bool highlighted = firstHighlighted;
+  for (std::string_view piece : pieces) {
+    const ColorPair& pair = highlighted ? colors.highlight : colors.normal;
+    s.con.SetColors(pair.fg, pair.bg);
+    s.con.Print(piece);
+    highlighted = !highlighted;
+  }
+}
+
+void ShowKeyLine(State& s, const ColorPair& blanks, int column, bool firstIsKey,
+                 std::initializer_list<std::string_view> pieces) {
+  s.con.SetColors(blanks.fg, blanks.bg);
+  s.con.Locate(20, 3);
+  s.con.Print(std::string(74, ' '));
+  s.con.ShowCursor(false);
+  s.con.Locate(20, column);
+  PrintPieces(s, s.cfg.HelpWindowColors, firstIsKey, pieces);
+}
+
+void PrintValue(State& s, int row, int column, std::string_view text, std::size_t width) {
+  const ColorPair& c = s.cfg.Window1Colors.highlight;
+  s.con.SetColors(c.fg, c.bg);
+  s.con.ShowCursor(false);
+  s.con.Locate(row, column);
+  s.con.Print(PadRight(text, width));
+}
+
+void PrintDescriptionLines(State& s, std::string_view text) {
+  s.con.ShowCursor(false);
+  std::string padded = PadRight(text, kDescriptionTextLength);
+  for (int line = 1; line <= kDescriptionLines; ++line) {
+    s.con.Locate(kDescriptionTopRow + line - 1, kValueColumn);
+    s.con.Print(
+        std::string_view(padded).substr((line - 1) * kDescriptionLineWidth, kDescriptionLineWidth));
+  }
+}
+
+std::string SizeText(std::int32_t size) {
+  return FormatNumber("##########", size);
+}
+
+bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
+  for (;;) {
+    KeyCode k = GetKey(s, colors.fg, colors.bg, workPage, shownPage, 1);
+    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+    s.con.Beep();
+  }
+}
+
+std::string EditFormText(State& s, int row, int column, std::string_view value,
+                         std::string_view classSpec) {
+  s.con.CopyPage(2, 3);
+  ShowEditingHelp(s);
+  s.con.SetPages(3, 3);
+  s.con.ShowCursor(false);
+  s.con.Locate(row, column);
+  const ColorPair& high = s.cfg.Window1Colors.highlight;
+  std::string field(value);
+  std::string result = KeyIn(s, classSpec, field, high.bg, high.fg, 3, 3, 1);
+  s.con.SetPages(2, 2);
+  s.con.ShowCursor(false);
+  return result;
+}
