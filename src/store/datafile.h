@@ -29,6 +29,9 @@ class RecordFile {
   // Reads records first..first+count-1 into bytes in one go; bytes past the
   // end of the file read as zeros. errno value or 0.
   int ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const;
+  // Writes whole records from first on in one go (first may be one past the
+  // end). errno value or 0.
+  int WriteRecords(std::int64_t first, const std::string& bytes);
   // Writes record n (n may be one past the end). errno value or 0.
   int Write(std::int64_t n, const std::uint8_t* buffer);
 
