@@ -19,6 +19,8 @@ bbs="$work/bbs"
 corv="$bbs/CORV"
 source "$source_dir/tests/e2e/helpers.bash"
 
+for tool in zip iconv xxd; do command -v "$tool" >/dev/null || fail "this test needs $tool"; done
+
 # ---------------------------------------------------------------- the BBS
 mkdir -p "$bbs"/{CORV,BBS,UPLOAD,FILES/UTILS,FILES/GAMES}
 cfgline() { printf '%-64s\r\n' "$1"; }
