@@ -118,7 +118,8 @@ for _ in 1 2 3; do
   name=$(wait_for_new_review "${reviewed[@]}")
   reviewed+=("$name")
   [[ "$(row 4)" == *"Path:C:\\UPLOAD\\*.*"* ]] || fail "scan path: $(row 4)"
-  [[ "$(row 9)" == *"+     $(printf '%-12s  %10s' "$name" "${size[$name]}")"* ]] || fail "review line: $(row 9)"
+  stamp=$(date -d "@$(stat -c %Y "$bbs/UPLOAD/$name")" '+%m/%d/%y %H:%M')
+  [[ "$(row 9)" == *"+     $(printf '%-12s  %10s' "$name" "${size[$name]}") $stamp"* ]] || fail "review line: $(row 9)"
   send Enter
   if [[ $name == GAMEPK11.ZIP ]]; then
     wait_for "Match:GAMEPK10.ZIP Replace w/new, Delete new, or Continue."
@@ -148,6 +149,16 @@ for k in 2 3; do
   wait_for "Record          $k of          3"
   wait_for "Name:$name"
   [[ "$(row 4)" == *"Area:None "* && "$(row 5)" == *"Path:None "* ]] || fail "new record $k has an area"
+  # The description imported from FILE_ID.DIZ, continuation lines with "+".
+  case $name in
+    EDITPRO.ZIP)
+      [[ "$(row 7)" == *"Desc:EditPro 3.0 - a text editor for programmers "* &&
+        "$(row 8)" == " ║      +with syntax colours "* && "$(row 9)" == " ║      +and macros "* ]] ||
+        fail "EDITPRO.ZIP description: $(screen | sed -n 7,9p)" ;;
+    MAZERUN.ZIP)
+      [[ "$(row 7)" == *"Desc:Maze Runner - find the way out "* && "$(row 8)" == " ║       "* ]] ||
+        fail "MAZERUN.ZIP description: $(screen | sed -n 7,8p)" ;;
+  esac
   send e
   wait_for "Select, ENTER-Edit, or Quit."
   send Enter
