@@ -212,8 +212,9 @@ date_after=$(date +%m-%d-%y)
 
 # ---------------------------------------------------------------- the files
 # The copies, byte for byte, with the uploads' own stamps; the uploads stay.
-for f in GAMEPK11.ZIP EDITPRO.ZIP MAZERUN.ZIP; do
-  [[ ${area_of[$f]:-2} == 1 ]] && dir=UTILS || dir=GAMES
+declare -A copied_into=([GAMEPK11.ZIP]=GAMES [EDITPRO.ZIP]=UTILS [MAZERUN.ZIP]=GAMES)
+for f in "${!copied_into[@]}"; do
+  dir=${copied_into[$f]}
   cmp "$bbs/UPLOAD/$f" "$bbs/FILES/$dir/$f" || fail "$f not copied into $dir"
   [[ $(stat -c %Y "$bbs/UPLOAD/$f") == $(stat -c %Y "$bbs/FILES/$dir/$f") ]] || fail "$f was stamped"
 done
