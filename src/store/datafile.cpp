@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
@@ -52,6 +53,40 @@ int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
     done += static_cast<std::size_t>(got);
   }
   return 0;
+}
+
+int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const {
+  bytes.assign(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_, '\0');
+  off_t offset = static_cast<off_t>(first - 1) * recordLength_;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;  // past the end: the rest stays zero
+    done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
+  char chunk[1 << 16];
+  int err = 0;
+  while (bytes.size() < limit) {
+    ssize_t got = read(fd, chunk, std::min(sizeof chunk, limit - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = errno;
+    if (got <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return err;
 }
 
 int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
