@@ -122,7 +122,10 @@ done
   fail "start-up directory: $(ls "$root/CORV")"
 
 # A second start finds both files and shows the main menu at once.
+# (A tmux server of its own again: a new session on the socket of the
+# server just stopped can meet that server still exiting.)
 stop_tmux
+session="${session}again"
 start_program "$root/CORV" "$root"
 wait_for "╡ Main Menu ╞"
 on_screen "configuration file not found" && fail "the set-up ran again"
