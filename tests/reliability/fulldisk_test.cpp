@@ -2,9 +2,10 @@
 // appending with a file size limit (RLIMIT_FSIZE, SIGXFSZ ignored, so a
 // write past the limit fails with EFBIG as on a full disk); immutable data
 // files and an immutable start-up directory (chattr +i, since the tests run
-// as root and file modes do not stop root). Each must say what went wrong
-// and lose nothing.
+// as root and file modes do not stop root), and a size-limited tmpfs where
+// one can be mounted. Each must say what went wrong and lose nothing.
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,24 @@ class Immutable {
   bool ok_ = false;
 };
 
+// A size-limited tmpfs mounted on a host directory for the life of the
+// guard; ok() false where mounting is not allowed (not root, a container).
+class SmallTmpfs {
+ public:
+  SmallTmpfs(std::string path, std::size_t bytes) : path_(std::move(path)) {
+    std::string options = "size=" + std::to_string(bytes);
+    ok_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallTmpfs() {
+    if (ok_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+};
+
 bool SawText(const std::string& text) {
   for (const auto& w : scripted::Current().waits)
     for (int row = 1; row <= 25; ++row)
@@ -94,6 +113,7 @@ class SyntheticBbsTest : public ::testing::Test {
 };
 class FullDiskAppendTest : public SyntheticBbsTest {};
 class ReadOnlyMediaTest : public SyntheticBbsTest {};
+class FullFileSystemTest : public SyntheticBbsTest {};
 
 // --- Copying and moving ---------------------------------------------------
 
@@ -190,6 +210,26 @@ TEST(FullDiskTest, ListsThatDoNotFitKeepTheirOldFilesAndSaySo) {
   EXPECT_GE(kept, kAreas);  // every FILES.BBS and the catalogue lists
 }
 
+// The same on a real full file system: an area's listing directory on a
+// small tmpfs that holds the old listing but not a second, new one.
+TEST_F(FullFileSystemTest, AListingOnAFullFileSystemKeepsItsOldFileAndSaysSo) {
+  const std::string old = bbs.ReadFile("FILES/A001/FILES.BBS");
+  SmallTmpfs disk(bbs.Host("FILES/A001"), old.size() + old.size() / 2);
+  if (!disk.ok()) GTEST_SKIP() << "a tmpfs cannot be mounted here; the RLIMIT_FSIZE tests cover this";
+  bbs.WriteFile("FILES/A001/FILES.BBS", old);
+  ASSERT_EQ(bbs.ReadFile("FILES/A001/FILES.BBS"), old);
+  bbs.StartCycle();
+  scripted::PushKeys({'2'});
+  PushSpaces(3);
+  scripted::PushKeys({kEsc});
+  RunUntilKeysRunOut([&] { RunListsMenu(bbs.s()); });
+  EXPECT_TRUE(SawText("Can't write C:\\FILES\\A001\\FILES.BBS:"));
+  EXPECT_TRUE(SawText("No space left on device. The old file is kept."));
+  EXPECT_EQ(bbs.ReadFile("FILES/A001/FILES.BBS"), old);
+  EXPECT_NE(bbs.ReadFile("FILES/A002/FILES.BBS"), crash::ReadTree(crash::TemplateRoot(kFiles, kAreas))["FILES/A002/FILES.BBS"]);
+  EXPECT_FALSE(HasTemporary(crash::ReadTree(bbs.root())));
+}
+
 // --- Appending -------------------------------------------------------------
 
 // The description file cannot grow past ten more records: the import ends
@@ -278,6 +318,45 @@ TEST_F(ReadOnlyMediaTest, AnImmutableStartUpDirectoryRefusesWritesWithAMessageAn
   EXPECT_EQ(RunUntilProgramEnds([&] { SortMasterFile(bbs.s()); }), 1);
   EXPECT_TRUE(SawText("Can't use CORVDATA.IDX:"));
   EXPECT_TRUE(crash::ReadTree(bbs.root()) == before);
+}
+
+}  // namespace
+
+#include "copymove/copymove_fixture.h"
+
+namespace {
+
+// The copy/move screen with a file that passes the free-space check but does
+// not fit when written: the error window, the source kept, no partial
+// target, and the files before and after it transferred.
+class FullDiskCopyMoveTest : public CopyMoveTest {
+ protected:
+  void Transfer(KeyCode command, const std::string& bigPath, const std::string& bigTarget) {
+    bbs.MakeDir("DDRIVE/FILES");
+    MapDrive(bbs.s().dos, 'D', bbs.Host("DDRIVE"));
+    const std::string big(200000, 'b');
+    WriteDatabase({OnLine("SMALL1.ZIP", std::string(100, 's')), OnLine("BIG.ZIP", big, bigPath),
+                   OnLine("SMALL2.ZIP", std::string(100, 't'))});
+    {
+      FileSizeLimit limit(64 * 1024);
+      Run({command, 'n', kEsc, 's', ' ', ' '});
+    }
+    EXPECT_TRUE(SawText("ERROR!  File Was Not Copied!"));
+    EXPECT_EQ(bbs.ReadFile("IN/BIG.ZIP"), big);
+    EXPECT_FALSE(bbs.Exists(bigTarget)) << "a partial target is left";
+    EXPECT_EQ(bbs.ReadFile("FILES/SMALL1.ZIP"), std::string(100, 's'));
+    EXPECT_EQ(bbs.ReadFile("FILES/SMALL2.ZIP"), std::string(100, 't'));
+    EXPECT_EQ(bbs.Exists("IN/SMALL1.ZIP"), command == 'c');
+    EXPECT_FALSE(HasTemporary(crash::ReadTree(bbs.root())));
+  }
+};
+
+TEST_F(FullDiskCopyMoveTest, ACopyThatDoesNotFitIsReportedAndTheSourceKept) {
+  Transfer('c', "C:\\FILES\\", "FILES/BIG.ZIP");
+}
+
+TEST_F(FullDiskCopyMoveTest, AMoveToAFullDriveIsReportedAndTheSourceKept) {
+  Transfer('M', "D:\\FILES\\", "DDRIVE/FILES/BIG.ZIP");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct Job {
   const char* growing = nullptr;
 };
 
-constexpr double kAppendWindow = 0.02;
+constexpr double kAppendWindow = 0.008;
 
 void PrintTo(const Job& job, std::ostream* out) { *out << job.name; }
 
@@ -205,7 +205,10 @@ class InterruptionTest : public ::testing::TestWithParam<Job> {
     for (const std::string& path : paths) {
       // A temporary file of an unfinished replacement is left over; the file
       // it was to replace is checked on its own.
-      if (IsTemporary(path)) continue;
+      if (IsTemporary(path)) {
+        midReplacement += crashed.count(path) > 0;
+        continue;
+      }
       const std::string& now = FileOf(crashed, path);
       bool exists = crashed.count(path) > 0;
       if (path == kIndex && GetParam().index == IndexRule::Replaced) {
@@ -217,14 +220,13 @@ class InterruptionTest : public ::testing::TestWithParam<Job> {
         bool isNew = exists == (after.count(path) > 0) && now == FileOf(after, path);
         EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new version";
         if (!isOld && !isNew) ++intermediate;
-        if (isOld != isNew && isNew) ++finishedFiles;
       }
     }
   }
 
   crash::Tree before, after;
   int intermediate = 0;
-  int finishedFiles = 0;
+  int midReplacement = 0;  // temporary files of unfinished replacements seen
 };
 
 TEST_P(InterruptionTest, KilledAtSeveralPointsLosesNothingAndLeavesNoHalfFile) {
@@ -259,7 +261,8 @@ TEST_P(InterruptionTest, KilledAtSeveralPointsLosesNothingAndLeavesNoHalfFile) {
     ExpectNoRecordLost(crashed);
   }
   std::cout << GetParam().name << ": " << duration << " s, killed in " << killedRuns << " of "
-            << std::size(kKillPoints) << " runs, " << intermediate << " file(s) caught part-written\n";
+            << std::size(kKillPoints) << " runs, " << intermediate << " file(s) caught part-written, "
+            << midReplacement << " replacement(s) caught unfinished\n";
 }
 
 std::string NewListing(int count) {
@@ -270,6 +273,15 @@ std::string NewListing(int count) {
     listing += std::string(name) + " a file added by the crash test\r\n";
   }
   return listing;
+}
+
+constexpr int kUploads = 1500;
+
+// Names unlike any of the synthetic BBS, so that no duplicate check stops the Add.
+std::string UploadName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "NEW/ZZ%06d.TXT", i);
+  return name;
 }
 
 const Job kJobs[] = {
@@ -294,6 +306,27 @@ const Job kJobs[] = {
        scripted::PushKeys({kEnter, 'q', 'y'});
        RunMasterEditor(s);
      }},
+    {"SavingARenamedRecord", nullptr,
+     [](State& s) {
+       scripted::PushKeys({'e', kDown, kDown, kEnter, kCtrlEnd});
+       PushText("RENAMED.ZIP");
+       scripted::PushKeys({kEnter, 'q', 'y'});
+       RunMasterEditor(s);
+     }},
+    {"AppendingAfterAddFromADirectory",
+     [](TestBbs& bbs) {
+       for (int i = 1; i <= kUploads; ++i) bbs.WriteFile(UploadName(i), "new upload");
+     },
+     [](State& s) {
+       scripted::PushKeys({'D', kCtrlEnd});
+       PushText("C:\\NEW");
+       scripted::PushKeys({kEnter});
+       for (int i = 0; i < kUploads; ++i) scripted::PushKeys({kEnter});  // add each file
+       scripted::PushKeys({' '});
+       ResetAddSettings(s);
+       AddNewFiles(s);
+     },
+     IndexRule::InPlace, 0, kDescriptions},
     {"AppendingAfterImport",
      [](TestBbs& bbs) {
        std::string listing = bbs.ReadFile("FILES/A001/FILES.BBS");
