@@ -12,11 +12,6 @@
 #include "shell/state.h"
 #include "store/records.h"
 
-void PutText(State& s, int row, int column, const ColorPair& colors, std::string_view text) {
-  s.con.SetColors(colors.fg, colors.bg);
-  PrintAt(s.con, row, column, text);
-}
-
 void ShowAddingMemory(State& s) {
   ShowMemoryFigures(s, s.cfg.BarColors.normal);
 }
@@ -33,9 +28,9 @@ void ShowDisketteReminder(State& s, int workPage, int shownPage) {
   const ColorSet& h = s.cfg.HelpWindowColors;
   DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, kDoubleFrame, workPage, shownPage);
   s.con.SetPages(workPage, workPage);
-  PutText(s, 11, 18, h.normal, "   Make sure the correct disk is in the drive.  ");
-  PutText(s, 15, 35, h.highlight, "Press Any Key");
-  PutText(s, 15, 48, h.normal, "... ");
+  PrintAt(s.con, 11, 18, h.normal, "   Make sure the correct disk is in the drive.  ");
+  PrintAt(s.con, 15, 35, h.highlight, "Press Any Key");
+  PrintAt(s.con, 15, 48, h.normal, "... ");
   s.con.Beep();
   GetKey(s, h.normal.fg, h.normal.bg, workPage, workPage, 1);
 }
@@ -47,9 +42,9 @@ bool IsDiskettePath(std::string_view path) {
 void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   const ColorSet& e = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, kDoubleFrame, 3, 3);
-  PutText(s, 11, 18, e.normal, line1);
-  if (!line2.empty()) PutText(s, 12, 18, e.normal, line2);
-  PutText(s, 15, 18, e.normal, "          Press Any Key To Continue.         ");
+  PrintAt(s.con, 11, 18, e.normal, line1);
+  if (!line2.empty()) PrintAt(s.con, 12, 18, e.normal, line2);
+  PrintAt(s.con, 15, 18, e.normal, "          Press Any Key To Continue.         ");
   s.con.SetPages(3, 3);
   s.con.Beep();
   GetKey(s, e.normal.fg, e.normal.bg, 3, 3, 1);
@@ -65,21 +60,21 @@ void EndPass(State& s) {
 void DrawSearchWindow(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
   DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
-  PutText(s, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
+  PrintAt(s.con, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
 }
 
 void ShowPathLine(State& s, std::string_view suffix) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 4, 4, w.normal, "Path:");
-  PutText(s, 4, 9, w.highlight, s.adding.scanDirectory + std::string(suffix));
+  PrintAt(s.con, 4, 4, w.normal, "Path:");
+  PrintAt(s.con, 4, 9, w.highlight, s.adding.scanDirectory + std::string(suffix));
 }
 
 MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& w2 = s.cfg.Window2Colors;
-  PutText(s, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
-  PutText(s, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
+  PrintAt(s.con, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
+  PrintAt(s.con, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
   // A path too long for the field is not offered cut: the sysop types one.
   std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
   s.con.Locate(13, 9);
@@ -91,11 +86,11 @@ MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
   std::string destination = UpperCase(Trim(typed));
   if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
   s.con.ShowCursor(false);
-  PutText(s, 19, 17, w1.normal, " Moving ");
-  PutText(s, 19, 25, w1.highlight, source);
-  PutText(s, 20, 17, w1.normal, " To ");
-  PutText(s, 20, 21, w1.highlight, destination);
+  PrintAt(s.con, 19, 17, w1.normal, " Moving ");
+  PrintAt(s.con, 19, 25, w1.highlight, source);
+  PrintAt(s.con, 20, 17, w1.normal, " To ");
+  PrintAt(s.con, 20, 21, w1.highlight, destination);
   if (MoveFile(s.dos, source, destination) == 0) return MoveOutcome::moved;
-  PutText(s, 21, 17, w1.highlight, "ERROR trying to move file!");
+  PrintAt(s.con, 21, 17, w1.highlight, "ERROR trying to move file!");
   return MoveOutcome::failed;
 }

@@ -9,9 +9,6 @@
 
 struct State;
 
-// Prints text at a position in a colour pair, the cursor hidden.
-void PutText(State& s, int row, int column, const ColorPair& colors, std::string_view text);
-
 // The memory figures of the bottom bar in BarColors.normal.
 void ShowAddingMemory(State& s);
 // The same during a long pass: at most once per presentation interval, so a

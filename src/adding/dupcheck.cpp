@@ -19,7 +19,7 @@ constexpr std::string_view kCheckingLine =
     "╡   Checking CORVDAT.IDX For Possible Dupes.           ╞"_cp;
 
 void ShowCheckingLine(State& s) {
-  PutText(s, 22, 3, s.cfg.Window1Colors.normal, kCheckingLine);
+  PrintAt(s.con, 22, 3, s.cfg.Window1Colors.normal, kCheckingLine);
   s.SpinnerPhase = 0;
 }
 
@@ -32,14 +32,14 @@ void Spin(State& s) {
 
 void ShowMatchLine(State& s, const std::string& matchName) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 22, 3, w.normal, "╡ Match:"_cp);
-  PutText(s, 22, 11, w.highlight, FormatWithTemplate("\\          \\ ", {TrimRight(matchName)}));
+  PrintAt(s.con, 22, 3, w.normal, "╡ Match:"_cp);
+  PrintAt(s.con, 22, 11, w.highlight, FormatWithTemplate("\\          \\ ", {TrimRight(matchName)}));
   int col = 24;
   const std::pair<std::string_view, std::string_view> parts[] = {
       {"R", "eplace w/new, "}, {"D", "elete new, or "}, {"C", "ontinue. ╞"_cp}};
   for (const auto& [letter, rest] : parts) {
-    PutText(s, 22, col, w.highlight, letter);
-    PutText(s, 22, col + 1, w.normal, rest);
+    PrintAt(s.con, 22, col, w.highlight, letter);
+    PrintAt(s.con, 22, col + 1, w.normal, rest);
     col += 1 + static_cast<int>(rest.size());
   }
   s.con.Beep();
@@ -49,7 +49,7 @@ void ShowMatchLine(State& s, const std::string& matchName) {
 void MoveOldFile(State& s, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   if (PromptAndMoveFile(s, oldFile) == MoveOutcome::failed) {
-    PutText(s, 22, 17, w1.highlight, "Press Any Key...");
+    PrintAt(s.con, 22, 17, w1.highlight, "Press Any Key...");
     GetKey(s, w1.normal.fg, w1.normal.bg, 1, 1, 1);
     s.con.SetPages(3, 3);
     s.con.Beep();
@@ -64,15 +64,15 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
   s.con.SetPages(1, 1);
   s.con.Beep();
-  PutText(s, 11, 9, w2.normal, " The `replaced' file still exists in your BBS file directory.  ");
-  PutText(s, 12, 9, w2.normal, " Select one of the options below to be performed on the file.  ");
-  PutText(s, 22, 3, w1.normal, "╡ Press "_cp);
-  PutText(s, 22, 11, w1.highlight, "M");
-  PutText(s, 22, 12, w1.normal, "ove, ");
-  PutText(s, 22, 17, w1.highlight, "D");
-  PutText(s, 22, 18, w1.normal, "elete, or ");
-  PutText(s, 22, 28, w1.highlight, "N");
-  PutText(s, 22, 29, w1.normal, std::string("othing. ╞"_cp) + std::string(30, '\xCD'));
+  PrintAt(s.con, 11, 9, w2.normal, " The `replaced' file still exists in your BBS file directory.  ");
+  PrintAt(s.con, 12, 9, w2.normal, " Select one of the options below to be performed on the file.  ");
+  PrintAt(s.con, 22, 3, w1.normal, "╡ Press "_cp);
+  PrintAt(s.con, 22, 11, w1.highlight, "M");
+  PrintAt(s.con, 22, 12, w1.normal, "ove, ");
+  PrintAt(s.con, 22, 17, w1.highlight, "D");
+  PrintAt(s.con, 22, 18, w1.normal, "elete, or ");
+  PrintAt(s.con, 22, 28, w1.highlight, "N");
+  PrintAt(s.con, 22, 29, w1.normal, std::string("othing. ╞"_cp) + std::string(30, '\xCD'));
   for (;;) {
     KeyCode k = GetKey(s, w2.normal.fg, w2.normal.bg, 1, 1, 1);
     if (k == key::kEsc || k == 'N' || k == 'n') break;
@@ -83,8 +83,8 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
     if (k == 'D' || k == 'd') {
       s.con.CopyPage(3, 1);
       s.con.SetPages(1, 1);
-      PutText(s, 19, 17, w1.normal, " Deleted ");
-      PutText(s, 19, 26, w1.highlight, oldFile);
+      PrintAt(s.con, 19, 17, w1.normal, " Deleted ");
+      PrintAt(s.con, 19, 26, w1.highlight, oldFile);
       s.adding.deletionQueue.push_back(oldFile);
       break;
     }
@@ -92,9 +92,9 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   }
   s.con.Locate(22, 5);
   s.con.ShowCursor(false);
-  for (int row = 19; row <= 21; ++row) PutText(s, row, 17, w1.highlight, std::string(59, ' '));
+  for (int row = 19; row <= 21; ++row) PrintAt(s.con, row, 17, w1.highlight, std::string(59, ' '));
   s.con.SetPages(3, 3);
-  PutText(s, 21, 17, w1.normal, std::string(59, ' '));
+  PrintAt(s.con, 21, 17, w1.normal, std::string(59, ' '));
 }
 
 // Gives the record of index position k the new file's name and size.

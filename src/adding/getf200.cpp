@@ -22,16 +22,16 @@ namespace {
 bool ChooseSource(State& s) {
   const ColorSet& h = s.cfg.HelpWindowColors;
   DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, kDoubleFrame, 3, 2);
-  PutText(s, 11, 18, h.normal, "Corvantile allows you to add new files from a");
-  PutText(s, 12, 18, h.normal, "specified path or from an existing FILES.BBS");
-  PutText(s, 13, 18, h.normal, "file.");
-  PutText(s, 15, 18, h.normal, "Add from ");
-  PutText(s, 15, 27, h.highlight, "D");
-  PutText(s, 15, 28, h.normal, "irectory, ");
-  PutText(s, 15, 38, h.highlight, "F");
-  PutText(s, 15, 39, h.normal, "ILES.BBS, or ");
-  PutText(s, 15, 52, h.highlight, "ESC ");
-  PutText(s, 15, 56, h.normal, "to exit.");
+  PrintAt(s.con, 11, 18, h.normal, "Corvantile allows you to add new files from a");
+  PrintAt(s.con, 12, 18, h.normal, "specified path or from an existing FILES.BBS");
+  PrintAt(s.con, 13, 18, h.normal, "file.");
+  PrintAt(s.con, 15, 18, h.normal, "Add from ");
+  PrintAt(s.con, 15, 27, h.highlight, "D");
+  PrintAt(s.con, 15, 28, h.normal, "irectory, ");
+  PrintAt(s.con, 15, 38, h.highlight, "F");
+  PrintAt(s.con, 15, 39, h.normal, "ILES.BBS, or ");
+  PrintAt(s.con, 15, 52, h.highlight, "ESC ");
+  PrintAt(s.con, 15, 56, h.normal, "to exit.");
   ShowAddingMemory(s);
   s.con.SetPages(3, 3);
   for (;;) {
@@ -57,11 +57,11 @@ bool AskForPath(State& s) {
   s.con.SetPages(3, 3);
   s.adding.proposedPath = s.HomePath();
   if (s.adding.source == AddSource::directory) {
-    PutText(s, 11, 9, w.normal, "      Enter The Full Path To Files That Need To Be Added       ");
-    PutText(s, 12, 9, w.normal, "                     Or Press ESC To Exit                      ");
+    PrintAt(s.con, 11, 9, w.normal, "      Enter The Full Path To Files That Need To Be Added       ");
+    PrintAt(s.con, 12, 9, w.normal, "                     Or Press ESC To Exit                      ");
   } else {
-    PutText(s, 11, 9, w.normal, "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
-    PutText(s, 12, 9, w.normal, "                      Or Press ESC To Exit                     ");
+    PrintAt(s.con, 11, 9, w.normal, "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
+    PrintAt(s.con, 12, 9, w.normal, "                      Or Press ESC To Exit                     ");
   }
   ShowEditingHelp(s);
   std::string field = PadRight(s.adding.proposedPath, 64);
@@ -90,13 +90,13 @@ void ShowSearchError(State& s, int code) {
   ShowAddingError(s, message, "");
   const ColorPair& n = s.cfg.Window1Colors.normal;
   for (int row = 10; row <= 17; ++row)
-    PutText(s, row, 16, ColorPair{n.bg, n.bg}, std::string(55, ' '));
+    PrintAt(s.con, row, 16, ColorPair{n.bg, n.bg}, std::string(55, ' '));
 }
 
 void ShowPassHeader(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
-  PutText(s, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
+  PrintAt(s.con, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
+  PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
 }
 
 char AvailabilityOfFound(const State& s) {
@@ -118,7 +118,7 @@ void RunDirectoryPass(State& s) {
   ShowAddingMemory(s);
   ReviewedFile file;
   int found = FindFirst(s.dos, file.entry, pattern, attr::kArchive);
-  PutText(s, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
+  PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
   s.SpinnerPhase = 0;
   if (found != 0) {
     ShowSearchError(s, SearchFailureCode(s, found));

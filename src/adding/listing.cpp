@@ -10,6 +10,7 @@
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
 #include "shell/scrn200.h"
+#include "console/windows.h"
 #include "shell/state.h"
 #include "store/records.h"
 
@@ -34,28 +35,28 @@ void Spin(State& s, int row) {
 
 void CountLines(State& s, const std::vector<std::string>& lines) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 5, 6, w.normal, "Reading FILES.BBS File.");
+  PrintAt(s.con, 5, 6, w.normal, "Reading FILES.BBS File.");
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Spin(s, 5);
     s.con.MaybePresent();
   }
-  PutText(s, 5, 4, w.highlight, kCheckMark);
+  PrintAt(s.con, 5, 4, w.highlight, kCheckMark);
 }
 
 // Pass 1: a slot for every listed file the index does not know.
 std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
                                       const std::vector<std::string>& lines) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 6, 6, w.normal,
+  PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
   s.SpinnerPhase = 0;
-  PutText(s, 6, 60, w.highlight,
+  PrintAt(s.con, 6, 60, w.highlight,
           FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
   std::vector<ListingSlot> slots;
   bool lastFileHasSlot = false;
   for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
     ShowAddingMemoryThrottled(s);
-    PutText(s, 6, 46, w.highlight, FormatNumber("##########", h));
+    PrintAt(s.con, 6, 46, w.highlight, FormatNumber("##########", h));
     s.con.MaybePresent();
     const std::string& line = lines[h - 1];
     if (IsFileLine(line)) {
@@ -66,8 +67,8 @@ std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
       ++slots.back().continuations;
     }
   }
-  PutText(s, 6, 4, w.highlight, kCheckMark);
-  PutText(s, 6, 41, w.normal, std::string(36, ' '));
+  PrintAt(s.con, 6, 4, w.highlight, kCheckMark);
+  PrintAt(s.con, 6, 41, w.normal, std::string(36, ' '));
   return slots;
 }
 
@@ -124,8 +125,8 @@ void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>
   const bool review = s.adding.kind == AddKind::interactive;
   if (review) {
     const ColorSet& w = s.cfg.Window1Colors;
-    PutText(s, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
-    PutText(s, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
+    PrintAt(s.con, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
+    PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
   }
   for (const ListingSlot& slot : slots) {
     ShowAddingMemoryThrottled(s);

@@ -22,22 +22,22 @@ std::string PathOf(const State& s, const ReviewedFile& file) {
 
 void ShowFile(State& s, const ReviewedFile& file) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 9, 15, w.highlight,
+  PrintAt(s.con, 9, 15, w.highlight,
           FormatWithTemplate(
               "    !     \\          \\  ########## \\      \\ \\   \\",
               {std::string(1, file.availability), file.entry.name, std::int64_t{file.entry.size},
                file.entry.dateText, file.entry.timeText}));
   for (int line = 0; line < kDescriptionLines; ++line)
-    PutText(s, 10 + line, 17, w.highlight,
+    PrintAt(s.con, 10 + line, 17, w.highlight,
             PadRight(std::string_view(file.description).substr(line * kDescriptionLineWidth), 45));
-  PutText(s, 22, 3, w.normal, "╡ Press "_cp);
+  PrintAt(s.con, 22, 3, w.normal, "╡ Press "_cp);
   int col = 11;
   const std::pair<std::string_view, std::string_view> parts[] = {
       {"ENTER", "-Add, "}, {"D", "elete, "}, {"M", "ove, or "}, {"ESC", "-To Skip. ╞"_cp}};
   for (const auto& [keyName, rest] : parts) {
-    PutText(s, 22, col, w.highlight, keyName);
+    PrintAt(s.con, 22, col, w.highlight, keyName);
     col += static_cast<int>(keyName.size());
-    PutText(s, 22, col, w.normal, rest);
+    PrintAt(s.con, 22, col, w.normal, rest);
     col += static_cast<int>(rest.size());
   }
 }
@@ -45,22 +45,22 @@ void ShowFile(State& s, const ReviewedFile& file) {
 void QueueDeletion(State& s, const ReviewedFile& file) {
   const ColorSet& w = s.cfg.Window1Colors;
   if (file.availability == '+') {
-    PutText(s, 19, 17, w.normal, " Deleted ");
-    PutText(s, 19, 26, w.highlight, PathOf(s, file));
+    PrintAt(s.con, 19, 17, w.normal, " Deleted ");
+    PrintAt(s.con, 19, 26, w.highlight, PathOf(s, file));
     s.adding.deletionQueue.push_back(PathOf(s, file));
   } else {
-    PutText(s, 19, 17, w.highlight, "File is not in directory!");
+    PrintAt(s.con, 19, 17, w.highlight, "File is not in directory!");
   }
-  PutText(s, 19, 17, w.normal, kBlanks59);
+  PrintAt(s.con, 19, 17, w.normal, kBlanks59);
 }
 
 // "Press Any Key..." on the given page, then back to the review on page 3.
 void PressAnyKeyThenPage3(State& s, int page) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 22, 17, w.highlight, "Press Any Key...");
+  PrintAt(s.con, 22, 17, w.highlight, "Press Any Key...");
   GetKey(s, w.normal.fg, w.normal.bg, page, page, 1);
   s.con.SetPages(3, 3);
-  PutText(s, 21, 17, w.normal, kBlanks59);
+  PrintAt(s.con, 21, 17, w.normal, kBlanks59);
 }
 
 // Returns false when the sysop left the move prompt empty (review again).
@@ -68,7 +68,7 @@ bool MoveReviewedFile(State& s, const ReviewedFile& file) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& w2 = s.cfg.Window2Colors;
   if (file.availability != '+') {
-    PutText(s, 21, 17, w1.highlight, "File is not in directory!");
+    PrintAt(s.con, 21, 17, w1.highlight, "File is not in directory!");
     PressAnyKeyThenPage3(s, 3);
     return true;
   }
@@ -85,8 +85,8 @@ bool MoveReviewedFile(State& s, const ReviewedFile& file) {
 
 void FinishFile(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  PutText(s, 19, 3, w.normal, std::string(65, ' '));
-  PutText(s, 22, 3, w.normal, kFrameLine);
+  PrintAt(s.con, 19, 3, w.normal, std::string(65, ' '));
+  PrintAt(s.con, 22, 3, w.normal, kFrameLine);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file) {
         again = !MoveReviewedFile(s, file);
       } else if (k != key::kEsc) {
         s.con.Beep();
-        PutText(s, 22, 3, w.normal, kFrameLine);
+        PrintAt(s.con, 22, 3, w.normal, kFrameLine);
         decided = false;
       }
     }

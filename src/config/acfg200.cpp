@@ -51,7 +51,7 @@ void ShowSettingsMissing(State& s) {
   DrawMessageWindow(s, 2, 1, "The BBS SOFTWARE and BBS DIRECTORY items of the ",
                     "Corvantile configuration must be set before you ",
                     "can use this option.                            ");
-  PrintInColors(s, normal, 15, 34, "Press Any Key...");
+  PrintAt(s.con, 15, 34, normal, "Press Any Key...");
   s.con.Beep();
   s.con.SetPages(2, 2);
   GetKey(s, normal.fg, normal.bg, 2, 2, 1);
@@ -89,21 +89,21 @@ void DrawEditorScreen(State& s) {
   DrawWindow(s.con, 15, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
   PrintAt(s.con, 15, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(16, 9);
-  PrintKeyLegend(s, help,
+  PrintPieces(s.con, help, true,
                  {"↑"_cp, "-Prev Rec, ", "↓"_cp, "-Next Rec, ", "A", "dd Record, ", "ENTER",
                   "-Edit Rec, ", "ESC", "-Quit."});
   s.con.SetPages(2, 2);
-  PrintInColors(s, w1.normal, 5, 4, "File Area     of     Areas.");
-  PrintInColors(s, w1.normal, 7, 4, "Area:");
-  PrintInColors(s, w1.normal, 8, 4, "List:");
-  PrintInColors(s, w1.normal, 9, 4, "File:");
-  PrintInColors(s, w1.normal, 10, 4, "  CD:");
+  PrintAt(s.con, 5, 4, w1.normal, "File Area     of     Areas.");
+  PrintAt(s.con, 7, 4, w1.normal, "Area:");
+  PrintAt(s.con, 8, 4, w1.normal, "List:");
+  PrintAt(s.con, 9, 4, w1.normal, "File:");
+  PrintAt(s.con, 10, 4, w1.normal, "  CD:");
 }
 
 void ShowAreaNumbers(State& s, int r) {
   const ColorPair& highlight = s.cfg.Window1Colors.highlight;
-  PrintInColors(s, highlight, 5, 14, FormatNumber("###", r));
-  PrintInColors(s, highlight, 5, 21, FormatNumber("###", s.areaCount));
+  PrintAt(s.con, 5, 14, highlight, FormatNumber("###", r));
+  PrintAt(s.con, 5, 21, highlight, FormatNumber("###", s.areaCount));
 }
 
 // The item as the editor shows and offers it: 64 columns, or "Y"/"N".
@@ -121,7 +121,7 @@ std::string ItemValue(const State& s, int item) {
 }
 
 void ShowItem(State& s, int item) {
-  PrintInColors(s, s.cfg.Window1Colors.highlight, kAreaItems[item].row, kItemColumn,
+  PrintAt(s.con, kAreaItems[item].row, kItemColumn, s.cfg.Window1Colors.highlight,
                 ItemValue(s, item));
 }
 
@@ -162,7 +162,7 @@ bool NoRoomForBackslash(int item, const std::string& typed) {
 // Offers one item for editing; true when it was given a new value.
 bool EditItem(State& s, int item) {
   const AreaItemText& text = kAreaItems[item];
-  PrintInColors(s, s.cfg.BarColors.normal, 25, 1, text.help);
+  PrintAt(s.con, 25, 1, s.cfg.BarColors.normal, text.help);
   s.con.CopyPage(2, 3);
   ShowEditingHelp(s);
   const ColorPair& highlight = s.cfg.Window1Colors.highlight;
@@ -197,7 +197,7 @@ void BrowseAreas(State& s) {
   int r = 1;
   for (;;) {
     if (r == 0) r = 1;
-    PrintInColors(s, s.cfg.BarColors.normal, 25, 1, std::string(56, ' '));
+    PrintAt(s.con, 25, 1, s.cfg.BarColors.normal, std::string(56, ' '));
     ShowAreaNumbers(s, r);
     if (s.areaCount >= r) ReadArea(s, r);
     LoadCurrentArea(s);

@@ -29,13 +29,13 @@ enum SetEntry { kMainScreen = 1, kBars, kWindow1, kWindow2, kErrorWindow, kHelpW
 // The top bar's title field, as the main screen draws it.
 
 void PrintMenuEntry(State& s, int entry, const ColorPair& colors) {
-  PrintInColors(s, colors, entry + 4, kMenuColumn, kMenuTexts[entry - 1]);
+  PrintAt(s.con, entry + 4, kMenuColumn, colors, kMenuTexts[entry - 1]);
 }
 
 void DrawMainScreenSample(State& s) {
   const ColorSet& main = s.cfg.MainScreenColors;
-  PrintInColors(s, main.normal, 2, 2, "Main Screen Normal Text");
-  PrintInColors(s, main.highlight, 2, 41, "Main Screen Highlighted Text");
+  PrintAt(s.con, 2, 2, main.normal, "Main Screen Normal Text");
+  PrintAt(s.con, 2, 41, main.highlight, "Main Screen Highlighted Text");
 }
 
 void DrawWindow2Sample(State& s, int currentEntry) {
@@ -50,18 +50,18 @@ void DrawErrorWindowSample(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 14, 38, 25, 4, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 3);
   PrintAt(s.con, 14, 39, "╡ Error Window ╞"_cp);
-  PrintInColors(s, error.normal, 15, 40, "Sample Normal Text");
-  PrintInColors(s, error.highlight, 16, 40, "Sample Highlight Text");
+  PrintAt(s.con, 15, 40, error.normal, "Sample Normal Text");
+  PrintAt(s.con, 16, 40, error.highlight, "Sample Highlight Text");
 }
 
 void DrawSetupScreen(State& s) {
   const ColorSet& help = s.cfg.HelpWindowColors;
-  PrintInColors(s, help.normal, 18, 3, "╡ Help Window      ╞"_cp);
+  PrintAt(s.con, 18, 3, help.normal, "╡ Help Window      ╞"_cp);
   s.con.Locate(19, 4);
-  PrintKeyLegend(s, help,
+  PrintPieces(s.con, help, true,
                  {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Select Item. "});
   s.con.PrintLine(std::string(27, ' '));
-  for (int row = 20; row <= 23; ++row) PrintInColors(s, help.normal, row, 4, std::string(72, ' '));
+  for (int row = 20; row <= 23; ++row) PrintAt(s.con, row, 4, help.normal, std::string(72, ' '));
   DrawMainScreenSample(s);
   DrawWindow2Sample(s, 0);
   DrawErrorWindowSample(s);
@@ -70,18 +70,18 @@ void DrawSetupScreen(State& s) {
 void PrintChangeLegend(State& s) {
   s.con.ShowCursor(false);
   s.con.Locate(19, 4);
-  PrintKeyLegend(s, s.cfg.HelpWindowColors,
+  PrintPieces(s.con, s.cfg.HelpWindowColors, true,
                  {"↑ ↓"_cp, "-Fore, ", "◄ ►"_cp, "-Back, ", "PgUp PgDn", "-High Fore, ", "Ins Del",
                   "-High Back, ", "ENTER", "-Quit. "});
 }
 
 void RedrawMainScreenColours(State& s) {
   const ColorPair& normal = s.cfg.MainScreenColors.normal;
-  PrintInColors(s, normal, 2, 1, std::string(80, ' '));
-  PrintInColors(s, normal, 3, 78, "  ");
+  PrintAt(s.con, 2, 1, normal, std::string(80, ' '));
+  PrintAt(s.con, 3, 78, normal, "  ");
   for (int row = 2; row <= 24; ++row) {
-    PrintInColors(s, normal, row, 1, " ");
-    PrintInColors(s, normal, row, 80, " ");
+    PrintAt(s.con, row, 1, normal, " ");
+    PrintAt(s.con, row, 80, normal, " ");
   }
   DrawMainScreenSample(s);
   s.con.CopyPage(3, 1);
@@ -89,13 +89,13 @@ void RedrawMainScreenColours(State& s) {
 
 void RedrawBarColours(State& s) {
   const ColorSet& bar = s.cfg.BarColors;
-  PrintInColors(s, bar.normal, 1, 1, " " + DateText(s) + " ");
+  PrintAt(s.con, 1, 1, bar.normal, " " + DateText(s) + " ");
   s.con.SetColors(bar.highlight.fg, bar.highlight.bg);
   s.con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
   s.con.SetColors(bar.normal.fg, bar.normal.bg);
   s.con.Print(" " + TimeText(s) + " ");
-  PrintInColors(s, bar.normal, 25, 1, "Set");
-  PrintInColors(s, bar.normal, 25, 80, " ");
+  PrintAt(s.con, 25, 1, bar.normal, "Set");
+  PrintAt(s.con, 25, 80, bar.normal, " ");
   s.con.CopyPage(3, 1);
 }
 

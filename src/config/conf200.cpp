@@ -49,7 +49,7 @@ int ItemRow(int item) {
 // The label, ending in column 17 whatever its length.
 void PrintLabel(State& s, int item, const ColorPair& colors) {
   std::string label = TrimRight(std::string(kItemTexts[item - 1].label.substr(0, 14)));
-  PrintInColors(s, colors, ItemRow(item), kItemColumn - static_cast<int>(label.size()), label);
+  PrintAt(s.con, ItemRow(item), kItemColumn - static_cast<int>(label.size()), colors, label);
 }
 
 // The first 58 characters of the item, blank-padded, from column 18.
@@ -62,7 +62,7 @@ void PrintItemText(State& s, int item) {
 }
 
 void PrintHelpLine(State& s, int item) {
-  PrintInColors(s, s.cfg.BarColors.normal, 25, 1,
+  PrintAt(s.con, 25, 1, s.cfg.BarColors.normal,
                 PadRight(std::string(kItemTexts[item - 1].help), 56));
 }
 
@@ -116,8 +116,8 @@ bool WarnAndAskToLeave(State& s, std::string_view line1, std::string_view line2,
                        std::string_view line3, std::string_view goBack, std::string_view leave) {
   s.con.CopyPage(3, 0);
   DrawMessageWindow(s, 0, 3, line1, line2, line3);
-  PrintInColors(s, s.cfg.ErrorWindowColors.normal, 15, 20, goBack);
-  PrintKeyLegend(s, s.cfg.ErrorWindowColors, {"ESC", leave});
+  PrintAt(s.con, 15, 20, s.cfg.ErrorWindowColors.normal, goBack);
+  PrintPieces(s.con, s.cfg.ErrorWindowColors, true, {"ESC", leave});
   s.con.Beep();
   s.con.SetPages(0, 0);
   return GetKey(s, 15, 0, 0, 0, 1) == key::kEsc;
@@ -175,8 +175,7 @@ void DrawConfigKeysWindow(State& s) {
   DrawWindow(s.con, 20, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
   PrintAt(s.con, 20, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(21, 15);
-  PrintKeyLegend(
-      s, help,
+  PrintPieces(s.con, help, true,
       {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Edit Item, ", "ESC", "-Quit."});
   s.con.SetPages(2, 2);
 }

@@ -33,7 +33,7 @@ void AskForConfigFile(State& s) {
                     "configuration file must be located in the same ",
                     "directory as the Corvantile program.           ");
   s.con.Locate(15, 22);
-  PrintKeyLegend(s, error, {"C", "reate configuration files - ", "ESC", " to exit    "});
+  PrintPieces(s.con, error, true, {"C", "reate configuration files - ", "ESC", " to exit    "});
   s.con.Beep();
   s.con.SetPages(3, 3);
   WaitForCreateOrExit(s);
@@ -51,12 +51,12 @@ constexpr std::array<std::string_view, 6> kAreaFileText = {
 void AskForAreaFile(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 1);
-  PrintInColors(s, error.normal, 6, 3, " The file " + AreaFilePath(s));
-  for (int i = 0; i < 6; ++i) PrintInColors(s, error.normal, 7 + i, 3, kAreaFileText[i]);
-  PrintInColors(s, error.normal, 14, 3,
+  PrintAt(s.con, 6, 3, error.normal, " The file " + AreaFilePath(s));
+  for (int i = 0; i < 6; ++i) PrintAt(s.con, 7 + i, 3, error.normal, kAreaFileText[i]);
+  PrintAt(s.con, 14, 3, error.normal,
                 "                Create a FILECFG.PRO file or ESC to exit.                ");
-  PrintInColors(s, error.highlight, 14, 19, "C");
-  PrintInColors(s, error.highlight, 14, 48, "ESC");
+  PrintAt(s.con, 14, 19, error.highlight, "C");
+  PrintAt(s.con, 14, 48, error.highlight, "ESC");
   s.con.Beep();
   s.con.SetPages(3, 3);
   WaitForCreateOrExit(s);

@@ -106,3 +106,19 @@ void PrintAt(Console& con, int row, int column, std::string_view text) {
   con.Locate(row, column);
   con.Print(text);
 }
+
+void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::string_view text) {
+  con.SetColors(colors.fg, colors.bg);
+  PrintAt(con, row, column, text);
+}
+
+void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
+                 std::initializer_list<std::string_view> pieces) {
+  bool highlighted = firstHighlighted;
+  for (std::string_view piece : pieces) {
+    const ColorPair& pair = highlighted ? colors.highlight : colors.normal;
+    con.SetColors(pair.fg, pair.bg);
+    con.Print(piece);
+    highlighted = !highlighted;
+  }
+}

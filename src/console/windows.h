@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+
+#include "console/colors.h"
 
 struct Console;
 
@@ -32,3 +35,11 @@ void ScrollDown(Console& con, int top, int left, int bottom, int right, int line
 
 // Prints a title such as "╡ Main Menu ╞" at a position with the cursor hidden.
 void PrintAt(Console& con, int row, int column, std::string_view text);
+// The same in the given colours.
+void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::string_view text);
+
+// Prints pieces one after the other at the cursor, alternately in the set's
+// highlight and normal pairs (key letters and their explanations), starting
+// with the highlight pair when firstHighlighted is set.
+void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
+                 std::initializer_list<std::string_view> pieces);

@@ -56,18 +56,18 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
 void ShowIndexCount(State& s) {
   const int shown = s.con.shownPage;
   s.con.SetPages(2, shown);
-  PutText(s, 3, 65, s.cfg.Window1Colors.highlight, FormatNumber("##########", s.indexCount));
+  PrintAt(s.con, 3, 65, s.cfg.Window1Colors.highlight, FormatNumber("##########", s.indexCount));
 }
 
 void ReportAdded(State& s, std::int32_t added) {
   const ColorSet& w = s.cfg.Window2Colors;
   DrawWindow(s.con, 10, 16, 52, 7, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
-  PutText(s, 11, 18, w.highlight, FormatNumber("##########", added));
+  PrintAt(s.con, 11, 18, w.highlight, FormatNumber("##########", added));
   s.con.SetColors(w.normal.fg, w.normal.bg);
   s.con.Print(" file(s) have been added!");
-  PutText(s, 12, 18, w.normal, "Make sure you EDIT the new file(s), otherwise");
-  PutText(s, 13, 18, w.normal, "they will not be assigned to a file area.    ");
-  PutText(s, 15, 18, w.normal, "               Press Any Key...              ");
+  PrintAt(s.con, 12, 18, w.normal, "Make sure you EDIT the new file(s), otherwise");
+  PrintAt(s.con, 13, 18, w.normal, "they will not be assigned to a file area.    ");
+  PrintAt(s.con, 15, 18, w.normal, "               Press Any Key...              ");
   s.con.SetPages(3, 3);
   GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
 }
@@ -99,7 +99,7 @@ void AddNewFiles(State& s) {
 void ImportAllAreas(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
   DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
-  PutText(s, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
+  PrintAt(s.con, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
   std::int32_t total = 0;
   // Only this command and the passes it runs change the index meanwhile, so
@@ -115,7 +115,7 @@ void ImportAllAreas(State& s) {
       s.adding.source = source;
       AddFiles(s);
       s.con.SetPages(3, 3);
-      for (int row = 4; row <= 20; ++row) PutText(s, row, 3, w.normal, std::string(74, ' '));
+      for (int row = 4; row <= 20; ++row) PrintAt(s.con, row, 3, w.normal, std::string(74, ' '));
       if (!s.adding.aborted && s.adding.newFileCount > 0) {
         total += s.adding.newFileCount;
         AppendNewRecords(s, {static_cast<std::int16_t>(a), s.currentArea.filesPath,
@@ -136,15 +136,15 @@ void ImportAllAreas(State& s) {
 bool OfferImport(State& s) {
   const ColorSet& w = s.cfg.Window2Colors;
   DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
-  PutText(s, 10, 18, w.normal, "  If you have pre-existing files or FILES.BBS   ");
-  PutText(s, 11, 18, w.normal, "  files in your BBS file areas, you can import  ");
-  PutText(s, 12, 18, w.normal, "  them into Corvantile.  You can choose to do   ");
-  PutText(s, 13, 18, w.normal, "  this now or select Import later.              ");
-  PutText(s, 15, 23, w.normal, "Import existing files/FILES.BBS (");
-  PutText(s, 15, 56, w.highlight, "Y");
-  PutText(s, 15, 57, w.normal, "/");
-  PutText(s, 15, 58, w.highlight, "n");
-  PutText(s, 15, 59, w.normal, ")?");
+  PrintAt(s.con, 10, 18, w.normal, "  If you have pre-existing files or FILES.BBS   ");
+  PrintAt(s.con, 11, 18, w.normal, "  files in your BBS file areas, you can import  ");
+  PrintAt(s.con, 12, 18, w.normal, "  them into Corvantile.  You can choose to do   ");
+  PrintAt(s.con, 13, 18, w.normal, "  this now or select Import later.              ");
+  PrintAt(s.con, 15, 23, w.normal, "Import existing files/FILES.BBS (");
+  PrintAt(s.con, 15, 56, w.highlight, "Y");
+  PrintAt(s.con, 15, 57, w.normal, "/");
+  PrintAt(s.con, 15, 58, w.highlight, "n");
+  PrintAt(s.con, 15, 59, w.normal, ")?");
   s.con.Beep();
   s.con.SetPages(3, 3);
   for (;;) {

@@ -77,7 +77,7 @@ void ShowPathNote(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
   DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
   s.con.Locate(11, 18);
-  PrintPieces(s, w2, true, {"NOTE ", " - Path changes are made by file area.  All"});
+  PrintPieces(s.con, w2, true, {"NOTE ", " - Path changes are made by file area.  All"});
   static constexpr std::string_view kLines[] = {
       "paths for files in this area will be changed     ",
       "GLOBALY as well as the path entry for this area  ",
@@ -90,7 +90,7 @@ void ShowPathNote(State& s) {
     s.con.Print(line);
   }
   s.con.Locate(16, 19);
-  PrintPieces(s, w2, false, {"╡ "_cp, "Press Any Key", " ╞"_cp});
+  PrintPieces(s.con, w2, false, {"╡ "_cp, "Press Any Key", " ╞"_cp});
   s.con.SetPages(3, 3);
   s.con.Beep();
   GetKey(s, w2.normal.fg, w2.normal.bg, 3, 3, 1);

@@ -159,7 +159,7 @@ bool SavePrompt(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
   DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
   s.con.Locate(13, 18);
-  PrintPieces(s, w2, true, {"CHANGE(S) MADE", " - Do you want to save them (", "Y", "/n)?"});
+  PrintPieces(s.con, w2, true, {"CHANGE(S) MADE", " - Do you want to save them (", "Y", "/n)?"});
   s.con.SetPages(3, 3);
   s.con.Beep();
   bool save = ReadYesNo(s, w2.normal, 3, 3);

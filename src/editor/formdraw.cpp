@@ -4,21 +4,11 @@
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/template.h"
+#include "console/windows.h"
 #include "shell/state.h"
 
 std::int32_t RecordNumberOf(const IndexRecord& index) {
   return index.masterRecord > 0 ? index.masterRecord : 1;
-}
-
-void PrintPieces(State& s, const ColorSet& colors, bool firstHighlighted,
-                 std::initializer_list<std::string_view> pieces) {
-  bool highlighted = firstHighlighted;
-  for (std::string_view piece : pieces) {
-    const ColorPair& pair = highlighted ? colors.highlight : colors.normal;
-    s.con.SetColors(pair.fg, pair.bg);
-    s.con.Print(piece);
-    highlighted = !highlighted;
-  }
 }
 
 void ShowKeyLine(State& s, const ColorPair& blanks, int column, bool firstIsKey,
@@ -28,7 +18,7 @@ void ShowKeyLine(State& s, const ColorPair& blanks, int column, bool firstIsKey,
   s.con.Print(std::string(74, ' '));
   s.con.ShowCursor(false);
   s.con.Locate(20, column);
-  PrintPieces(s, s.cfg.HelpWindowColors, firstIsKey, pieces);
+  PrintPieces(s.con, s.cfg.HelpWindowColors, firstIsKey, pieces);
 }
 
 void PrintValue(State& s, int row, int column, std::string_view text, std::size_t width) {

@@ -20,12 +20,6 @@ inline constexpr int kDescriptionTopRow = 7;
 // that is 0 (or, in a damaged index, negative).
 std::int32_t RecordNumberOf(const IndexRecord& index);
 
-// Prints texts one after the other at the cursor, alternating between the
-// set's highlight and normal pair; the first piece is in the highlight pair
-// when firstHighlighted is set.
-void PrintPieces(State& s, const ColorSet& colors, bool firstHighlighted,
-                 std::initializer_list<std::string_view> pieces);
-
 // Row 20 from column 3: 74 blanks in the pair, then a key line from the
 // column (keys in HelpWindowColors.highlight, first piece a key when
 // firstIsKey), cursor hidden.

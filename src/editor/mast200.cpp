@@ -66,7 +66,7 @@ void DeleteShownRecord(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
   DrawWindow(s.con, 10, 15, 54, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
   s.con.Locate(13, 17);
-  PrintPieces(s, w2, false, {"Are you sure you want to delete this record (", "Y", "/n)?"});
+  PrintPieces(s.con, w2, false, {"Are you sure you want to delete this record (", "Y", "/n)?"});
   s.con.SetPages(3, 3);
   if (ReadYesNo(s, w2.normal, 3, 3)) {
     s.index.name = DeletedName();

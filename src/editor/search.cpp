@@ -56,8 +56,7 @@ char ChooseKind(State& s) {
 bool PromptForText(State& s, char kind) {
   ClearKeyRow(s);
   if (kind == 'V') {
-    PrintPieces(
-        s, s.cfg.HelpWindowColors, false,
+    PrintPieces(s.con, s.cfg.HelpWindowColors, false,
         {"Search for (", "+", ") On-Line, (", "-", ") Off-line, or (", "@", ") CD-ROM files?"});
     const ColorPair& high = s.cfg.HelpWindowColors.highlight;
     for (;;) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/colors.h"
+
 struct State;
 
 inline constexpr const char* kConfigFileName = "CORVANTI.CNF";
@@ -12,15 +14,6 @@ inline constexpr int kConfigItems = 11;
 inline constexpr int kConfigLineWidth = 64;
 inline constexpr int kColorLineLength = 48;
 
-struct ColorPair {
-  std::int16_t fg = 7;
-  std::int16_t bg = 0;
-};
-
-struct ColorSet {
-  ColorPair normal;
-  ColorPair highlight;
-};
 
 struct Config {
   std::array<std::string, kConfigItems + 1> item;  // items 1..11; [0] unused
