@@ -268,7 +268,7 @@ TEST_P(InterruptionTest, KilledAtSeveralPointsLosesNothingAndLeavesNoHalfFile) {
 std::string NewListing(int count) {
   std::string listing;
   for (int i = 1; i <= count; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "NEW%05d.ZIP", i);
     listing += std::string(name) + " a file added by the crash test\r\n";
   }
