@@ -35,10 +35,14 @@ using Clock = std::chrono::steady_clock;
 struct Job {
   std::string name;
   std::vector<std::string> reads;  // files below the drive root the job reads once
+  std::vector<std::string> scans;  // directories whose entries the job looks at
   std::function<void(State&)> run;
   bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
   // The floor of the job in a fresh copy of the BBS, when it is not plain I/O.
   std::function<double(const std::string& root)> floor = nullptr;
+  // A target of its own instead of the ratio to the I/O floor ("" for none).
+  std::string target = "";
+  int perItem = 0;  // with a target: items the CPU time is shared over
 };
 
 long long WrittenBytesSoFar() {
@@ -74,8 +78,13 @@ struct Run {
 
 // Reads each file once and writes the given number of bytes once: the least
 // any program could do for the same work.
-double IoFloor(const std::string& root, const std::vector<std::string>& reads, long long writeBytes) {
+double IoFloor(const std::string& root, const std::vector<std::string>& reads,
+               const std::vector<std::string>& scans, long long writeBytes) {
   auto start = Clock::now();
+  for (const std::string& d : scans) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root + "/" + d, ec)) (void)e.file_size(ec);
+  }
   std::vector<char> buffer(1 << 20);
   for (const std::string& r : reads) {
     int fd = open((root + "/" + r).c_str(), O_RDONLY);
@@ -132,7 +141,7 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
       m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
       m.cpuSeconds = CpuSecondsSoFar() - cpuBefore;
       long long written = WrittenBytesSoFar() - before;
-      m.floorSeconds = job.floor ? 0 : IoFloor(r.root, job.reads, written);
+      m.floorSeconds = job.floor ? 0 : IoFloor(r.root, job.reads, job.scans, written);
     }
     if (job.floor) {
       Run fresh(templ, work);
@@ -165,10 +174,14 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
   }
   double t = Median(times), f = Median(floors);
   double ratio = f > 0 ? t / f : 0;
-  worstRatio = std::max(worstRatio, ratio);
+  if (job.target.empty()) worstRatio = std::max(worstRatio, ratio);
   worstPeak = std::max(worstPeak, peak);
   std::printf("%-46s %9.4f s  cpu %8.4f s  floor %8.4f s  ratio %6.2f  peak %4ld MiB\n",
               job.name.c_str(), t, Median(cpus), f, ratio, peak / 1024);
+  if (job.perItem > 0)
+    std::printf("%-46s %9.4f ms (%s)\n", "", 1000 * Median(cpus) / job.perItem, job.target.c_str());
+  else if (!job.target.empty())
+    std::printf("%-46s %9.2f (%s)\n", "", ratio, job.target.c_str());
   std::fflush(stdout);
 }
 
@@ -205,41 +218,61 @@ std::vector<std::string> ZipNames(const std::string& root) {
   return names;
 }
 
+// Opens the master file editor (menu item 1) with the given keys queued.
+void InEditor(State& s, std::initializer_list<KeyCode> keys, const std::string& text = "",
+              std::initializer_list<KeyCode> after = {}) {
+  scripted::PushKeys({key::kEnter});
+  scripted::PushKeys(keys);
+  scripted::PushText(text);
+  scripted::PushKeys(after);
+  MainMenu(s);
+}
+
 std::vector<Job> Jobs(const SyntheticBbs& bbs) {
-  return {
-      {"1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"},
-       [](State& s) { PrepareStartupCycle(s); }, false},
-      {"2 re-creating the index (item 6)", kDataFiles,
-       [](State& s) { MenuItem(s, 6, {}); }},
-      {"3b sorting without compaction (item 7)", kDataFiles,
-       [](State& s) { MenuItem(s, 7, {}); }},
-      {"4 totals and all four lists (lists menu 5)", kDataFiles,
-       [](State& s) { MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'}); }},
-      {"6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"},
-       [](State& s) {
-         s.adding.kind = AddKind::areaImport;
-         s.adding.source = AddSource::directory;
-         s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
-         AddFiles(s);
-       }},
-      {"7 description import of 1,000 ZIP archives", {},
-       [names = ZipNames(bbs.root)](State& s) {
-         for (const std::string& name : names) {
-           NewFileEntry entry;
-           entry.name = PadRight(name, 12);
-           std::string buffer(512, ' ');
-           ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
-         }
-       }},
-      {"8 copying 1,000 known files into their areas", {},
-       [](State& s) {
-         scripted::PushKeys({key::kDown, key::kDown, key::kEnter, key::kCtrlEnd});
-         scripted::PushText("C:\\INCOMING");
-         scripted::PushKeys({key::kEnter, 'C', 'N', key::kEsc});
-         MainMenu(s);
-       },
-       true, [&bbs](const std::string& root) { return CpFloor(root, bbs); }},
+  std::vector<Job> jobs;
+  auto add = [&](std::string name, std::vector<std::string> reads, std::function<void(State&)> run) {
+    jobs.push_back({std::move(name), std::move(reads), {}, std::move(run)});
+    return &jobs.back();
   };
+  add("1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"},
+      [](State& s) { PrepareStartupCycle(s); })
+      ->startsAtTheMenu = false;
+  add("2 re-creating the index (item 6)", kDataFiles, [](State& s) { MenuItem(s, 6, {}); });
+  add("3a sorting with compaction (editor, delete)", kDataFiles,
+      [](State& s) { InEditor(s, {'D', 'Y', 'Q'}); });
+  add("3b sorting without compaction (item 7)", kDataFiles, [](State& s) { MenuItem(s, 7, {}); });
+  add("4 totals and all four lists (lists menu 5)", kDataFiles,
+      [](State& s) { MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'}); });
+  add("5 search of the whole database, no match", kDataFiles,
+      [](State& s) { InEditor(s, {'S', 'N'}, "ZZZZZZZZ", {key::kEnter}); });
+  add("6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"},
+      [](State& s) {
+        s.adding.kind = AddKind::areaImport;
+        s.adding.source = AddSource::directory;
+        s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
+        AddFiles(s);
+      })
+      ->scans = {"NEW"};
+  Job* zips = add("7 description import of 1,000 ZIP archives", {},
+                  [names = ZipNames(bbs.root)](State& s) {
+                    for (const std::string& name : names) {
+                      NewFileEntry entry;
+                      entry.name = PadRight(name, 12);
+                      std::string buffer(512, ' ');
+                      ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
+                    }
+                  });
+  zips->target = "cpu per archive, at most 1 ms";
+  zips->perItem = 1000;
+  Job* copy = add("8 copying 1,000 known files into their areas", {}, [](State& s) {
+    scripted::PushKeys({key::kDown, key::kDown, key::kEnter, key::kCtrlEnd});
+    scripted::PushText("C:\\INCOMING");
+    scripted::PushKeys({key::kEnter, 'C', 'N', key::kEsc});
+    MainMenu(s);
+  });
+  copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };
+  copy->target = "time / cp --preserve=timestamps, at most 2";
+  return jobs;
 }
 
 }  // namespace
@@ -258,7 +291,7 @@ int main(int argc, char** argv) {
   for (const Job& job : Jobs(bbs))
     if (job.name.rfind(only, 0) == 0) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
   std::printf("largest peak memory %ld MiB\n", peak / 1024);
-  std::printf("largest ratio %.2f\n", worst);
+  std::printf("largest ratio to the I/O floor (jobs 1-6) %.2f\n", worst);
   fs::remove_all(base);
   return 0;
 }

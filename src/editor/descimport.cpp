@@ -15,6 +15,7 @@
 #include "platform/command.h"
 #include "shell/scrn200.h"
 #include "shell/state.h"
+#include "store/datafile.h"
 #include "store/records.h"
 
 namespace {
@@ -25,13 +26,8 @@ constexpr std::size_t kMemberReadLimit = 1 << 20;
 constexpr std::size_t kListingReadLimit = 4 << 20;
 
 std::string ReadHostFile(const std::string& hostPath, std::size_t limit) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return "";
   std::string bytes;
-  char block[8192];
-  while (bytes.size() < limit && in.read(block, sizeof block).gcount() > 0)
-    bytes.append(block, static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > limit) bytes.resize(limit);
+  ReadWholeHostFile(hostPath, bytes, limit);
   return bytes;
 }
 

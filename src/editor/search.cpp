@@ -7,7 +7,7 @@
 #include "console/keyin.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "editor/wholefile.h"
+#include "store/masterdb.h"
 #include "shell/scrn200.h"
 #include "shell/state.h"
 #include "store/areas.h"

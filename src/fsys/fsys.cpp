@@ -144,7 +144,13 @@ bool IsDirectoryHost(const std::string& host) {
 
 }  // namespace
 
+void ForgetCount(DosSystem& dos) {
+  dos.countedPattern.clear();
+  dos.countedMask = -1;
+}
+
 int CopyFile(DosSystem& dos, std::string_view source, std::string_view target) {
+  ForgetCount(dos);
   auto from = Resolve(dos, source);
   auto to = Resolve(dos, target);
   if (!from || !to) return -1;
@@ -153,6 +159,7 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target) {
 }
 
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
+  ForgetCount(dos);
   auto from = Resolve(dos, source);
   auto to = Resolve(dos, target);
   if (!from || !to) return -1;
@@ -172,6 +179,7 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
 }
 
 int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup) {
+  ForgetCount(dos);
   auto from = Resolve(dos, path);
   auto to = Resolve(dos, backup);
   if (!from || !to || from->host == to->host) return -1;
@@ -202,12 +210,18 @@ int DirExists(DosSystem& dos, std::string_view path) {
 
 int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask) {
   if (pattern.empty()) return -1;
-  return static_cast<int>(Search(dos, pattern, attributeMask).size());
+  dos.search = Search(dos, pattern, attributeMask);
+  dos.searchNext = dos.search.size();
+  dos.countedPattern = pattern;
+  dos.countedMask = attributeMask;
+  return static_cast<int>(dos.search.size());
 }
 
 int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask) {
   if (pattern.empty()) return -1;
-  dos.search = Search(dos, pattern, attributeMask);
+  if (dos.countedMask != attributeMask || dos.countedPattern != pattern)
+    dos.search = Search(dos, pattern, attributeMask);
+  ForgetCount(dos);
   dos.searchNext = 0;
   return FindNext(dos, entry);
 }
@@ -230,6 +244,7 @@ std::int32_t DiskFree(DosSystem& dos, std::string_view drive) {
 
 int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second,
                  int month, int day, int year) {
+  ForgetCount(dos);
   auto r = Resolve(dos, path);
   if (!r) return -1;
   std::tm tm{};
@@ -247,6 +262,7 @@ int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, in
 }
 
 int MakeDir(DosSystem& dos, std::string_view path) {
+  ForgetCount(dos);
   auto r = Resolve(dos, path);
   return r && mkdir(r->host.c_str(), 0755) == 0 ? 0 : -1;
 }
@@ -281,6 +297,7 @@ std::string CurrentDrive(const DosSystem& dos) {
 std::string CurrentDir(const DosSystem& dos) { return dos.currentDir[dos.currentDrive]; }
 
 int DeleteFile(DosSystem& dos, std::string_view path) {
+  ForgetCount(dos);
   auto r = Resolve(dos, path);
   return r && unlink(r->host.c_str()) == 0 ? 0 : -1;
 }

@@ -44,7 +44,12 @@ int DirExists(DosSystem& dos, std::string_view path);
 // Number of entries matching a pattern; -1 for an empty pattern.
 int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask);
 
+// Drops what the last CountFiles found, so the next FindFirst searches afresh
+// (for code that changes a directory behind the file services' back).
+void ForgetCount(DosSystem& dos);
+
 // 0 found (entry filled); -1 empty pattern; 18 nothing matches or no such path.
+// Right after CountFiles of the same pattern it goes through what was counted.
 int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask);
 // 0 found; 18 no more entries.
 int FindNext(DosSystem& dos, FindEntry& entry);

@@ -1,14 +1,12 @@
 #include "lists/lists_database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "fsys/fsys.h"
 #include "shell/fatal.h"
 #include "shell/state.h"
+#include "store/datafile.h"
 #include "store/masterdb.h"
 #include "store/records.h"
 
@@ -20,30 +18,10 @@ constexpr char kZeroRecord[kDescriptionLength] = {};
 // records it does not hold read as zeros.
 std::string ReadWholeFile(State& s, const char* name, int recordLength) {
   std::string bytes;
-  int fd = open(HostPathOf(s.dos, name).c_str(), O_RDONLY | O_CLOEXEC);
+  int err = ReadWholeHostFile(HostPathOf(s.dos, name), bytes);
   // A file removed since the start-up cycle opened it holds no records.
-  if (fd < 0 && errno == ENOENT) return bytes;
-  if (fd < 0) FatalFileError(s, name, errno);
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
-    close(fd);
-    FatalFileError(s, name, err);
-  }
-  bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int err = errno;
-      close(fd);
-      FatalFileError(s, name, err);
-    }
-    if (got == 0) break;  // the file shrank under us: the rest reads as zeros
-    done += static_cast<std::size_t>(got);
-  }
-  close(fd);
+  if (err == ENOENT) return "";
+  if (err != 0) FatalFileError(s, name, err);
   std::size_t whole = (bytes.size() + recordLength - 1) / recordLength * recordLength;
   bytes.resize(whole, '\0');
   return bytes;

@@ -1,6 +1,8 @@
 #include "maintenance/idxr200.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +25,14 @@ constexpr std::int32_t kProgressStride = 4096;
 
 // The area table read once: every area record, and each files directory
 // (as CurrentArea holds it, trailing blanks removed) with its lowest area.
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+
 struct AreaTable {
   std::vector<AreaRecord> records;
-  std::unordered_map<std::string, std::int16_t> lowestAreaOfPath;
+  std::unordered_map<std::string, std::int16_t, PathHash, std::equal_to<>> lowestAreaOfPath;
 };
 
 AreaTable ReadAreaTable(State& s) {
@@ -39,8 +46,9 @@ AreaTable ReadAreaTable(State& s) {
   return table;
 }
 
-std::int16_t AreaOfPath(const AreaTable& table, const std::string& path) {
-  auto found = table.lowestAreaOfPath.find(TrimRight(path));
+std::int16_t AreaOfPath(const AreaTable& table, std::string_view path) {
+  path = path.substr(0, path.find_last_not_of(' ') + 1);
+  auto found = table.lowestAreaOfPath.find(path);
   return found == table.lowestAreaOfPath.end() ? 0 : found->second;
 }
 
@@ -61,10 +69,9 @@ void LeaveBuffers(State& s, const AreaTable& table, const MasterRecord& last,
   LoadCurrentArea(s);
 }
 
-}  // namespace
-
-void RebuildIndex(State& s) {
-  if (FileExists(s.dos, kMasterFileName) != 0) return;
+// The progress line and the top-bar time; false without a CORVDATA.BBS.
+bool StartIndexing(State& s) {
+  if (FileExists(s.dos, kMasterFileName) != 0) return false;
   ShowTopBarTime(s);
 
   const ColorSet& w2 = s.cfg.Window2Colors;
@@ -74,26 +81,27 @@ void RebuildIndex(State& s) {
   s.con.SetColors(w2.highlight.fg, w2.highlight.bg);
   ShowRemaining(s, s.masterCount);
   s.SpinnerPhase = 0;
+  return true;
+}
 
+void WriteIndexFrom(State& s, const std::string& masterBytes) {
   const std::int32_t count = s.masterCount;
-  const std::string masterBytes = ReadRecordBlock(s, kMasterFileName, kMasterLength, count);
   const AreaTable table = ReadAreaTable(s);
 
   std::string indexBytes(static_cast<std::size_t>(count) * kIndexLength, '\0');
-  MasterRecord master;
-  IndexRecord entry;
+  std::int16_t lastArea = 0;
   std::int64_t spinnerSteps = 0;
   for (std::int32_t k = 1; k <= count; ++k) {
-    DecodeMaster(reinterpret_cast<const std::uint8_t*>(masterBytes.data()) +
-                     static_cast<std::size_t>(k - 1) * kMasterLength,
-                 master);
-    entry.area = AreaOfPath(table, master.path);
-    entry.name = master.name;
-    entry.masterRecord = k;
-    EncodeIndex(entry, reinterpret_cast<std::uint8_t*>(indexBytes.data()) +
-                           static_cast<std::size_t>(k - 1) * kIndexLength);
+    const char* m = masterBytes.data() + static_cast<std::size_t>(k - 1) * kMasterLength;
+    auto* e = reinterpret_cast<std::uint8_t*>(indexBytes.data()) +
+              static_cast<std::size_t>(k - 1) * kIndexLength;
+    // The entry: the area of the record's path, its name, its number.
+    lastArea = AreaOfPath(table, std::string_view(m + 1, 64));
+    PutInt16(e, lastArea);
+    std::memcpy(e + 2, m + 65, 12);
+    PutInt32(e + 14, k);
     // One turn for the record and one for every area examined for it.
-    spinnerSteps += 1 + (entry.area > 0 ? entry.area : s.areaCount);
+    spinnerSteps += 1 + (lastArea > 0 ? lastArea : s.areaCount);
     if (k % kProgressStride == 0 || k == count) {
       TurnSpinner(s, kRow, kSpinnerColumn, spinnerSteps);
       spinnerSteps = 0;
@@ -104,5 +112,26 @@ void RebuildIndex(State& s) {
   s.indexFile.Close();
   ReplaceIndexFile(s, indexBytes);
   s.indexCount = count;
-  if (count > 0) LeaveBuffers(s, table, master, entry);
+  if (count > 0) {
+    MasterRecord last;
+    IndexRecord lastEntry;
+    DecodeMaster(reinterpret_cast<const std::uint8_t*>(masterBytes.data()) +
+                     static_cast<std::size_t>(count - 1) * kMasterLength,
+                 last);
+    DecodeIndex(reinterpret_cast<const std::uint8_t*>(indexBytes.data()) +
+                    static_cast<std::size_t>(count - 1) * kIndexLength,
+                lastEntry);
+    LeaveBuffers(s, table, last, lastEntry);
+  }
+}
+
+}  // namespace
+
+void RebuildIndex(State& s) {
+  if (StartIndexing(s))
+    WriteIndexFrom(s, ReadRecordBlock(s, kMasterFileName, kMasterLength, s.masterCount));
+}
+
+void RebuildIndexFrom(State& s, const std::string& masterBytes) {
+  if (StartIndexing(s)) WriteIndexFrom(s, masterBytes);
 }

@@ -2,6 +2,8 @@
 // of compacting in the sort.
 #pragma once
 
+#include <string>
+
 struct State;
 
 // Writes CORVDATA.IDX anew: one entry per master record 1..masterCount, in
@@ -12,3 +14,7 @@ struct State;
 // index replaces the old one in one step, so an interruption leaves the old
 // index as it was.
 void RebuildIndex(State& s);
+
+// The same from master records 1..masterCount already in memory (the sort's
+// compacting holds them), so the master file is not read again.
+void RebuildIndexFrom(State& s, const std::string& masterBytes);

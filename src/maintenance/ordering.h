@@ -47,7 +47,16 @@ std::int32_t LastRecordInUse(const std::string& masterBytes, std::int32_t count)
 std::int32_t NextGap(std::int32_t gap);
 
 // One gap phase of the area sort: every chain stably sorted by area.
-void SortChainsByArea(std::vector<IndexBytes>& index, std::int32_t gap);
+// The index during the area pass, kept small: each entry's area and its
+// place in the index as the pass found it.
+struct AreaOrder {
+  std::vector<std::int16_t> area;
+  std::vector<std::uint32_t> place;
+};
+AreaOrder StartAreaOrder(const std::vector<IndexBytes>& index);
+void SortChainsByArea(AreaOrder& order, std::int32_t gap);
+// The index in the order the pass reached.
+void ApplyAreaOrder(const AreaOrder& order, std::vector<IndexBytes>& index);
 
 // Positions 1..n of the index where each area's first run starts, and the
 // length of that run, taken after the area sort (the name sort never moves

@@ -1,5 +1,6 @@
 #include "maintenance/sort200.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,21 +72,42 @@ void WriteRecordOrFail(State& s, RecordFile& file, std::int32_t n, const char* b
   if (err != 0) FatalFileError(s, file.name(), err);
 }
 
-// Writes one exchange in the order that never loses a record in use: the
-// record in use goes into the hole before the deleted record is written over
-// its old place.
-void WriteExchange(State& s, const std::string& masterBytes, const Exchange& e) {
-  std::string holeDescription, sourceDescription;
-  ReadRecordOrFail(s, s.descriptionFile, e.hole, holeDescription);
-  ReadRecordOrFail(s, s.descriptionFile, e.source, sourceDescription);
-  ExchangeDescriptions(holeDescription, sourceDescription);
+void WriteBlockOrFail(State& s, RecordFile& file, std::int32_t first, const std::string& bytes) {
+  int err = file.WriteRecords(first, bytes);
+  if (err != 0) FatalFileError(s, file.name(), err);
+}
+
+// Writes the exchanges in the order that never loses a record in use: every
+// record in use goes into its hole (master, then description) before any
+// deleted record is written over a record's old place. The old places lie
+// together at the end of the file, above every hole, and are written last.
+void WriteExchanges(State& s, const std::string& masterBytes, const std::vector<Exchange>& exchanges) {
+  const std::int32_t firstSource = exchanges.back().source;
+  const std::int32_t lastSource = exchanges.front().source;
+  std::string sources;
+  int err = s.descriptionFile.ReadRecords(firstSource, lastSource - firstSource + 1, sources);
+  if (err != 0) FatalFileError(s, s.descriptionFile.name(), err);
+  auto sourceAt = [&](std::int32_t n) {
+    return sources.data() + static_cast<std::size_t>(n - firstSource) * kDescriptionLength;
+  };
   auto masterAt = [&](std::int32_t n) {
     return masterBytes.data() + static_cast<std::size_t>(n - 1) * kMasterLength;
   };
-  WriteRecordOrFail(s, s.masterFile, e.hole, masterAt(e.hole));
-  WriteRecordOrFail(s, s.descriptionFile, e.hole, holeDescription.data());
-  WriteRecordOrFail(s, s.masterFile, e.source, masterAt(e.source));
-  WriteRecordOrFail(s, s.descriptionFile, e.source, sourceDescription.data());
+  std::string holeDescription, sourceDescription;
+  for (std::size_t i = 0; i < exchanges.size(); ++i) {
+    const Exchange& e = exchanges[i];
+    ReadRecordOrFail(s, s.descriptionFile, e.hole, holeDescription);
+    sourceDescription.assign(sourceAt(e.source), kDescriptionLength);
+    ExchangeDescriptions(holeDescription, sourceDescription);
+    std::memcpy(const_cast<char*>(sourceAt(e.source)), sourceDescription.data(), kDescriptionLength);
+    WriteRecordOrFail(s, s.masterFile, e.hole, masterAt(e.hole));
+    WriteRecordOrFail(s, s.descriptionFile, e.hole, holeDescription.data());
+    if (i % kExchangeStride == kExchangeStride - 1) TurnSpinner(s, kCompactRow, kMarkColumn, 1);
+  }
+  const std::string tail(masterAt(firstSource),
+                         static_cast<std::size_t>(lastSource - firstSource + 1) * kMasterLength);
+  WriteBlockOrFail(s, s.masterFile, firstSource, tail);
+  WriteBlockOrFail(s, s.descriptionFile, firstSource, sources);
 }
 
 void CompactMasterFile(State& s) {
@@ -93,22 +115,22 @@ void CompactMasterFile(State& s) {
   TurnSpinner(s, kCompactRow, kMarkColumn, 1);
   std::string masterBytes = ReadRecordBlock(s, kMasterFileName, kMasterLength, s.masterCount);
   std::vector<Exchange> exchanges = CompactMasterRecords(masterBytes, s.masterCount);
-  for (std::size_t i = 0; i < exchanges.size(); ++i) {
-    WriteExchange(s, masterBytes, exchanges[i]);
-    if (i % kExchangeStride == kExchangeStride - 1) TurnSpinner(s, kCompactRow, kMarkColumn, 1);
-  }
+  if (!exchanges.empty()) WriteExchanges(s, masterBytes, exchanges);
   MarkPassDone(s, kCompactRow);
   s.masterCount = LastRecordInUse(masterBytes, s.masterCount);
-  RebuildIndex(s);
+  masterBytes.resize(static_cast<std::size_t>(s.masterCount) * kMasterLength);
+  RebuildIndexFrom(s, masterBytes);
 }
 
 void SortByArea(State& s, std::vector<IndexBytes>& index) {
   StartPassLine(s, kAreaRow, "Sorting Index Records By Area.");
   s.SpinnerPhase = 0;
+  AreaOrder order = StartAreaOrder(index);
   for (std::int32_t gap = NextGap(s.indexCount); gap > 0; gap = NextGap(gap)) {
     TurnSpinner(s, kAreaRow, kMarkColumn, 1);
-    SortChainsByArea(index, gap);
+    SortChainsByArea(order, gap);
   }
+  ApplyAreaOrder(order, index);
   MarkPassDone(s, kAreaRow);
 }
 

@@ -34,6 +34,10 @@ struct DosSystem {
   // The single directory search in progress.
   std::vector<FindEntry> search;
   std::size_t searchNext = 0;
+  // What the last CountFiles found, until a file operation changes anything:
+  // the FindFirst that callers make right after counting starts from it.
+  std::string countedPattern;
+  int countedMask = -1;
   // Set by tests to freeze the clock.
   std::optional<DateTime> fixedClock;
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
@@ -50,6 +51,60 @@ int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
     if (got < 0) return errno;
     if (got == 0) break;  // past the end: the rest stays zero
     done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const {
+  bytes.assign(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_, '\0');
+  off_t offset = static_cast<off_t>(first - 1) * recordLength_;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;  // past the end: the rest stays zero
+    done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  std::size_t expected = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // Read straight into the string: the size it had when opened, then whatever
+  // it has grown by since.
+  bytes.resize(std::min(expected, limit) + (expected < limit ? 1 : 0));
+  std::size_t done = 0;
+  int err = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done >= limit) break;
+      bytes.resize(std::min(limit, done + (1 << 16)));
+    }
+    ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = errno;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  bytes.resize(done);
+  return err;
+}
+
+int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
+  if (first < 1) return EINVAL;
+  off_t offset = static_cast<off_t>(first - 1) * recordLength_;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(put);
   }
   return 0;
 }

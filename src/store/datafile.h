@@ -26,6 +26,12 @@ class RecordFile {
   // Reads record n; bytes past the end of the file read as zeros. Returns the
   // errno value of a failed read, 0 on success.
   int Read(std::int64_t n, std::uint8_t* buffer) const;
+  // Reads records first..first+count-1 into bytes in one go; bytes past the
+  // end of the file read as zeros. errno value or 0.
+  int ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const;
+  // Writes whole records from first on in one go (first may be one past the
+  // end). errno value or 0.
+  int WriteRecords(std::int64_t first, const std::string& bytes);
   // Writes record n (n may be one past the end). errno value or 0.
   int Write(std::int64_t n, const std::uint8_t* buffer);
 
@@ -37,6 +43,11 @@ class RecordFile {
   int recordLength_ = 1;
   std::string name_;
 };
+
+// Reads a whole host file (at most limit bytes) into bytes. errno value or 0;
+// ENOENT for a missing file.
+int ReadWholeHostFile(const std::string& hostPath, std::string& bytes,
+                      std::size_t limit = static_cast<std::size_t>(-1));
 
 // A count from a byte length, rounded to the nearest whole number, an exact
 // half going to the even neighbour.

@@ -60,6 +60,13 @@ void WriteDescription(State& s, std::int32_t n) {
 void ReadIndex(State& s, std::int32_t k) { ReadInto(s, s.indexFile, k, s.index, DecodeIndex); }
 void WriteIndex(State& s, std::int32_t k) { WriteFrom(s, s.indexFile, k, s.index, EncodeIndex); }
 
+std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t count) {
+  std::string bytes;
+  int err = file.ReadRecords(1, count, bytes);
+  if (err != 0) FatalFileError(s, file.name(), err);
+  return bytes;
+}
+
 void TrimMasterCount(State& s) {
   std::int32_t n = s.masterCount;
   for (; n >= 1; --n) {

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct State;
+class RecordFile;
 
 inline constexpr const char* kMasterFileName = "CORVDATA.BBS";
 inline constexpr const char* kDescriptionFileName = "DESCFILE.BBS";
@@ -27,6 +29,11 @@ void ReadDescription(State& s, std::int32_t n);
 void WriteDescription(State& s, std::int32_t n);
 void ReadIndex(State& s, std::int32_t k);
 void WriteIndex(State& s, std::int32_t k);
+
+// The bytes of records 1..count of an open data file in one read; bytes past
+// the end of the file read as zeros. A failed read ends the program with the
+// data file error window.
+std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t count);
 
 // Scans master records from masterCount down and stops at the first one in
 // use; its number becomes masterCount (0 when all are deleted).

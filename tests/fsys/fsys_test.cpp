@@ -239,3 +239,27 @@ TEST(KeepAsBackupTest, BackupKeepsTheOldContentsWhenTheFileIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CountThenFindTest, FindFirstAfterCountSeesTheSameEntriesUnlessAFileChanged) {
+  TestBbs bbs;
+  DosSystem& dos = bbs.s().dos;
+  bbs.MakeDir("IN");
+  for (const char* n : {"A.ZIP", "B.ZIP", "C.ZIP"}) bbs.WriteFile(std::string("IN/") + n, "x");
+  ASSERT_EQ(CountFiles(dos, "C:\\IN\\*.*", 32), 3);
+  FindEntry e;
+  int seen = 0;
+  for (int r = FindFirst(dos, e, "C:\\IN\\*.*", 32); r == 0; r = FindNext(dos, e)) ++seen;
+  EXPECT_EQ(seen, 3);
+  ASSERT_EQ(CountFiles(dos, "C:\\IN\\*.*", 32), 3);
+  ASSERT_EQ(DeleteFile(dos, "C:\\IN\\B.ZIP"), 0);
+  seen = 0;
+  for (int r = FindFirst(dos, e, "C:\\IN\\*.*", 32); r == 0; r = FindNext(dos, e)) ++seen;
+  EXPECT_EQ(seen, 2);
+  // A count leaves no search in progress of its own.
+  ASSERT_EQ(CountFiles(dos, "C:\\IN\\*.*", 32), 2);
+  EXPECT_NE(FindNext(dos, e), 0);
+}
+
+}  // namespace
