@@ -1,13 +1,16 @@
 # Shared by the reliability end-to-end scripts (sourced, not run as a test):
-# a demo BBS in a temporary directory, the program started in tmux at 80 x 25
+# a demo BBS in a temporary directory, the program started in tm at 80 x 25
 # with its process id and exit status recorded, and polling helpers.
 set -euo pipefail
 binary=$1
 source_dir=$2
 work=$(mktemp -d)
 sessions=()
+# A private tmux server, so no other session or setting interferes.
+server="cvrel$$"
+tm() { tmux -L "$server" "$@"; }
 cleanup() {
-  for s in "${sessions[@]}"; do tmux kill-session -t "$s" 2>/dev/null || true; done
+  tm kill-server 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -17,10 +20,10 @@ mkdir -p "$work/tmp"
 
 fail() {
   echo "FAIL: $*"
-  for s in "${sessions[@]}"; do tmux capture-pane -p -t "$s" 2>/dev/null || true; done
+  for s in "${sessions[@]}"; do tm capture-pane -p -t "$s" 2>/dev/null || true; done
   exit 1
 }
-screen() { tmux capture-pane -p -t "${1:-$session}"; }
+screen() { tm capture-pane -p -t "${1:-$session}"; }
 row() { screen "${2:-$session}" | sed -n "${1}p"; }
 # Polls the pane for a text for up to about 5 seconds.
 wait_for() {
@@ -59,16 +62,16 @@ stable_screen() {
   done
   printf '%s\n' "$b"
 }
-keys() { tmux send-keys -t "$session" "$@"; }
+keys() { tm send-keys -t "$session" "$@"; }
 
-# Starts the program in a new tmux session named $1 with terminal type $2 in
+# Starts the program in a new tm session named $1 with terminal type $2 in
 # directory $3 (the start-up directory, C:\CORV by default). The pane writes
 # the program's process id to $work/$1.pid and, once it ends, its exit status
 # and the terminal modes (stty) into the pane and into $work/$1.after.
 start_program() {
   local name=$1 term=${2:-xterm-256color} dir=${3:-$corv}
   sessions+=("$name")
-  tmux new-session -d -s "$name" -x 80 -y 25 \
+  tm new-session -d -s "$name" -x 80 -y 25 \
     "cd '$dir' && sh -c 'echo \$\$ > \"$work/$name.pid\"; exec env TMPDIR=\"$work/tmp\" CORVANTILE_DRIVE_C=\"$work/bbs\" TERM=$term \"$binary\"'; echo EXITED-\$? > '$work/$name.after'; stty -a >> '$work/$name.after'; cat '$work/$name.after'; sleep 30"
   for _ in $(seq 1 100); do [[ -s "$work/$name.pid" ]] && break; sleep 0.05; done
   [[ -s "$work/$name.pid" ]] || fail "$name did not start"

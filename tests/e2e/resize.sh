@@ -14,19 +14,19 @@ wait_for "Main Menu"
 resize_round() {
   local what=$1 before
   before=$(stable_screen)
-  tmux resize-window -t "$session" -x 60 -y 20
+  tm resize-window -t "$session" -x 60 -y 20
   wait_for "$notice"
-  tmux resize-window -t "$session" -x 70 -y 30   # still too narrow
+  tm resize-window -t "$session" -x 70 -y 30   # still too narrow
   wait_for "$notice"
-  tmux resize-window -t "$session" -x 80 -y 25
+  tm resize-window -t "$session" -x 80 -y 25
   wait_gone "$notice"
   for _ in $(seq 1 100); do [[ "$(screen)" == "$before" ]] && break; sleep 0.05; done
   [[ "$(screen)" == "$before" ]] || fail "$what not redrawn as it was"
   # Larger than 80 x 25: the screen stays at the top left.
-  tmux resize-window -t "$session" -x 100 -y 30
+  tm resize-window -t "$session" -x 100 -y 30
   for _ in $(seq 1 100); do [[ "$(screen | head -25 | cut -c1-80)" == "$(cut -c1-80 <<<"$before")" ]] && break; sleep 0.05; done
   [[ "$(screen | head -25 | cut -c1-80)" == "$(cut -c1-80 <<<"$before")" ]] || fail "$what not at the top left of a larger terminal"
-  tmux resize-window -t "$session" -x 80 -y 25
+  tm resize-window -t "$session" -x 80 -y 25
   for _ in $(seq 1 100); do [[ "$(screen)" == "$before" ]] && break; sleep 0.05; done
   [[ "$(screen)" == "$before" ]] || fail "$what not redrawn at 80 x 25"
 }

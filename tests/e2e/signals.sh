@@ -4,7 +4,7 @@
 # changed or half written, and the scratch directory is gone.
 source "$(dirname "$0")/reliability_lib.bash"
 
-modes_before=$(tmux new-session -d -s "cvmodes$$" -x 80 -y 25 "stty -a > '$work/modes'; sleep 30"; sessions+=("cvmodes$$");
+modes_before=$(tm new-session -d -s "cvmodes$$" -x 80 -y 25 "stty -a > '$work/modes'; sleep 30"; sessions+=("cvmodes$$");
   for _ in $(seq 1 100); do [[ -s "$work/modes" ]] && break; sleep 0.05; done; cat "$work/modes")
 
 # SIGTERM in the main menu.
@@ -43,7 +43,7 @@ grep -q "ALLFILES.TXT" <<<"$listed" || fail "the lists were not written"
 [[ -z "$(cd "$work/bbs" && find . -name '*.tmp' -o -name '*~' -o -name '.#*')" ]] || fail "a temporary file was left"
 [[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGTERM in a screen"
 
-# SIGHUP: the terminal closes (the tmux session is killed) in the master editor.
+# SIGHUP: the terminal closes (the tm session is killed) in the master editor.
 before=$(bbs_state)
 session="cvhup$$"
 start_program "$session"
@@ -51,7 +51,7 @@ wait_for "Main Menu"
 keys Enter
 wait_for "Import existing files/FILES.BBS"
 pid=$(pid_of "$session")
-tmux kill-session -t "$session"
+tm kill-session -t "$session"
 wait_exit "$pid"
 [[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGHUP"
 [[ "$(bbs_state)" == "$before" ]] || fail "files changed by SIGHUP"

@@ -17,7 +17,7 @@ for term in xterm screen tmux-256color linux vt100 xterm-mono; do
   [[ "$(row 16)" == "                 ║                Quit                 ║"* ]] || fail "$term: item 8: $(row 16)"
   # The menu's black on grey: as colours where the terminal has them (also
   # with the 64 colour pairs of 8-colour terminals), else as reverse video.
-  menu=$(tmux capture-pane -p -e -t "$session" | sed -n 8,17p)
+  menu=$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)
   if [[ "$(tput -T"$term" colors)" -ge 8 ]]; then
     grep -qF $'\e[30m\e[47m' <<<"$menu" || fail "$term: the menu is not black on grey"
   else
@@ -25,19 +25,19 @@ for term in xterm screen tmux-256color linux vt100 xterm-mono; do
   fi
   # The highlight moves with the keys: Up changes the attributes of the menu
   # screen (colour or reverse video), Down brings back the first picture.
-  first=$(tmux capture-pane -p -e -t "$session" | sed -n 8,17p)
+  first=$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)
   keys Up
   for _ in $(seq 1 100); do
-    [[ "$(tmux capture-pane -p -e -t "$session" | sed -n 8,17p)" != "$first" ]] && break
+    [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" != "$first" ]] && break
     sleep 0.05
   done
-  [[ "$(tmux capture-pane -p -e -t "$session" | sed -n 8,17p)" != "$first" ]] || fail "$term: the highlight did not move"
+  [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" != "$first" ]] || fail "$term: the highlight did not move"
   keys Down
   for _ in $(seq 1 100); do
-    [[ "$(tmux capture-pane -p -e -t "$session" | sed -n 8,17p)" == "$first" ]] && break
+    [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" == "$first" ]] && break
     sleep 0.05
   done
-  [[ "$(tmux capture-pane -p -e -t "$session" | sed -n 8,17p)" == "$first" ]] || fail "$term: Down did not bring the highlight back"
+  [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" == "$first" ]] || fail "$term: Down did not bring the highlight back"
   keys Down Enter
   wait_for "{5}Make All Lists"
   keys Escape
@@ -45,6 +45,6 @@ for term in xterm screen tmux-256color linux vt100 xterm-mono; do
   keys Escape
   wait_for "EXITED-0"
   grep -q " icanon" "$work/$session.after" || fail "$term: terminal modes not restored"
-  tmux kill-session -t "$session"
+  tm kill-session -t "$session"
 done
 echo "PASS"
