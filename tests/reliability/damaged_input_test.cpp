@@ -287,7 +287,9 @@ Outcome Search(Damaged& d) {
 // All lists; a missing listing directory is created.
 Outcome Lists(Damaged& d) { return d.FromMenu(2, {'5', 'c', 'c', 'c', 'c'}); }
 Outcome CopyIn(Damaged& d) {
-  std::vector<KeyCode> keys = {key::kCtrlEnd, 'C', ':', '\\', 'I', 'N', key::kEnter, 'c', 'y', 'y', 'y', ' ', ' '};
+  // Copy, no new stamps, leave off-line files; create missing directories.
+  std::vector<KeyCode> keys = {key::kCtrlEnd, 'C', ':', '\\', 'I', 'N', key::kEnter, 'c', 'n', key::kEsc,
+                               'c', 'c', 'c', 'c', ' ', ' '};
   return d.FromMenu(3, keys);
 }
 Outcome Reindex(Damaged& d) { return d.FromMenu(6, {}); }
@@ -411,6 +413,32 @@ const std::vector<DamageCase>& Cases() {
          EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.IDX"),
                    IndexBytes(1, "ONE.ZIP", 1) + IndexBytes(2, "TWO.ZIP", 2) + IndexBytes(1, "THREE.ZIP", 3));
        }},
+      {"MasterPathsThatClimbOrNameOtherDrives",
+       [](Damaged& d, const Outside& out) {
+         d.master = MasterBytes("C:\\..\\..\\..\\..\\..\\..\\OUT\\", "ONE.ZIP", 3) +
+                    MasterBytes("Z:\\NOWHERE\\", "TWO.ZIP", 3) +
+                    MasterBytes(out.dir + "/", "THREE.ZIP", 5) +
+                    MasterBytes("C:\\FILES\\A\\..\\..\\..\\..\\", "FOUR.ZIP", 4);
+         d.index += IndexBytes(0, "FOUR.ZIP", 4);
+         d.description += DescriptionBytes("Fourth");
+         d.WriteDatabase();
+         for (const char* name : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP", "FOUR.ZIP"})
+           d.bbs.WriteFile(std::string("IN/") + name, name);
+       },
+       [](Damaged& d, const Outside&) {
+         Outcome copy = CopyIn(d);
+         EXPECT_EQ(copy.status, -1);
+         EXPECT_TRUE(copy.Saw("Files Moved and/or Copied Successfully"));
+         // A path that climbs above the drive's root names no directory: it
+         // cannot be made, which the job reports; nothing is copied there.
+         EXPECT_TRUE(copy.Saw("ERROR Attempting To Create The"));
+         EXPECT_FALSE(d.bbs.Exists("OUT"));
+         EXPECT_FALSE(d.bbs.Exists("FOUR.ZIP"));
+         // The sources stay (copy mode).
+         for (const char* name : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP", "FOUR.ZIP"})
+           EXPECT_EQ(d.bbs.ReadFile(std::string("IN/") + name), name);
+         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.BBS"), d.master);
+       }},
       {"AreaNumbersOutOfRange",
        [](Damaged& d, const Outside&) {
          d.index.replace(0, kIndexLength, IndexBytes(300, "ONE.ZIP", 1));
@@ -474,7 +502,8 @@ const std::vector<DamageCase>& Cases() {
          const std::string cnf = d.bbs.ReadFile("CORV/CORVANTI.CNF");
          Outcome o = d.FromMenu(1, {});
          EXPECT_EQ(o.status, -1);
-         EXPECT_FALSE(o.waits.empty());
+         EXPECT_TRUE(o.Saw("\\FILECFG.PRO")) << "the first-run set-up names the missing file";
+         EXPECT_TRUE(o.Saw("Create a FILECFG.PRO file or ESC to exit."));
          EXPECT_EQ(d.bbs.ReadFile("CORV/CORVANTI.CNF"), cnf);
          EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.BBS"), d.master);
        }},
