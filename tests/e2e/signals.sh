@@ -43,13 +43,56 @@ grep -q "ALLFILES.TXT" <<<"$listed" || fail "the lists were not written"
 [[ -z "$(cd "$work/bbs" && find . -name '*.tmp' -o -name '*~' -o -name '.#*')" ]] || fail "a temporary file was left"
 [[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGTERM in a screen"
 
+# SIGTERM while the lists of a large database are being written: the signal
+# is acted on at the next key wait, so every list is either not yet written
+# or whole, the same bytes as an uninterrupted run writes.
+m="$work/m"; d="$work/d"; i="$work/i"
+{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } > "$m"
+{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$d"
+printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT' > "$i"
+for _ in $(seq 15); do for f in "$m" "$d" "$i"; do cat "$f" "$f" > "$f.2"; mv "$f.2" "$f"; done; done
+mv "$m" "$corv/CORVDATA.BBS"; mv "$d" "$corv/DESCFILE.BBS"; mv "$i" "$corv/CORVDATA.IDX"
+lists=(ALLFILES.TXT ONLINE.TXT OFFLINE.TXT)
+rm -f "${lists[@]/#/$corv/}"
+make_lists() {
+  keys Down Enter
+  wait_for "{5}Make All Lists"
+  keys 5
+}
+session="cvlists$$"
+start_program "$session"
+wait_for "Main Menu"
+make_lists
+for _ in $(seq 1 400); do
+  if screen | grep -qF "(Y/n)?"; then keys y; sleep 0.05; fi
+  [[ -f "$corv/OFFLINE.TXT" ]] && screen | grep -qF "{5}Make All Lists" && break
+  sleep 0.05
+done
+wait_for "{5}Make All Lists"
+keys Escape Escape
+wait_for "EXITED-0"
+for f in "${lists[@]}"; do cp "$corv/$f" "$work/whole-$f"; rm "$corv/$f"; done
+session="cvlists2$$"
+start_program "$session"
+wait_for "Main Menu"
+make_lists
+wait_for "(Y/n)?"
+keys y
+kill -TERM "$(pid_of "$session")"
+wait_for "EXITED-1"
+for f in "${lists[@]}"; do
+  [[ ! -e "$corv/$f" ]] || cmp -s "$corv/$f" "$work/whole-$f" || fail "$f written half"
+done
+[[ -z "$(cd "$corv" && ls | grep -v -e '^CORV' -e '^DESCFILE.BBS$' -e '^ALLFILES.TXT$' -e '^ONLINE.TXT$' -e '^OFFLINE.TXT$')" ]] \
+  || fail "a temporary file was left: $(ls "$corv")"
+
 # SIGHUP: the terminal closes (the tm session is killed) in the master editor.
 before=$(bbs_state)
 session="cvhup$$"
 start_program "$session"
 wait_for "Main Menu"
 keys Enter
-wait_for "Import existing files/FILES.BBS"
+wait_for "Active Keys"
 pid=$(pid_of "$session")
 tm kill-session -t "$session"
 wait_exit "$pid"
