@@ -439,6 +439,22 @@ const std::vector<DamageCase>& Cases() {
            EXPECT_EQ(d.bbs.ReadFile(std::string("IN/") + name), name);
          EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.BBS"), d.master);
        }},
+      {"SizesAtTheEndsOfTheirRangeAndOddAvailability",
+       [](Damaged& d, const Outside&) {
+         d.master = MasterBytes("C:\\FILES\\A\\", "ONE.ZIP", 2147483647) +
+                    MasterBytes("C:\\FILES\\B\\", "TWO.ZIP", -2147483647 - 1) +
+                    MasterBytes("C:\\FILES\\A\\", "THREE.ZIP", 2147483647);
+         d.master[2 * kMasterLength] = '\x07';
+         d.WriteDatabase();
+       },
+       [](Damaged& d, const Outside&) {
+         // Totals of sizes near the 32-bit limits neither overflow (the
+         // sanitizer build would stop) nor stop the lists.
+         for (const Outcome& o : AllDatabaseScreens(d)) EXPECT_EQ(o.status, -1);
+         EXPECT_TRUE(d.bbs.Exists("CORV/ALLFILES.TXT"));
+         EXPECT_TRUE(d.bbs.Exists("BBS/A/FILES.BBS"));
+         EXPECT_NE(d.bbs.ReadFile("BBS/A/FILES.BBS").find("ONE.ZIP"), std::string::npos);
+       }},
       {"AreaNumbersOutOfRange",
        [](Damaged& d, const Outside&) {
          d.index.replace(0, kIndexLength, IndexBytes(300, "ONE.ZIP", 1));
@@ -561,6 +577,32 @@ const std::vector<DamageCase>& Cases() {
          EXPECT_EQ(master[5 * kMasterLength], '-');
          EXPECT_EQ(d.bbs.ReadFile("UP/NEW.ZIP"), "new");
        }},
+      {"ListingEndsAtCtrlZ",
+       [](Damaged& d, const Outside&) {
+         std::string listing = std::string(10, '\n') + "FIRST.ZIP    before the end mark\r\n\x1a" +
+                               "AFTER.ZIP    after the end mark\r\n";
+         d.bbs.WriteFile("UP/FILES.BBS", listing);
+       },
+       [](Damaged& d, const Outside&) {
+         EXPECT_EQ(d.Add('F', "C:\\UP", 3).status, -1);
+         const std::string index = d.bbs.ReadFile("CORV/CORVDATA.IDX");
+         ASSERT_EQ(index.size(), 4u * kIndexLength);
+         EXPECT_EQ(index.substr(3 * kIndexLength + 2, 12), "FIRST.ZIP   ");
+       }},
+      {"DescriptionMemberOfJunk",
+       [](Damaged& d, const Outside&) {
+         std::string junk = std::string(10000, 'W') + "\r\n" + std::string("\0\0\x1b[2J\x07", 7) + "\r\n";
+         for (int i = 0; i < 50; ++i) junk += WithoutEnd(Garbage(300, 60 + i)) + "\n";
+         d.bbs.WriteFile("UP/JUNK.ZIP", archive_fixture::MakeZip({{"FILE_ID.DIZ", junk}}));
+       },
+       [](Damaged& d, const Outside&) {
+         EXPECT_EQ(d.Add('D', "C:\\UP", 1).status, -1);
+         ASSERT_EQ(d.Size("CORV/DESCFILE.BBS"), 4 * kDescriptionLength);
+         const std::string record = d.bbs.ReadFile("CORV/DESCFILE.BBS").substr(3 * kDescriptionLength);
+         // Line 1 is cut to its 45 characters; every later line begins with "+".
+         EXPECT_EQ(record.substr(0, 45), std::string(45, 'W'));
+         for (int line = 2; line <= 11; ++line) EXPECT_EQ(record[45 * (line - 1)], '+') << line;
+       }},
       {"ArchivesTruncatedEncryptedFakeAndBomb",
        [](Damaged& d, const Outside&) {
          std::string good = archive_fixture::MakeZip({{"FILE_ID.DIZ", "A good description\r\n"}});
@@ -570,20 +612,25 @@ const std::vector<DamageCase>& Cases() {
          d.bbs.WriteFile("UP/EMPTY.ZIP", "");
          d.bbs.WriteFile("UP/BOMB.ZIP", ZipBomb());
          d.bbs.WriteFile("UP/GOOD.ZIP", good);
+         // The other archivers' kinds, damaged alike.
+         d.bbs.WriteFile("UP/FAKE.ARJ", Garbage(2000, 41));
+         d.bbs.WriteFile("UP/FAKE.LZH", Garbage(2000, 42));
+         d.bbs.WriteFile("UP/CUT.ARJ", std::string("\x60\xea\x26\x00", 4) + Garbage(30, 43));
        },
        [](Damaged& d, const Outside&) {
-         Outcome add = d.Add('D', "C:\\UP", 6);
+         Outcome add = d.Add('D', "C:\\UP", 9);
          EXPECT_EQ(add.status, -1);
-         EXPECT_TRUE(add.Saw("6 file(s) have been added!"));
-         EXPECT_EQ(d.Size("CORV/CORVDATA.IDX"), 9 * kIndexLength);
+         EXPECT_TRUE(add.Saw("9 file(s) have been added!"));
+         EXPECT_EQ(d.Size("CORV/CORVDATA.IDX"), 12 * kIndexLength);
          const std::string descriptions = d.bbs.ReadFile("CORV/DESCFILE.BBS");
          EXPECT_NE(descriptions.find("A good description"), std::string::npos);
          EXPECT_EQ(descriptions.find("Hidden description"), std::string::npos);
          // The bomb gives its first line and no more than 11 lines of 45.
          EXPECT_NE(descriptions.find("Bomb line one"), std::string::npos);
-         EXPECT_EQ(d.Size("CORV/DESCFILE.BBS"), 9 * kDescriptionLength);
+         EXPECT_EQ(d.Size("CORV/DESCFILE.BBS"), 12 * kDescriptionLength);
          EXPECT_FALSE(d.bbs.Exists("CORV/CVTEMP.FIL"));
-         for (const char* archive : {"CUT.ZIP", "SECRET.ZIP", "FAKE.ZIP", "EMPTY.ZIP", "BOMB.ZIP"}) {
+         for (const char* archive : {"CUT.ZIP", "SECRET.ZIP", "FAKE.ZIP", "EMPTY.ZIP", "BOMB.ZIP",
+                                     "FAKE.ARJ", "FAKE.LZH", "CUT.ARJ"}) {
            std::string text = "unset";
            Outcome view = d.View(archive, &text);
            EXPECT_EQ(view.status, -1) << archive;
