@@ -16,9 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -198,7 +198,8 @@ class Damaged {
     bbs.WriteFile("FILES/A/THREE.ZIP", "three");
   }
 
-  void AddRecord(int area, const std::string& path, const std::string& name, const std::string& line) {
+  void AddRecord(int area, const std::string& path, const std::string& name,
+                 const std::string& line) {
     master += MasterBytes(path, name, 100);
     index += IndexBytes(area, name, static_cast<std::int64_t>(index.size() / kIndexLength + 1));
     description += DescriptionBytes(line);
@@ -280,20 +281,26 @@ Outcome Browse(Damaged& d) {
   return d.FromMenu(1, {key::kDown, key::kDown, key::kDown, key::kDown, key::kUp, key::kUp, 'q'});
 }
 Outcome Search(Damaged& d) {
-  std::vector<KeyCode> keys = {'s', 'n', 'O', key::kEnter, 's', 'c', 's', 'a', '1', key::kEnter,
-                               's', 'q', 'q'};
+  std::vector<KeyCode> keys = {'s', 'n', 'O',         key::kEnter, 's', 'c', 's',
+                               'a', '1', key::kEnter, 's',         'q', 'q'};
   return d.FromMenu(1, keys);
 }
 // All lists; a missing listing directory is created.
-Outcome Lists(Damaged& d) { return d.FromMenu(2, {'5', 'c', 'c', 'c', 'c'}); }
+Outcome Lists(Damaged& d) {
+  return d.FromMenu(2, {'5', 'c', 'c', 'c', 'c'});
+}
 Outcome CopyIn(Damaged& d) {
   // Copy, no new stamps, leave off-line files; create missing directories.
-  std::vector<KeyCode> keys = {key::kCtrlEnd, 'C', ':', '\\', 'I', 'N', key::kEnter, 'c', 'n', key::kEsc,
-                               'c', 'c', 'c', 'c', ' ', ' '};
+  std::vector<KeyCode> keys = {key::kCtrlEnd, 'C',       ':', '\\', 'I', 'N', key::kEnter, 'c',
+                               'n',           key::kEsc, 'c', 'c',  'c', 'c', ' ',         ' '};
   return d.FromMenu(3, keys);
 }
-Outcome Reindex(Damaged& d) { return d.FromMenu(6, {}); }
-Outcome Sort(Damaged& d) { return d.FromMenu(7, {}); }
+Outcome Reindex(Damaged& d) {
+  return d.FromMenu(6, {});
+}
+Outcome Sort(Damaged& d) {
+  return d.FromMenu(7, {});
+}
 
 // Every screen that reads the master database, in the order a sysop uses them.
 std::vector<Outcome> AllDatabaseScreens(Damaged& d) {
@@ -388,8 +395,9 @@ const std::vector<DamageCase>& Cases() {
          EXPECT_EQ(d.Size("CORV/DESCFILE.BBS"), 3 * kDescriptionLength);
          // Re-creating the index mends it: one entry per master record.
          EXPECT_EQ(Reindex(d).status, -1);
-         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.IDX"),
-                   IndexBytes(1, "ONE.ZIP", 1) + IndexBytes(2, "TWO.ZIP", 2) + IndexBytes(1, "THREE.ZIP", 3));
+         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.IDX"), IndexBytes(1, "ONE.ZIP", 1) +
+                                                            IndexBytes(2, "TWO.ZIP", 2) +
+                                                            IndexBytes(1, "THREE.ZIP", 3));
        }},
       {"IndexPointsAtZeroAndAtNegativeNumbers",
        [](Damaged& d, const Outside&) {
@@ -410,8 +418,9 @@ const std::vector<DamageCase>& Cases() {
            }
          EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.BBS"), master);
          EXPECT_EQ(Reindex(d).status, -1);
-         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.IDX"),
-                   IndexBytes(1, "ONE.ZIP", 1) + IndexBytes(2, "TWO.ZIP", 2) + IndexBytes(1, "THREE.ZIP", 3));
+         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.IDX"), IndexBytes(1, "ONE.ZIP", 1) +
+                                                            IndexBytes(2, "TWO.ZIP", 2) +
+                                                            IndexBytes(1, "THREE.ZIP", 3));
        }},
       {"MasterPathsThatClimbOrNameOtherDrives",
        [](Damaged& d, const Outside& out) {
@@ -464,7 +473,8 @@ const std::vector<DamageCase>& Cases() {
        },
        [](Damaged& d, const Outside&) {
          const std::string areas = d.bbs.ReadFile("BBS/FILECFG.PRO");
-         for (const Outcome& o : {Browse(d), Search(d), Lists(d), Sort(d), Browse(d)}) EXPECT_EQ(o.status, -1);
+         for (const Outcome& o : {Browse(d), Search(d), Lists(d), Sort(d), Browse(d)})
+           EXPECT_EQ(o.status, -1);
          // No area record is made up for a number that has none.
          EXPECT_EQ(d.bbs.ReadFile("BBS/FILECFG.PRO"), areas);
          EXPECT_EQ(d.Size("CORV/CORVDATA.IDX"), 3 * kIndexLength);
@@ -473,7 +483,8 @@ const std::vector<DamageCase>& Cases() {
       {"ConfigurationWithBinaryBytes",
        [](Damaged& d, const Outside&) {
          std::string cnf;
-         for (int line = 1; line <= 6; ++line) cnf += WithoutLineEnds(Garbage(40, 10 + line)) + "\r\n";
+         for (int line = 1; line <= 6; ++line)
+           cnf += WithoutLineEnds(Garbage(40, 10 + line)) + "\r\n";
          cnf += "C:\\BBS\\\r\n";
          cnf += std::string("\0\x1A\x1B[2J\r\x07", 8) + "\r\n" + Garbage(200, 20) + "\r\n";
          cnf += WithoutLineEnds(Garbage(48, 21)) + "\r\n";
@@ -528,7 +539,8 @@ const std::vector<DamageCase>& Cases() {
          std::string areas = d.bbs.ReadFile("BBS/FILECFG.PRO");
          std::string third(266, 'Z');  // no NUL in any text field
          third.replace(80, 80, PadRight("C:\\..\\..\\..\\..\\EVIL.TXT", 79) + std::string(1, '\0'));
-         areas += third + TestBbs::AreaBytes({"Half", "C:\\BBS\\H\\FILES.BBS", "C:\\H\\", '1'}, 9).substr(0, 150);
+         areas += third + TestBbs::AreaBytes({"Half", "C:\\BBS\\H\\FILES.BBS", "C:\\H\\", '1'}, 9)
+                              .substr(0, 150);
          d.bbs.WriteFile("BBS/FILECFG.PRO", areas);
          d.index.replace(2 * kIndexLength, kIndexLength, IndexBytes(4, "THREE.ZIP", 3));
          d.WriteDatabase();
@@ -536,7 +548,8 @@ const std::vector<DamageCase>& Cases() {
        [](Damaged& d, const Outside&) {
          const std::string areas = d.bbs.ReadFile("BBS/FILECFG.PRO");
          const Outcome lists = Lists(d);
-         for (const Outcome& o : {Browse(d), Search(d), lists, Sort(d), Reindex(d)}) EXPECT_EQ(o.status, -1);
+         for (const Outcome& o : {Browse(d), Search(d), lists, Sort(d), Reindex(d)})
+           EXPECT_EQ(o.status, -1);
          // The lists are written for the areas before the damaged one; the
          // listing path that climbs above the drive's root is refused with
          // a message (and nothing appears outside the BBS).
@@ -591,14 +604,16 @@ const std::vector<DamageCase>& Cases() {
        }},
       {"DescriptionMemberOfJunk",
        [](Damaged& d, const Outside&) {
-         std::string junk = std::string(10000, 'W') + "\r\n" + std::string("\0\0\x1b[2J\x07", 7) + "\r\n";
+         std::string junk =
+             std::string(10000, 'W') + "\r\n" + std::string("\0\0\x1b[2J\x07", 7) + "\r\n";
          for (int i = 0; i < 50; ++i) junk += WithoutEnd(Garbage(300, 60 + i)) + "\n";
          d.bbs.WriteFile("UP/JUNK.ZIP", archive_fixture::MakeZip({{"FILE_ID.DIZ", junk}}));
        },
        [](Damaged& d, const Outside&) {
          EXPECT_EQ(d.Add('D', "C:\\UP", 1).status, -1);
          ASSERT_EQ(d.Size("CORV/DESCFILE.BBS"), 4 * kDescriptionLength);
-         const std::string record = d.bbs.ReadFile("CORV/DESCFILE.BBS").substr(3 * kDescriptionLength);
+         const std::string record =
+             d.bbs.ReadFile("CORV/DESCFILE.BBS").substr(3 * kDescriptionLength);
          // Line 1 is cut to its 45 characters; every later line begins with "+".
          EXPECT_EQ(record.substr(0, 45), std::string(45, 'W'));
          for (int line = 2; line <= 11; ++line) EXPECT_EQ(record[45 * (line - 1)], '+') << line;
@@ -607,7 +622,8 @@ const std::vector<DamageCase>& Cases() {
        [](Damaged& d, const Outside&) {
          std::string good = archive_fixture::MakeZip({{"FILE_ID.DIZ", "A good description\r\n"}});
          d.bbs.WriteFile("UP/CUT.ZIP", good.substr(0, good.size() / 2));
-         d.bbs.WriteFile("UP/SECRET.ZIP", EncryptedZip({{"FILE_ID.DIZ", "Hidden description\r\n"}}));
+         d.bbs.WriteFile("UP/SECRET.ZIP",
+                         EncryptedZip({{"FILE_ID.DIZ", "Hidden description\r\n"}}));
          d.bbs.WriteFile("UP/FAKE.ZIP", Garbage(3000, 40));
          d.bbs.WriteFile("UP/EMPTY.ZIP", "");
          d.bbs.WriteFile("UP/BOMB.ZIP", ZipBomb());
@@ -654,7 +670,8 @@ const std::vector<DamageCase>& Cases() {
          EXPECT_EQ(add.status, -1);
          const std::string descriptions = d.bbs.ReadFile("CORV/DESCFILE.BBS");
          EXPECT_NE(descriptions.find("The plain description"), std::string::npos);
-         for (const char* never : {"nested description", "climbing description", "a directory", "climbed out"})
+         for (const char* never :
+              {"nested description", "climbing description", "a directory", "climbed out"})
            EXPECT_EQ(descriptions.find(never), std::string::npos) << never;
          // The viewer offers only the plain names: GOOD.TXT and FILE_ID.DIZ.
          std::string text;
@@ -662,7 +679,8 @@ const std::vector<DamageCase>& Cases() {
          EXPECT_EQ(view.status, -1);
          ASSERT_FALSE(view.waits.empty());
          const Page& list = view.waits.front().page;
-         EXPECT_NE(RowText(list, 5, 22, 35).find("GOOD.TXT"), std::string::npos) << RowText(list, 5, 22, 35);
+         EXPECT_NE(RowText(list, 5, 22, 35).find("GOOD.TXT"), std::string::npos)
+             << RowText(list, 5, 22, 35);
          for (int row = 5; row <= 19; ++row) {
            const std::string shown = RowText(list, row, 22, 35);
            for (const char* bad : {"EVIL", "/", "\\", "ME.TXT", "touch", "A>", "|", "-o"})
@@ -683,8 +701,8 @@ class DamagedInputTest : public ::testing::TestWithParam<std::size_t> {};
 std::map<std::string, std::string> Tree(const std::string& dir) {
   std::map<std::string, std::string> files;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(dir, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::ifstream in(it->path(), std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -705,7 +723,8 @@ TEST_P(DamagedInputTest, NoCrashNothingOutsideTheBbsAndTheSoundBehaviour) {
     c.runAndCheck(d, out);
     EXPECT_EQ(Tree(out.dir), outsideBefore) << "the sentinel directory beside the BBS changed";
     for (const std::string& dir : {beside, fs::current_path().string(), std::string("/tmp")})
-      for (const std::string& name : kEvilNames) EXPECT_FALSE(fs::exists(dir + "/" + name)) << dir << "/" << name;
+      for (const std::string& name : kEvilNames)
+        EXPECT_FALSE(fs::exists(dir + "/" + name)) << dir << "/" << name;
     // The scratch directory is emptied by its users.
     EXPECT_TRUE(fs::is_empty(d.bbs.s().scratchDir)) << "scratch directory left with members";
   }
