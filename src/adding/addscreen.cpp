@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "console/keyin.h"
 #include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/windows.h"
@@ -72,4 +73,29 @@ void ShowPathLine(State& s, std::string_view suffix) {
   const ColorSet& w = s.cfg.Window1Colors;
   PutText(s, 4, 4, w.normal, "Path:");
   PutText(s, 4, 9, w.highlight, s.adding.scanDirectory + std::string(suffix));
+}
+
+MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
+  const ColorSet& w1 = s.cfg.Window1Colors;
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  PutText(s, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
+  PutText(s, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
+  // A path too long for the field is not offered cut: the sysop types one.
+  std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
+  s.con.Locate(13, 9);
+  std::string typed = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 1, 1, 1);
+  if (Trim(typed).empty()) {
+    s.con.SetPages(3, 3);
+    return MoveOutcome::notAsked;
+  }
+  std::string destination = UpperCase(Trim(typed));
+  if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
+  s.con.ShowCursor(false);
+  PutText(s, 19, 17, w1.normal, " Moving ");
+  PutText(s, 19, 25, w1.highlight, source);
+  PutText(s, 20, 17, w1.normal, " To ");
+  PutText(s, 20, 21, w1.highlight, destination);
+  if (MoveFile(s.dos, source, destination) == 0) return MoveOutcome::moved;
+  PutText(s, 21, 17, w1.highlight, "ERROR trying to move file!");
+  return MoveOutcome::failed;
 }

@@ -22,6 +22,14 @@ void ShowAddingMemoryThrottled(State& s);
 // on workPage; waits for a key.
 void ShowDisketteReminder(State& s, int workPage, int shownPage);
 
+// How the move prompt ended.
+enum class MoveOutcome { notAsked, moved, failed };
+
+// The move prompt of the adding passes on page 1 (rows 11-13, the source
+// offered in the field) and the move itself, shown on rows 19-20 of window 1;
+// notAsked when the sysop left the field empty (page 3 is then shown again).
+MoveOutcome PromptAndMoveFile(State& s, const std::string& source);
+
 // True when a typed path names a diskette drive (begins with A or B).
 bool IsDiskettePath(std::string_view path);
 

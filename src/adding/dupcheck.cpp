@@ -48,25 +48,7 @@ void ShowMatchLine(State& s, const std::string& matchName) {
 // Moves the replaced file where the sysop says.
 void MoveOldFile(State& s, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
-  const ColorSet& w2 = s.cfg.Window2Colors;
-  PutText(s, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
-  PutText(s, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
-  std::string field = oldFile.size() <= 64 ? PadRight(oldFile, 64) : std::string(64, ' ');
-  s.con.Locate(13, 9);
-  std::string typed = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 1, 1, 1);
-  if (Trim(typed).empty()) {
-    s.con.SetPages(3, 3);
-    return;
-  }
-  std::string destination = UpperCase(Trim(typed));
-  if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
-  s.con.ShowCursor(false);
-  PutText(s, 19, 17, w1.normal, " Moving ");
-  PutText(s, 19, 25, w1.highlight, oldFile);
-  PutText(s, 20, 17, w1.normal, " To ");
-  PutText(s, 20, 21, w1.highlight, destination);
-  if (MoveFile(s.dos, oldFile, destination) != 0) {
-    PutText(s, 21, 17, w1.highlight, "ERROR trying to move file!");
+  if (PromptAndMoveFile(s, oldFile) == MoveOutcome::failed) {
     PutText(s, 22, 17, w1.highlight, "Press Any Key...");
     GetKey(s, w1.normal.fg, w1.normal.bg, 1, 1, 1);
     s.con.SetPages(3, 3);

@@ -76,26 +76,9 @@ bool MoveReviewedFile(State& s, const ReviewedFile& file) {
   s.con.CopyPage(3, 1);
   DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
   s.con.SetPages(1, 1);
-  PutText(s, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
-  PutText(s, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
-  // A path too long for the field is not offered cut: the sysop types one.
-  std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
-  s.con.Locate(13, 9);
-  std::string typed = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 1, 1, 1);
-  if (Trim(typed).empty()) {
-    s.con.SetPages(3, 3);
-    return false;
-  }
-  std::string destination = UpperCase(Trim(typed));
-  if (IsDiskettePath(destination)) ShowDisketteReminder(s, 1, 1);
-  PutText(s, 19, 17, w1.normal, " Moving ");
-  PutText(s, 19, 25, w1.highlight, source);
-  PutText(s, 20, 17, w1.normal, " To ");
-  PutText(s, 20, 21, w1.highlight, destination);
-  if (MoveFile(s.dos, source, destination) != 0) {
-    PutText(s, 21, 17, w1.highlight, "ERROR trying to move file!");
-    s.con.Beep();
-  }
+  MoveOutcome outcome = PromptAndMoveFile(s, source);
+  if (outcome == MoveOutcome::notAsked) return false;
+  if (outcome == MoveOutcome::failed) s.con.Beep();
   PressAnyKeyThenPage3(s, 1);
   return true;
 }

@@ -41,9 +41,11 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
     s.master.availability = entry.availability;
     s.master.path = PadRight(place.path, 64);
     s.description.text = PadRight(entry.description, kDescriptionTextLength);
-    WriteIndex(s, n);
-    WriteMaster(s, n);
+    // The index entry last: an interruption then leaves at most an unused
+    // record past the index, never an entry for a record not yet written.
     WriteDescription(s, n);
+    WriteMaster(s, n);
+    WriteIndex(s, n);
     s.indexCount = n;
   }
   s.adding.newFiles.clear();

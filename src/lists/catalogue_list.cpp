@@ -74,7 +74,7 @@ void AppendFileEntry(std::string& out, const ListedFile& file) {
                 std::int64_t{file.size}, std::string(DescriptionLine(file.description, 1))}));
   for (int k = 2; k <= kDescriptionLines; ++k) {
     std::string_view line = DescriptionLine(file.description, k);
-    if (IsBlankLine(line)) continue;
+    if (!HasLine(file, k)) continue;
     if (line[0] == '+' || line[0] == '!' || line[0] == ';') line.remove_prefix(1);
     // The continuation template: 30 blanks, then the text in 45 columns.
     out.append(30, ' ');

@@ -76,7 +76,7 @@ void AppendFileLines(std::string& out, const ListedFile& file) {
                       {std::string(file.name), std::string(DescriptionLine(file.description, 1))}));
   for (int k = 2; k <= kDescriptionLines; ++k) {
     std::string_view line = DescriptionLine(file.description, k);
-    if (!IsBlankLine(line)) AppendLine(out, line);
+    if (HasLine(file, k)) AppendLine(out, line);
   }
 }
 

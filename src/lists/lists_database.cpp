@@ -1,5 +1,7 @@
 #include "lists/lists_database.h"
 
+#include "lists/list_layout.h"
+
 
 #include <cerrno>
 
@@ -41,6 +43,13 @@ void LoadListsDatabase(State& s, ListsDatabase& db) {
   std::string index = ReadWholeFile(s, kIndexFileName, kIndexLength);
   db.master = ReadWholeFile(s, kMasterFileName, kMasterLength);
   db.description = ReadWholeFile(s, kDescriptionFileName, kDescriptionLength);
+  const std::size_t records = db.description.size() / kDescriptionLength;
+  db.linesInUse.assign(records, 0);
+  for (std::size_t r = 0; r < records; ++r) {
+    std::string_view text(db.description.data() + r * kDescriptionLength, kDescriptionTextLength);
+    for (int k = 1; k <= kDescriptionLines; ++k)
+      if (!IsBlankLine(DescriptionLine(text, k))) db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
+  }
 
   // A stable counting sort of the index entries by area.
   const int areas = s.areaCount;
@@ -77,5 +86,7 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   f.name = std::string_view(m + 65, 12);
   f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
   f.description = std::string_view(d, kDescriptionTextLength);
+  std::size_t slot = static_cast<std::size_t>(n - 1);
+  f.linesInUse = n >= 1 && slot < db.linesInUse.size() ? db.linesInUse[slot] : 0;
   return f;
 }

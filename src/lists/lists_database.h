@@ -20,6 +20,9 @@ struct ListsDatabase {
   std::vector<std::int32_t> masterOfEntry;
   // Area a's entries are masterOfEntry[areaFirst[a] .. areaFirst[a + 1]).
   std::vector<std::int32_t> areaFirst;
+  // For each master record, bit k - 1 set when description line k is not
+  // blank: worked out once per visit for all four outputs.
+  std::vector<std::uint16_t> linesInUse;
 };
 
 // What a list needs of one file: its master record and its description.
@@ -28,7 +31,11 @@ struct ListedFile {
   std::string_view name;  // 12 characters
   std::int32_t size = 0;
   std::string_view description;  // 495 characters: 11 lines of 45
+  std::uint16_t linesInUse = 0;  // bit k - 1: line k is not blank
 };
+
+// True when line k (1-11) of the file's description is not blank.
+inline bool HasLine(const ListedFile& f, int k) { return (f.linesInUse >> (k - 1)) & 1; }
 
 // Reads the index, master and description files whole and groups the index
 // by area. A file that cannot be read ends the program with its error window.

@@ -1,6 +1,7 @@
 #include "store/datafile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,20 @@ int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string&
   return 0;
 }
 
+namespace {
+
+// The big jobs visit a whole data file in index order, all over the file:
+// huge pages save most of the address translations. A hint only.
+void AdviseHugePages(char* data, std::size_t size) {
+  constexpr std::size_t kHuge = 2 << 20;
+  if (size < 4 * kHuge) return;
+  auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
   bytes.clear();
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,7 +92,10 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   std::size_t expected = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   // Read straight into the string: the size it had when opened, then whatever
   // it has grown by since.
-  bytes.resize(std::min(expected, limit) + (expected < limit ? 1 : 0));
+  const std::size_t wanted = std::min(expected, limit) + (expected < limit ? 1 : 0);
+  bytes.reserve(wanted);
+  AdviseHugePages(bytes.data(), wanted);
+  bytes.resize(wanted);
   std::size_t done = 0;
   int err = 0;
   for (;;) {
