@@ -50,7 +50,17 @@ Terminal& Term() {
 constexpr int kDosToAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-int PairFor(int fg, int bg) { return 1 + (fg & 15) + 16 * (bg & 7); }
+// A colour pair for every DOS foreground and background. Terminals with 8
+// colours usually offer 64 pairs (xterm, screen, linux), too few for 16 x 8:
+// there the bright bit is shown as bold, so one pair per 8 x 8 is enough, and
+// the one combination left without a pair (grey or white on grey) falls back
+// to black on grey.
+bool FewPairs() { return COLOR_PAIRS <= 128; }
+int PairFor(int fg, int bg) {
+  if (!FewPairs()) return 1 + (fg & 15) + 16 * (bg & 7);
+  int pair = 1 + (fg & 7) + 8 * (bg & 7);
+  return pair < COLOR_PAIRS ? pair : 1 + 8 * (bg & 7);
+}
 
 void SetupColors() {
   Terminal& t = Term();
@@ -58,7 +68,8 @@ void SetupColors() {
   start_color();
   t.colors = true;
   for (int bg = 0; bg < 8; ++bg)
-    for (int fg = 0; fg < 16; ++fg) {
+    for (int fg = 0; fg < (FewPairs() ? 8 : 16); ++fg) {
+      if (FewPairs() && 1 + fg + 8 * bg >= COLOR_PAIRS) continue;  // the fallback keeps its own colours
       int ansiFg = kDosToAnsi[fg & 7] + ((fg & 8) && COLORS >= 16 ? 8 : 0);
       init_pair(static_cast<short>(PairFor(fg, bg)), static_cast<short>(ansiFg),
                 static_cast<short>(kDosToAnsi[bg]));

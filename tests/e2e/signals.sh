@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGHUP end the real program: the terminal modes come back as
+# they were, the exit status is 1, no data file or temporary file is left
+# changed or half written, and the scratch directory is gone.
+source "$(dirname "$0")/reliability_lib.bash"
+
+modes_before=$(tm new-session -d -s "cvmodes$$" -x 80 -y 25 "stty -a > '$work/modes'; sleep 30"; sessions+=("cvmodes$$");
+  for _ in $(seq 1 100); do [[ -s "$work/modes" ]] && break; sleep 0.05; done; cat "$work/modes")
+
+# SIGTERM in the main menu.
+session="cvterm$$"
+start_program "$session"
+wait_for "Main Menu"
+before=$(bbs_state)  # the start made the missing data files empty
+[[ -n "$(ls -A "$work/tmp")" ]] || fail "no scratch directory while running"
+kill -TERM "$(pid_of "$session")"
+wait_for "EXITED-1"
+wait_gone "Main Menu"
+[[ "$(sed -n '2,$p' "$work/$session.after")" == "$modes_before" ]] || fail "terminal modes not restored after SIGTERM"
+[[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGTERM"
+[[ "$(bbs_state)" == "$before" ]] || fail "files changed by SIGTERM at the menu"
+
+# SIGTERM in the middle of a screen (the lists menu after all lists were
+# written): the lists are whole and no temporary file stays beside them.
+session="cvterm2$$"
+start_program "$session"
+wait_for "Main Menu"
+keys Down Enter
+wait_for "{5}Make All Lists"
+keys 5
+# Each list asks whether to include the CD-ROM files.
+for _ in $(seq 1 200); do
+  if screen | grep -qF "(Y/n)?"; then keys y; sleep 0.1; fi
+  [[ -f "$corv/OFFLINE.TXT" ]] && screen | grep -qF "{5}Make All Lists" && break
+  sleep 0.05
+done
+wait_for "{5}Make All Lists"
+listed=$(bbs_state)
+kill -TERM "$(pid_of "$session")"
+wait_for "EXITED-1"
+[[ "$(bbs_state)" == "$listed" ]] || fail "files changed by SIGTERM in the lists menu"
+grep -q "ALLFILES.TXT" <<<"$listed" || fail "the lists were not written"
+[[ -z "$(cd "$work/bbs" && find . -name '*.tmp' -o -name '*~' -o -name '.#*')" ]] || fail "a temporary file was left"
+[[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGTERM in a screen"
+
+# SIGTERM while the lists of a large database are being written: the signal
+# is acted on at the next key wait, so every list is either not yet written
+# or whole, the same bytes as an uninterrupted run writes.
+m="$work/m"; d="$work/d"; i="$work/i"
+{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } > "$m"
+{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$d"
+printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT' > "$i"
+for _ in $(seq 15); do for f in "$m" "$d" "$i"; do cat "$f" "$f" > "$f.2"; mv "$f.2" "$f"; done; done
+mv "$m" "$corv/CORVDATA.BBS"; mv "$d" "$corv/DESCFILE.BBS"; mv "$i" "$corv/CORVDATA.IDX"
+lists=(ALLFILES.TXT ONLINE.TXT OFFLINE.TXT)
+rm -f "${lists[@]/#/$corv/}"
+make_lists() {
+  keys Down Enter
+  wait_for "{5}Make All Lists"
+  keys 5
+}
+session="cvlists$$"
+start_program "$session"
+wait_for "Main Menu"
+make_lists
+for _ in $(seq 1 400); do
+  if screen | grep -qF "(Y/n)?"; then keys y; sleep 0.05; fi
+  [[ -f "$corv/OFFLINE.TXT" ]] && screen | grep -qF "{5}Make All Lists" && break
+  sleep 0.05
+done
+wait_for "{5}Make All Lists"
+keys Escape Escape
+wait_for "EXITED-0"
+for f in "${lists[@]}"; do cp "$corv/$f" "$work/whole-$f"; rm "$corv/$f"; done
+session="cvlists2$$"
+start_program "$session"
+wait_for "Main Menu"
+make_lists
+wait_for "(Y/n)?"
+keys y
+kill -TERM "$(pid_of "$session")"
+wait_for "EXITED-1"
+for f in "${lists[@]}"; do
+  [[ ! -e "$corv/$f" ]] || cmp -s "$corv/$f" "$work/whole-$f" || fail "$f written half"
+done
+[[ -z "$(cd "$corv" && ls | grep -v -e '^CORV' -e '^DESCFILE.BBS$' -e '^ALLFILES.TXT$' -e '^ONLINE.TXT$' -e '^OFFLINE.TXT$')" ]] \
+  || fail "a temporary file was left: $(ls "$corv")"
+
+# SIGHUP: the terminal closes (the tm session is killed) in the master editor.
+before=$(bbs_state)
+session="cvhup$$"
+start_program "$session"
+wait_for "Main Menu"
+keys Enter
+wait_for "Active Keys"
+pid=$(pid_of "$session")
+tm kill-session -t "$session"
+wait_exit "$pid"
+[[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGHUP"
+[[ "$(bbs_state)" == "$before" ]] || fail "files changed by SIGHUP"
+
+# A new copy starts in the same directory afterwards: the lock went with it.
+session="cvagain$$"
+start_program "$session"
+wait_for "Main Menu"
+echo "PASS"
