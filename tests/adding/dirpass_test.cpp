@@ -249,7 +249,7 @@ TEST(KnownFileScaleTest, TenThousandNewFilesAgainstAHundredThousandRecords) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(scripted::Current().keys.empty());  // exactly the 10,000 new files were reviewed
   EXPECT_FALSE(b.s().adding.aborted);
-  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(seconds, TimeLimit(3.0));
 }
 
 }  // namespace

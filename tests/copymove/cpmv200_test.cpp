@@ -449,7 +449,7 @@ TEST_F(CopyMoveTest, TheLookUpScalesToALargeIndex) {
   ASSERT_TRUE(Run({'c', 'n', kEsc, ' '}));
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 5.0);
+  EXPECT_LT(seconds, TimeLimit(5.0));
   for (int row = 13; row <= 22; ++row)
     EXPECT_EQ(RowText(Progress(), row, 57, 19), "-No Path Defined!!!");
 }

@@ -136,7 +136,7 @@ TEST_F(EditorTest, GlobalChangeOverALargeDatabaseIsOnePass) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(Run({}));
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(seconds, TimeLimit(3.0));
   for (int n : {1, 2, 50000, 100000})
     EXPECT_EQ(MasterOnDisk(n).path, PadRight("D:\\GAMES\\", 64)) << n;
   EXPECT_EQ(MasterBytes().size(), 100000u * kMasterLength);

@@ -129,7 +129,7 @@ TEST_F(SearchTest, NothingFoundInALargeDatabaseAnswersQuickly) {
     EXPECT_TRUE(RunUntilKeysRunOut([&] { RunMasterEditor(bbs.s()); }));
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.5) << keys;
+    EXPECT_LT(seconds, TimeLimit(1.5)) << keys;
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(bbs.s().editor.position, 1);
   }

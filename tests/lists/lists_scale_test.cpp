@@ -44,7 +44,7 @@ TEST(ListsScaleTest, HundredThousandFilesInTwoHundredAreas) {
   auto start = std::chrono::steady_clock::now();
   RunListsMenu(bbs.s());
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 20.0);
+  EXPECT_LT(seconds, TimeLimit(20.0));
   // Every area's 500 files: 334 off-line of 1500 bytes, rounded at each file.
   std::string listing = bbs.ReadFile("BBS/L/A1.BBS");
   EXPECT_NE(listing.find(cp437::FromUtf8(";│ Files On  Line In Area:  333 Kbytes:        666 │")),

@@ -80,9 +80,9 @@ TEST_F(LargeDatabaseTest, SortRecreationAndCompactingStaySubQuadratic) {
   std::cout << "sort " << sortSeconds << " s, index " << indexSeconds << " s, compact and sort "
             << compactSeconds << " s\n";
   // Generous bounds: the point is to catch a job gone quadratic, not to benchmark.
-  EXPECT_LT(sortSeconds, 20.0);
-  EXPECT_LT(indexSeconds, 10.0);
-  EXPECT_LT(compactSeconds, 30.0);
+  EXPECT_LT(sortSeconds, TimeLimit(20.0));
+  EXPECT_LT(indexSeconds, TimeLimit(10.0));
+  EXPECT_LT(compactSeconds, TimeLimit(30.0));
 }
 
 }  // namespace

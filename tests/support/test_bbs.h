@@ -49,6 +49,16 @@ class TestBbs {
   std::unique_ptr<State> state_;
 };
 
+// A time limit of a scale test in seconds, allowing for the slowdown of a
+// sanitizer build.
+inline double TimeLimit(double seconds) {
+#ifdef CORVANTILE_SANITIZED
+  return seconds * 10;
+#else
+  return seconds;
+#endif
+}
+
 // The text of a row of a page as UTF-8, columns col..col+len-1 (1-based).
 std::string RowText(const Page& page, int row, int col = 1, int len = 80);
 // The attribute of a cell.
