@@ -86,7 +86,7 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   f.name = std::string_view(m + 65, 12);
   f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
   f.description = std::string_view(d, kDescriptionTextLength);
-  std::size_t slot = static_cast<std::size_t>(n - 1);
-  f.linesInUse = n >= 1 && slot < db.linesInUse.size() ? db.linesInUse[slot] : 0;
+  if (n >= 1 && static_cast<std::size_t>(n) <= db.linesInUse.size())
+    f.linesInUse = db.linesInUse[static_cast<std::size_t>(n) - 1];
   return f;
 }
