@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "adding/adding_fixture.h"
-#include "editor/archive_fixture.h"
+#include "support/archive_fixture.h"
 #include "fsys/fsys.h"
 
 namespace {

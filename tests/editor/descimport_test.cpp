@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "adding/adding_state.h"
-#include "editor/archive_fixture.h"
+#include "support/archive_fixture.h"
 #include "support/test_bbs.h"
 
 namespace {

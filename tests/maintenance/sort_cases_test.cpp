@@ -48,10 +48,10 @@ TEST_P(CompactTest, MovesRecordsInUseIntoTheHoles) {
   ASSERT_EQ(master.size(), f.master.size());
   ASSERT_EQ(description.size(), f.description.size());
   for (std::size_t p = 0; p < c.after.size(); ++p) {
-    std::string spec = c.after[p];
-    std::size_t slash = spec.find('/');
-    int fields = std::stoi(spec.substr(0, slash));
-    int reserved = slash == std::string::npos ? fields : std::stoi(spec.substr(slash + 1));
+    std::string layout = c.after[p];
+    std::size_t slash = layout.find('/');
+    int fields = std::stoi(layout.substr(0, slash));
+    int reserved = slash == std::string::npos ? fields : std::stoi(layout.substr(slash + 1));
     std::string expectedMaster = MasterOf(c, fields).substr(0, 81) + MasterOf(c, reserved).substr(81);
     std::string expectedText = Description(fields).substr(0, 495) + Description(reserved).substr(495);
     EXPECT_EQ(master.substr(p * 134, 134), expectedMaster) << c.label << " position " << p + 1;

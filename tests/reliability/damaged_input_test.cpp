@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "editor/archive_fixture.h"
+#include "support/archive_fixture.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "store/records.h"
@@ -88,29 +88,7 @@ std::string WithoutEnd(std::string bytes) {
 using Members = std::vector<std::pair<std::string, std::string>>;
 
 // A ZIP whose members are encrypted with a password nobody typed.
-std::string EncryptedZip(const Members& members) {
-  std::string out(1 << 16, '\0');
-  size_t used = 0;
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  archive_write_set_options(a, "zip:encryption=zipcrypt");
-  archive_write_set_passphrase(a, "secret");
-  archive_write_open_memory(a, out.data(), out.size(), &used);
-  for (const auto& [name, data] : members) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-    archive_write_header(a, e);
-    archive_write_data(a, data.data(), data.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
-  out.resize(used);
-  return out;
-}
+std::string EncryptedZip(const Members& members) { return archive_fixture::MakeZip(members, "secret"); }
 
 // A ZIP whose FILE_ID.DIZ unpacks to 200 MB of text from a few hundred kilobytes.
 std::string ZipBomb() {

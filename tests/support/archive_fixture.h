@@ -10,12 +10,18 @@
 
 namespace archive_fixture {
 
-// A ZIP archive written by libarchive, member names exactly as given.
-inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members) {
+// A ZIP archive written by libarchive, member names exactly as given; with a
+// passphrase its members are encrypted.
+inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members,
+                           const std::string& passphrase = "") {
   std::string out(1 << 16, '\0');
   size_t used = 0;
   archive* a = archive_write_new();
   archive_write_set_format_zip(a);
+  if (!passphrase.empty()) {
+    archive_write_set_options(a, "zip:encryption=zipcrypt");
+    archive_write_set_passphrase(a, passphrase.c_str());
+  }
   archive_write_open_memory(a, out.data(), out.size(), &used);
   for (const auto& [name, data] : members) {
     archive_entry* e = archive_entry_new();
