@@ -6,6 +6,8 @@
 #   C:\UPLOAD\    new uploads
 set -euo pipefail
 root=${1:?usage: make_demo_bbs.sh DIRECTORY}
+mkdir -p "$root"
+root=$(cd "$root" && pwd)  # absolute, since the archive is made from another directory
 mkdir -p "$root"/{CORV,BBS,UPLOAD,FILES/UTILS,FILES/GAMES,CDROM/DOCS}
 
 # One line of CORVANTI.CNF: the text padded to 64 characters, CR LF.
