@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_device.h"
 #include "adding/getf200.h"
 #include "console/keys.h"
 #include "editor/descimport.h"
-#include "store/records.h"
+#include "platform/scripted_device.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "shell/state.h"
+#include "store/records.h"
 #include "support/synthetic_bbs.h"
 
 namespace fs = std::filesystem;
@@ -96,7 +96,8 @@ double IoFloor(const std::string& root, const std::vector<std::string>& reads,
   std::string out = root + "/floor.tmp";
   int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   for (long long left = writeBytes; left > 0;) {
-    ssize_t n = write(fd, buffer.data(), static_cast<std::size_t>(std::min<long long>(left, buffer.size())));
+    ssize_t n = write(fd, buffer.data(),
+                      static_cast<std::size_t>(std::min<long long>(left, buffer.size())));
     if (n <= 0) break;
     left -= n;
   }
@@ -230,38 +231,40 @@ void InEditor(State& s, std::initializer_list<KeyCode> keys, const std::string& 
 
 std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   std::vector<Job> jobs;
-  auto add = [&](std::string name, std::vector<std::string> reads, std::function<void(State&)> run) {
+  auto add = [&](std::string name, std::vector<std::string> reads,
+                 std::function<void(State&)> run) {
     jobs.push_back({std::move(name), std::move(reads), {}, std::move(run)});
     return &jobs.back();
   };
-  add("1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"},
-      [](State& s) { PrepareStartupCycle(s); })
-      ->startsAtTheMenu = false;
+  add("1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"}, [](State& s) {
+    PrepareStartupCycle(s);
+  })->startsAtTheMenu = false;
   add("2 re-creating the index (item 6)", kDataFiles, [](State& s) { MenuItem(s, 6, {}); });
-  add("3a sorting with compaction (editor, delete)", kDataFiles,
-      [](State& s) { InEditor(s, {'D', 'Y', 'Q'}); });
+  add("3a sorting with compaction (editor, delete)", kDataFiles, [](State& s) {
+    InEditor(s, {'D', 'Y', 'Q'});
+  });
   add("3b sorting without compaction (item 7)", kDataFiles, [](State& s) { MenuItem(s, 7, {}); });
-  add("4 totals and all four lists (lists menu 5)", kDataFiles,
-      [](State& s) { MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'}); });
-  add("5 search of the whole database, no match", kDataFiles,
-      [](State& s) { InEditor(s, {'S', 'N'}, "ZZZZZZZZ", {key::kEnter}); });
-  add("6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"},
-      [](State& s) {
-        s.adding.kind = AddKind::areaImport;
-        s.adding.source = AddSource::directory;
-        s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
-        AddFiles(s);
-      })
-      ->scans = {"NEW"};
-  Job* zips = add("7 description import of 1,000 ZIP archives", {},
-                  [names = ZipNames(bbs.root)](State& s) {
-                    for (const std::string& name : names) {
-                      NewFileEntry entry;
-                      entry.name = PadRight(name, 12);
-                      std::string buffer(512, ' ');
-                      ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
-                    }
-                  });
+  add("4 totals and all four lists (lists menu 5)", kDataFiles, [](State& s) {
+    MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'});
+  });
+  add("5 search of the whole database, no match", kDataFiles, [](State& s) {
+    InEditor(s, {'S', 'N'}, "ZZZZZZZZ", {key::kEnter});
+  });
+  add("6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"}, [](State& s) {
+    s.adding.kind = AddKind::areaImport;
+    s.adding.source = AddSource::directory;
+    s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
+    AddFiles(s);
+  })->scans = {"NEW"};
+  Job* zips =
+      add("7 description import of 1,000 ZIP archives", {}, [names = ZipNames(bbs.root)](State& s) {
+        for (const std::string& name : names) {
+          NewFileEntry entry;
+          entry.name = PadRight(name, 12);
+          std::string buffer(512, ' ');
+          ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
+        }
+      });
   zips->target = "cpu per archive, at most 1 ms";
   zips->perItem = 1000;
   Job* copy = add("8 copying 1,000 known files into their areas", {}, [](State& s) {
@@ -289,7 +292,8 @@ int main(int argc, char** argv) {
   long peak = 0;
   const std::string only = argc > 2 ? argv[2] : "";  // run only the jobs whose names start so
   for (const Job& job : Jobs(bbs))
-    if (job.name.rfind(only, 0) == 0) RunJob(job, base + "/template", base + "/run", runs, worst, peak);
+    if (job.name.rfind(only, 0) == 0)
+      RunJob(job, base + "/template", base + "/run", runs, worst, peak);
   std::printf("largest peak memory %ld MiB\n", peak / 1024);
   std::printf("largest ratio to the I/O floor (jobs 1-6) %.2f\n", worst);
   fs::remove_all(base);

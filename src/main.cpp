@@ -15,7 +15,9 @@ namespace {
 
 std::string scratchToRemove;
 
-void RemoveScratchAtExit() { RemoveScratchDirectory(scratchToRemove); }
+void RemoveScratchAtExit() {
+  RemoveScratchDirectory(scratchToRemove);
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ int main(int argc, char**) {
     return 1;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "corvantile needs a terminal: standard input and output must be a terminal.\n");
+    std::fprintf(stderr,
+                 "corvantile needs a terminal: standard input and output must be a terminal.\n");
     return 1;
   }
   static State s;

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <chrono>
 
-#include "console/keyin.h"
 #include "console/cp437.h"
 #include "console/getkey.h"
+#include "console/keyin.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "shell/scrn200.h"
@@ -73,8 +73,10 @@ void ShowPathLine(State& s, std::string_view suffix) {
 MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& w2 = s.cfg.Window2Colors;
-  PrintAt(s.con, 11, 9, w2.normal, "  Enter The Drive/Directory Where This File Should Be Moved To ");
-  PrintAt(s.con, 12, 9, w2.normal, "                      Or Press ESC To Exit                     ");
+  PrintAt(s.con, 11, 9, w2.normal,
+          "  Enter The Drive/Directory Where This File Should Be Moved To ");
+  PrintAt(s.con, 12, 9, w2.normal,
+          "                      Or Press ESC To Exit                     ");
   // A path too long for the field is not offered cut: the sysop types one.
   std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
   s.con.Locate(13, 9);

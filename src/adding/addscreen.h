@@ -30,7 +30,6 @@ MoveOutcome PromptAndMoveFile(State& s, const std::string& source);
 // True when a typed path names a diskette drive (begins with A or B).
 bool IsDiskettePath(std::string_view path);
 
-
 // The error window of the adding passes: two message lines and
 // "Press Any Key To Continue." in ErrorWindowColors on page 3; beeps and waits.
 void ShowAddingError(State& s, std::string_view line1, std::string_view line2);

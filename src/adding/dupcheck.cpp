@@ -33,7 +33,8 @@ void Spin(State& s) {
 void ShowMatchLine(State& s, const std::string& matchName) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 22, 3, w.normal, "╡ Match:"_cp);
-  PrintAt(s.con, 22, 11, w.highlight, FormatWithTemplate("\\          \\ ", {TrimRight(matchName)}));
+  PrintAt(s.con, 22, 11, w.highlight,
+          FormatWithTemplate("\\          \\ ", {TrimRight(matchName)}));
   int col = 24;
   const std::pair<std::string_view, std::string_view> parts[] = {
       {"R", "eplace w/new, "}, {"D", "elete new, or "}, {"C", "ontinue. ╞"_cp}};
@@ -64,8 +65,10 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
   s.con.SetPages(1, 1);
   s.con.Beep();
-  PrintAt(s.con, 11, 9, w2.normal, " The `replaced' file still exists in your BBS file directory.  ");
-  PrintAt(s.con, 12, 9, w2.normal, " Select one of the options below to be performed on the file.  ");
+  PrintAt(s.con, 11, 9, w2.normal,
+          " The `replaced' file still exists in your BBS file directory.  ");
+  PrintAt(s.con, 12, 9, w2.normal,
+          " Select one of the options below to be performed on the file.  ");
   PrintAt(s.con, 22, 3, w1.normal, "╡ Press "_cp);
   PrintAt(s.con, 22, 11, w1.highlight, "M");
   PrintAt(s.con, 22, 12, w1.normal, "ove, ");

@@ -57,11 +57,15 @@ bool AskForPath(State& s) {
   s.con.SetPages(3, 3);
   s.adding.proposedPath = s.HomePath();
   if (s.adding.source == AddSource::directory) {
-    PrintAt(s.con, 11, 9, w.normal, "      Enter The Full Path To Files That Need To Be Added       ");
-    PrintAt(s.con, 12, 9, w.normal, "                     Or Press ESC To Exit                      ");
+    PrintAt(s.con, 11, 9, w.normal,
+            "      Enter The Full Path To Files That Need To Be Added       ");
+    PrintAt(s.con, 12, 9, w.normal,
+            "                     Or Press ESC To Exit                      ");
   } else {
-    PrintAt(s.con, 11, 9, w.normal, "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
-    PrintAt(s.con, 12, 9, w.normal, "                      Or Press ESC To Exit                     ");
+    PrintAt(s.con, 11, 9, w.normal,
+            "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
+    PrintAt(s.con, 12, 9, w.normal,
+            "                      Or Press ESC To Exit                     ");
   }
   ShowEditingHelp(s);
   std::string field = PadRight(s.adding.proposedPath, 64);

@@ -3,10 +3,10 @@
 // names record by record, in record order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <array>
 #include <vector>
 
 struct State;

@@ -7,10 +7,10 @@
 #include "adding/knownfiles.h"
 #include "adding/review.h"
 #include "console/template.h"
+#include "console/windows.h"
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
 #include "shell/scrn200.h"
-#include "console/windows.h"
 #include "shell/state.h"
 #include "store/records.h"
 

@@ -90,8 +90,8 @@ void DrawEditorScreen(State& s) {
   PrintAt(s.con, 15, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(16, 9);
   PrintPieces(s.con, help, true,
-                 {"↑"_cp, "-Prev Rec, ", "↓"_cp, "-Next Rec, ", "A", "dd Record, ", "ENTER",
-                  "-Edit Rec, ", "ESC", "-Quit."});
+              {"↑"_cp, "-Prev Rec, ", "↓"_cp, "-Next Rec, ", "A", "dd Record, ", "ENTER",
+               "-Edit Rec, ", "ESC", "-Quit."});
   s.con.SetPages(2, 2);
   PrintAt(s.con, 5, 4, w1.normal, "File Area     of     Areas.");
   PrintAt(s.con, 7, 4, w1.normal, "Area:");
@@ -122,7 +122,7 @@ std::string ItemValue(const State& s, int item) {
 
 void ShowItem(State& s, int item) {
   PrintAt(s.con, kAreaItems[item].row, kItemColumn, s.cfg.Window1Colors.highlight,
-                ItemValue(s, item));
+          ItemValue(s, item));
 }
 
 // Stores a typed value into the buffer and CurrentArea.

@@ -59,7 +59,7 @@ void DrawSetupScreen(State& s) {
   PrintAt(s.con, 18, 3, help.normal, "╡ Help Window      ╞"_cp);
   s.con.Locate(19, 4);
   PrintPieces(s.con, help, true,
-                 {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Select Item. "});
+              {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Select Item. "});
   s.con.PrintLine(std::string(27, ' '));
   for (int row = 20; row <= 23; ++row) PrintAt(s.con, row, 4, help.normal, std::string(72, ' '));
   DrawMainScreenSample(s);
@@ -71,8 +71,8 @@ void PrintChangeLegend(State& s) {
   s.con.ShowCursor(false);
   s.con.Locate(19, 4);
   PrintPieces(s.con, s.cfg.HelpWindowColors, true,
-                 {"↑ ↓"_cp, "-Fore, ", "◄ ►"_cp, "-Back, ", "PgUp PgDn", "-High Fore, ", "Ins Del",
-                  "-High Back, ", "ENTER", "-Quit. "});
+              {"↑ ↓"_cp, "-Fore, ", "◄ ►"_cp, "-Back, ", "PgUp PgDn", "-High Fore, ", "Ins Del",
+               "-High Back, ", "ENTER", "-Quit. "});
 }
 
 void RedrawMainScreenColours(State& s) {

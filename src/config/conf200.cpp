@@ -63,7 +63,7 @@ void PrintItemText(State& s, int item) {
 
 void PrintHelpLine(State& s, int item) {
   PrintAt(s.con, 25, 1, s.cfg.BarColors.normal,
-                PadRight(std::string(kItemTexts[item - 1].help), 56));
+          PadRight(std::string(kItemTexts[item - 1].help), 56));
 }
 
 int NextItem(int item) {
@@ -175,7 +175,8 @@ void DrawConfigKeysWindow(State& s) {
   DrawWindow(s.con, 20, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
   PrintAt(s.con, 20, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(21, 15);
-  PrintPieces(s.con, help, true,
+  PrintPieces(
+      s.con, help, true,
       {"↑"_cp, "-Scroll Up, ", "↓"_cp, "-Scroll Dn, ", "ENTER", "-Edit Item, ", "ESC", "-Quit."});
   s.con.SetPages(2, 2);
 }

@@ -54,7 +54,7 @@ void AskForAreaFile(State& s) {
   PrintAt(s.con, 6, 3, error.normal, " The file " + AreaFilePath(s));
   for (int i = 0; i < 6; ++i) PrintAt(s.con, 7 + i, 3, error.normal, kAreaFileText[i]);
   PrintAt(s.con, 14, 3, error.normal,
-                "                Create a FILECFG.PRO file or ESC to exit.                ");
+          "                Create a FILECFG.PRO file or ESC to exit.                ");
   PrintAt(s.con, 14, 19, error.highlight, "C");
   PrintAt(s.con, 14, 48, error.highlight, "ESC");
   s.con.Beep();

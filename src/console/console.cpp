@@ -19,7 +19,9 @@ void Console::Locate(int row, int col) {
   if (col >= 1 && col <= kCols) cursorCol[workPage] = col;
 }
 
-void Console::ShowCursor(bool visible) { cursorVisible = visible; }
+void Console::ShowCursor(bool visible) {
+  cursorVisible = visible;
+}
 
 void Console::CursorShape(int first, int last) {
   cursorFirst = first;
@@ -77,11 +79,17 @@ void Console::CopyPage(int source, int destination) {
   pages[destination] = pages[source];
 }
 
-unsigned char Console::CharAt(int row, int col) const { return At(workPage, row, col).ch; }
+unsigned char Console::CharAt(int row, int col) const {
+  return At(workPage, row, col).ch;
+}
 
-int Console::CursorCol() const { return std::min(cursorCol[workPage], kCols); }
+int Console::CursorCol() const {
+  return std::min(cursorCol[workPage], kCols);
+}
 
-void Console::Beep() { device::Beep(); }
+void Console::Beep() {
+  device::Beep();
+}
 
 void Console::MaybePresent() {
   auto now = std::chrono::steady_clock::now();

@@ -30,7 +30,9 @@ const std::array<std::string, 256>& Glyphs() {
 
 }  // namespace
 
-std::string GlyphUtf8(unsigned char code) { return Glyphs()[code]; }
+std::string GlyphUtf8(unsigned char code) {
+  return Glyphs()[code];
+}
 
 std::string ToUtf8(std::string_view bytes) {
   std::string out;

@@ -17,16 +17,24 @@ struct HelpLine {
 
 const std::vector<HelpLine>& HelpLines() {
   static const std::vector<HelpLine> lines = {
-      {19, 4,
+      {19,
+       4,
        {{"INS", "(Insert), "},
         {"DEL", "(Delete), "},
         {"ENTER", "(Enter changes), "},
         {"END", "(Move cursor to end), "}}},
-      {20, 4, {{"HOME", "(Move cursor to beginning), "}, {"BKSPC", "(Move text RT of cursor one to LT), "}}},
-      {21, 8, {{"ESC", "(Abandon changes), "}, {"CTL-END", "(Delete from cursor to end of line), "}}},
+      {20,
+       4,
+       {{"HOME", "(Move cursor to beginning), "},
+        {"BKSPC", "(Move text RT of cursor one to LT), "}}},
+      {21,
+       8,
+       {{"ESC", "(Abandon changes), "}, {"CTL-END", "(Delete from cursor to end of line), "}}},
       {22, 16, {{"CTL-HOME", "(Delete from cursor to beginning of line), "}}},
-      {23, 4,
-       {{"CTL-►"_cp, "(Beginning of next word right), "}, {"CTL-◄"_cp, "(Beginning of next word left). "}}},
+      {23,
+       4,
+       {{"CTL-►"_cp, "(Beginning of next word right), "},
+        {"CTL-◄"_cp, "(Beginning of next word left). "}}},
   };
   return lines;
 }

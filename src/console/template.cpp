@@ -56,7 +56,8 @@ std::string FillNumber(const Field& field, std::int64_t value) {
 }
 
 std::string FillText(const Field& field, const std::string& value) {
-  if (field.kind == FieldKind::oneChar) return value.empty() ? std::string(" ") : value.substr(0, 1);
+  if (field.kind == FieldKind::oneChar)
+    return value.empty() ? std::string(" ") : value.substr(0, 1);
   if (value.size() >= field.width) return value.substr(0, field.width);
   return value + std::string(field.width - value.size(), ' ');
 }

@@ -55,7 +55,9 @@ void DrawWindow(Console& con, int row, int column, int width, int height, int fg
   for (int c = column + 2; c <= column + width + 1; ++c) ShadowCell(con, row + height, c, workPage);
 }
 
-std::uint8_t MakeAttribute(int fg, int bg) { return static_cast<std::uint8_t>(fg + 16 * (bg & 15)); }
+std::uint8_t MakeAttribute(int fg, int bg) {
+  return static_cast<std::uint8_t>(fg + 16 * (bg & 15));
+}
 
 std::uint8_t ReadCellAttribute(const Console& con, int row, int column) {
   return con.At(con.shownPage, row, column).attr;

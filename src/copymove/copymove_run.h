@@ -44,7 +44,6 @@ struct CopyMoveRun {
 // How a step of the run ends: go on with the run, or return to the main menu.
 enum class Flow { kGoOn, kEndRun };
 
-
 // --- progress screen (progress.cpp) ---
 // Draws the progress screen on page 3 over UnderPage with n files selected
 // and shows page 3.

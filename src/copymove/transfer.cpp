@@ -6,10 +6,10 @@
 #include <string>
 #include <system_error>
 
-#include "store/records.h"
 #include "copymove/copymove_run.h"
 #include "fsys/fsys.h"
 #include "shell/state.h"
+#include "store/records.h"
 
 namespace {
 

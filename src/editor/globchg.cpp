@@ -4,7 +4,6 @@
 
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "store/masterdb.h"
 #include "shell/fatal.h"
 #include "shell/scrn200.h"
 #include "shell/state.h"

@@ -7,7 +7,6 @@
 #include "console/keyin.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "store/masterdb.h"
 #include "shell/scrn200.h"
 #include "shell/state.h"
 #include "store/areas.h"
@@ -56,7 +55,8 @@ char ChooseKind(State& s) {
 bool PromptForText(State& s, char kind) {
   ClearKeyRow(s);
   if (kind == 'V') {
-    PrintPieces(s.con, s.cfg.HelpWindowColors, false,
+    PrintPieces(
+        s.con, s.cfg.HelpWindowColors, false,
         {"Search for (", "+", ") On-Line, (", "-", ") Off-line, or (", "@", ") CD-ROM files?"});
     const ColorPair& high = s.cfg.HelpWindowColors.highlight;
     for (;;) {

@@ -242,8 +242,8 @@ std::int32_t DiskFree(DosSystem& dos, std::string_view drive) {
   return static_cast<std::int32_t>(bytes > 2147483647ULL ? 2147483647ULL : bytes);
 }
 
-int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second,
-                 int month, int day, int year) {
+int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
+                 int day, int year) {
   ForgetCount(dos);
   auto r = Resolve(dos, path);
   if (!r) return -1;
@@ -274,7 +274,8 @@ int ChangeDir(DosSystem& dos, std::string_view path) {
   std::string root = dos.roots[r->drive];
   std::string rest = r->host.substr(root == "/" ? 1 : root.size());
   while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-  for (char& c : rest) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : rest)
+    c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   dos.currentDir[r->drive] = rest;
   if (r->drive == dos.currentDrive && chdir(r->host.c_str()) != 0) return -1;
   return 0;
@@ -294,7 +295,9 @@ std::string CurrentDrive(const DosSystem& dos) {
   return std::string(1, static_cast<char>('A' + dos.currentDrive)) + ":";
 }
 
-std::string CurrentDir(const DosSystem& dos) { return dos.currentDir[dos.currentDrive]; }
+std::string CurrentDir(const DosSystem& dos) {
+  return dos.currentDir[dos.currentDrive];
+}
 
 int DeleteFile(DosSystem& dos, std::string_view path) {
   ForgetCount(dos);

@@ -59,8 +59,8 @@ int FindNext(DosSystem& dos, FindEntry& entry);
 std::int32_t DiskFree(DosSystem& dos, std::string_view drive);
 
 // 0 set; non-zero failure. Local time.
-int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second,
-                 int month, int day, int year);
+int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
+                 int day, int year);
 
 // 0 created; -1 failure.
 int MakeDir(DosSystem& dos, std::string_view path);

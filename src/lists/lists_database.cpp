@@ -1,11 +1,9 @@
 #include "lists/lists_database.h"
 
-#include "lists/list_layout.h"
-
-
 #include <cerrno>
 
 #include "fsys/fsys.h"
+#include "lists/list_layout.h"
 #include "shell/fatal.h"
 #include "shell/state.h"
 #include "store/datafile.h"
@@ -48,7 +46,8 @@ void LoadListsDatabase(State& s, ListsDatabase& db) {
   for (std::size_t r = 0; r < records; ++r) {
     std::string_view text(db.description.data() + r * kDescriptionLength, kDescriptionTextLength);
     for (int k = 1; k <= kDescriptionLines; ++k)
-      if (!IsBlankLine(DescriptionLine(text, k))) db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
+      if (!IsBlankLine(DescriptionLine(text, k)))
+        db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
   }
 
   // A stable counting sort of the index entries by area.

@@ -35,7 +35,9 @@ struct ListedFile {
 };
 
 // True when line k (1-11) of the file's description is not blank.
-inline bool HasLine(const ListedFile& f, int k) { return (f.linesInUse >> (k - 1)) & 1; }
+inline bool HasLine(const ListedFile& f, int k) {
+  return (f.linesInUse >> (k - 1)) & 1;
+}
 
 // Reads the index, master and description files whole and groups the index
 // by area. A file that cannot be read ends the program with its error window.

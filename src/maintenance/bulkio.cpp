@@ -12,7 +12,6 @@
 #include "store/masterdb.h"
 #include "store/records.h"
 
-
 std::string ReadRecordBlock(State& s, const char* fileName, int recordLength, std::int32_t count,
                             std::string* tail) {
   std::string bytes;

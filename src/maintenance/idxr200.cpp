@@ -27,7 +27,9 @@ constexpr std::int32_t kProgressStride = 4096;
 // (as CurrentArea holds it, trailing blanks removed) with its lowest area.
 struct PathHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  std::size_t operator()(std::string_view path) const {
+    return std::hash<std::string_view>{}(path);
+  }
 };
 
 struct AreaTable {

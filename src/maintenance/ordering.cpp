@@ -21,7 +21,9 @@ char* MasterAt(std::string& masterBytes, std::int32_t n) {
   return masterBytes.data() + static_cast<std::size_t>(n - 1) * kMasterLength;
 }
 
-std::int16_t AreaOf(const IndexBytes& record) { return GetInt16(record.data()); }
+std::int16_t AreaOf(const IndexBytes& record) {
+  return GetInt16(record.data());
+}
 
 }  // namespace
 
@@ -58,7 +60,9 @@ std::int32_t LastRecordInUse(const std::string& masterBytes, std::int32_t count)
   return n;
 }
 
-std::int32_t NextGap(std::int32_t gap) { return static_cast<std::int32_t>(RoundHalfEven(gap, 2)); }
+std::int32_t NextGap(std::int32_t gap) {
+  return static_cast<std::int32_t>(RoundHalfEven(gap, 2));
+}
 
 namespace {
 
@@ -84,14 +88,16 @@ void SortOneChain(AreaOrder& order, std::size_t first, std::size_t step,
   }
   if (inOrder) return;
   std::uint64_t low = UINT64_MAX, high = 0;
-  for (std::uint64_t item : chain) low = std::min(low, item >> 32), high = std::max(high, item >> 32);
+  for (std::uint64_t item : chain)
+    low = std::min(low, item >> 32), high = std::max(high, item >> 32);
   const std::size_t spread = static_cast<std::size_t>(high - low) + 1;
   sorted.resize(chain.size());
   if (spread <= chain.size()) {
     counts.assign(spread + 1, 0);
     for (std::uint64_t item : chain) ++counts[(item >> 32) - low + 1];
     for (std::size_t k = 1; k <= spread; ++k) counts[k] += counts[k - 1];
-    for (std::uint64_t item : chain) sorted[static_cast<std::size_t>(counts[(item >> 32) - low]++)] = item;
+    for (std::uint64_t item : chain)
+      sorted[static_cast<std::size_t>(counts[(item >> 32) - low]++)] = item;
   } else {
     // Replace each place by the item's position in the chain, sort, map back.
     for (std::size_t i = 0; i < chain.size(); ++i) sorted[i] = (chain[i] & ~0xFFFFFFFFull) | i;
@@ -125,7 +131,8 @@ void SortChainsByArea(AreaOrder& order, std::int32_t gap) {
   if (step == 0 || step >= n) return;
   std::vector<std::uint64_t> chain, sorted;
   std::vector<std::int32_t> counts;
-  for (std::size_t first = 0; first < step; ++first) SortOneChain(order, first, step, chain, sorted, counts);
+  for (std::size_t first = 0; first < step; ++first)
+    SortOneChain(order, first, step, chain, sorted, counts);
 }
 
 void ApplyAreaOrder(const AreaOrder& order, std::vector<IndexBytes>& index) {
@@ -140,7 +147,8 @@ std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBy
     std::int16_t area = AreaOf(index[p]);
     std::size_t end = p + 1;
     while (end < index.size() && AreaOf(index[end]) == area) ++end;
-    runs.try_emplace(area, AreaRun{static_cast<std::int32_t>(p + 1), static_cast<std::int32_t>(end - p)});
+    runs.try_emplace(area,
+                     AreaRun{static_cast<std::int32_t>(p + 1), static_cast<std::int32_t>(end - p)});
     p = end;
   }
   return runs;

@@ -81,7 +81,8 @@ void WriteBlockOrFail(State& s, RecordFile& file, std::int32_t first, const std:
 // record in use goes into its hole (master, then description) before any
 // deleted record is written over a record's old place. The old places lie
 // together at the end of the file, above every hole, and are written last.
-void WriteExchanges(State& s, const std::string& masterBytes, const std::vector<Exchange>& exchanges) {
+void WriteExchanges(State& s, const std::string& masterBytes,
+                    const std::vector<Exchange>& exchanges) {
   const std::int32_t firstSource = exchanges.back().source;
   const std::int32_t lastSource = exchanges.front().source;
   std::string sources;
@@ -99,7 +100,8 @@ void WriteExchanges(State& s, const std::string& masterBytes, const std::vector<
     ReadRecordOrFail(s, s.descriptionFile, e.hole, holeDescription);
     sourceDescription.assign(sourceAt(e.source), kDescriptionLength);
     ExchangeDescriptions(holeDescription, sourceDescription);
-    std::memcpy(const_cast<char*>(sourceAt(e.source)), sourceDescription.data(), kDescriptionLength);
+    std::memcpy(const_cast<char*>(sourceAt(e.source)), sourceDescription.data(),
+                kDescriptionLength);
     WriteRecordOrFail(s, s.masterFile, e.hole, masterAt(e.hole));
     WriteRecordOrFail(s, s.descriptionFile, e.hole, holeDescription.data());
     if (i % kExchangeStride == kExchangeStride - 1) TurnSpinner(s, kCompactRow, kMarkColumn, 1);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
 #include "store/records.h"
 
 namespace {
@@ -62,7 +63,8 @@ ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
       rest.push_back(w);
     }
   }
-  if ((job.program == "ARJ" || job.program == "LHA") && !rest.empty() && job.kind == ArchiverJob::unknown) {
+  if ((job.program == "ARJ" || job.program == "LHA") && !rest.empty() &&
+      job.kind == ArchiverJob::unknown) {
     std::string verb = UpperCase(rest[0]);
     rest.erase(rest.begin());
     if (verb == "V" || verb == "L") job.kind = ArchiverJob::list;
@@ -108,7 +110,9 @@ struct ArchiveReader {
     archive_read_support_filter_all(a);
   }
   ~ArchiveReader() { archive_read_free(a); }
-  bool Open(const std::string& host) { return archive_read_open_filename(a, host.c_str(), 16384) == ARCHIVE_OK; }
+  bool Open(const std::string& host) {
+    return archive_read_open_filename(a, host.c_str(), 16384) == ARCHIVE_OK;
+  }
 };
 
 int ListWithLibarchive(const ArchiverJob& job) {
@@ -136,7 +140,8 @@ int ExtractWithLibarchive(const ArchiverJob& job, const std::string& workHost) {
   archive_entry* entry = nullptr;
   while (archive_read_next_header(reader.a, &entry) == ARCHIVE_OK) {
     const char* name = archive_entry_pathname(entry);
-    if (!name || UpperCase(name) != UpperCase(member) || archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (!name || UpperCase(name) != UpperCase(member) || archive_entry_filetype(entry) != AE_IFREG)
+      continue;
     std::string bytes;
     char block[16384];
     for (;;) {
@@ -179,7 +184,8 @@ int RunArj(const std::vector<std::string>& args, const std::string& dir, std::st
   close(pipefd[1]);
   char buf[4096];
   ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
+  while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
+    output.append(buf, static_cast<std::size_t>(n));
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -10,9 +10,7 @@
 #include "platform/device.h"
 #include "store/records.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CommandLine ParseCommandLine(std::string_view line) {
   CommandLine cmd;

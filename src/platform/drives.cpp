@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+
 #include "store/records.h"
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -111,7 +113,8 @@ bool SetCurrentFromHost(DosSystem& dos, const std::string& hostDirectory) {
   if (best < 0) return false;
   std::string rest = cwd.substr(dos.roots[best] == "/" ? 1 : dos.roots[best].size());
   while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-  for (char& c : rest) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : rest)
+    c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   dos.currentDrive = best;
   dos.currentDir[best] = rest;
   return true;

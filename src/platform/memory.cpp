@@ -26,7 +26,8 @@ std::int32_t FreeStackKiB() {
   static const char* base = &here;
   rlimit rl{};
   getrlimit(RLIMIT_STACK, &rl);
-  long long limit = rl.rlim_cur == RLIM_INFINITY ? 8LL * 1024 * 1024 : static_cast<long long>(rl.rlim_cur);
+  long long limit =
+      rl.rlim_cur == RLIM_INFINITY ? 8LL * 1024 * 1024 : static_cast<long long>(rl.rlim_cur);
   long long used = base > &here ? base - &here : &here - base;
   long long freeBytes = limit - used;
   return static_cast<std::int32_t>(freeBytes > 0 ? freeBytes / 1024 : 0);

@@ -9,7 +9,9 @@ Script& Current() {
   return script;
 }
 
-void Reset() { Current() = Script{}; }
+void Reset() {
+  Current() = Script{};
+}
 
 void PushKeys(std::initializer_list<KeyCode> keys) {
   for (KeyCode k : keys) Current().keys.push_back(k);
@@ -23,21 +25,28 @@ void PushText(const std::string& text) {
 
 namespace device {
 
-void Present(const Console&) { ++scripted::Current().presents; }
+void Present(const Console&) {
+  ++scripted::Current().presents;
+}
 
 KeyCode ReadKey(Console& con) {
   scripted::Script& s = scripted::Current();
   const int shown = con.shownPage;
-  s.waits.push_back({con.pages[shown], con.cursorRow[shown], con.cursorCol[shown], con.cursorVisible});
+  s.waits.push_back(
+      {con.pages[shown], con.cursorRow[shown], con.cursorCol[shown], con.cursorVisible});
   if (s.keys.empty()) throw scripted::ScriptExhausted{con.pages[shown]};
   KeyCode k = s.keys.front();
   s.keys.pop_front();
   return k;
 }
 
-void Beep() { ++scripted::Current().beeps; }
+void Beep() {
+  ++scripted::Current().beeps;
+}
 
-void Suspend() { ++scripted::Current().suspends; }
+void Suspend() {
+  ++scripted::Current().suspends;
+}
 
 void Resume() {}
 
@@ -51,6 +60,8 @@ int RunInteractiveShell(const std::string& hostDirectory) {
   return s.shellAction ? s.shellAction(hostDirectory) : 0;
 }
 
-void EndProgram(int status) { throw scripted::ProgramEnded{status}; }
+void EndProgram(int status) {
+  throw scripted::ProgramEnded{status};
+}
 
 }  // namespace device

@@ -30,7 +30,9 @@ struct Terminal {
 // writing records finishes its writes before the program ends.
 volatile sig_atomic_t endRequested = 0;
 
-void RequestEnd(int) { endRequested = 1; }
+void RequestEnd(int) {
+  endRequested = 1;
+}
 
 void InstallEndSignals() {
   struct sigaction sa {};
@@ -47,7 +49,7 @@ Terminal& Term() {
 }
 
 // DOS colour numbers onto the ANSI order (blue and red, cyan and brown swap places).
-constexpr int kDosToAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr int kDosToAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // A colour pair for every DOS foreground and background. Terminals with 8
@@ -55,7 +57,9 @@ constexpr int kDosToAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CY
 // there the bright bit is shown as bold, so one pair per 8 x 8 is enough, and
 // the one combination left without a pair (grey or white on grey) falls back
 // to black on grey.
-bool FewPairs() { return COLOR_PAIRS <= 128; }
+bool FewPairs() {
+  return COLOR_PAIRS <= 128;
+}
 int PairFor(int fg, int bg) {
   if (!FewPairs()) return 1 + (fg & 15) + 16 * (bg & 7);
   int pair = 1 + (fg & 7) + 8 * (bg & 7);
@@ -69,7 +73,8 @@ void SetupColors() {
   t.colors = true;
   for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < (FewPairs() ? 8 : 16); ++fg) {
-      if (FewPairs() && 1 + fg + 8 * bg >= COLOR_PAIRS) continue;  // the fallback keeps its own colours
+      if (FewPairs() && 1 + fg + 8 * bg >= COLOR_PAIRS)
+        continue;  // the fallback keeps its own colours
       int ansiFg = kDosToAnsi[fg & 7] + ((fg & 8) && COLORS >= 16 ? 8 : 0);
       init_pair(static_cast<short>(PairFor(fg, bg)), static_cast<short>(ansiFg),
                 static_cast<short>(kDosToAnsi[bg]));
@@ -181,26 +186,41 @@ KeyCode DecodeKey(Console& con) {
           clear();
           Present(con);
           continue;
-        case KEY_UP: return key::kUp;
-        case KEY_DOWN: return key::kDown;
-        case KEY_LEFT: return key::kLeft;
-        case KEY_RIGHT: return key::kRight;
-        case KEY_HOME: return key::kHome;
-        case KEY_END: return key::kEnd;
-        case KEY_PPAGE: return key::kPgUp;
-        case KEY_NPAGE: return key::kPgDn;
-        case KEY_IC: return key::kIns;
-        case KEY_DC: return key::kDel;
-        case KEY_BACKSPACE: return key::kBackspace;
-        case KEY_ENTER: return key::kEnter;
-        case KEY_BTAB: return key::kShiftTab;
+        case KEY_UP:
+          return key::kUp;
+        case KEY_DOWN:
+          return key::kDown;
+        case KEY_LEFT:
+          return key::kLeft;
+        case KEY_RIGHT:
+          return key::kRight;
+        case KEY_HOME:
+          return key::kHome;
+        case KEY_END:
+          return key::kEnd;
+        case KEY_PPAGE:
+          return key::kPgUp;
+        case KEY_NPAGE:
+          return key::kPgDn;
+        case KEY_IC:
+          return key::kIns;
+        case KEY_DC:
+          return key::kDel;
+        case KEY_BACKSPACE:
+          return key::kBackspace;
+        case KEY_ENTER:
+          return key::kEnter;
+        case KEY_BTAB:
+          return key::kShiftTab;
         default:
           break;
       }
-      if (ch >= KEY_F(1) && ch <= KEY_F(10)) return static_cast<KeyCode>(key::kF1 - (ch - KEY_F(1)));
+      if (ch >= KEY_F(1) && ch <= KEY_F(10))
+        return static_cast<KeyCode>(key::kF1 - (ch - KEY_F(1)));
       auto it = t.extraKeys.find(static_cast<int>(ch));
       if (it != t.extraKeys.end()) return it->second;
-      return static_cast<KeyCode>(-(static_cast<int>(ch) & 0x7F) - 128);  // unknown: never a table code
+      return static_cast<KeyCode>(-(static_cast<int>(ch) & 0x7F) -
+                                  128);  // unknown: never a table code
     }
     if (ch == 27) {
       // Alt+D arrives as ESC followed by d; a lone ESC answers after the short delay.

@@ -20,8 +20,8 @@ void ShowErrorWindow(State& s, const std::string& title, const std::string& line
   int height = line2.empty() ? 5 : 6;
   int column = (80 - width) / 2;
   int row = 9;
-  DrawWindow(s.con, row, column, width, height, colors.normal.fg, colors.normal.bg, kDoubleFrame,
-             0, s.con.shownPage);
+  DrawWindow(s.con, row, column, width, height, colors.normal.fg, colors.normal.bg, kDoubleFrame, 0,
+             s.con.shownPage);
   PrintAt(s.con, row, column + 1, title);
   PrintAt(s.con, row + 1, column + 2, line1.substr(0, inner));
   if (!line2.empty()) PrintAt(s.con, row + 2, column + 2, line2.substr(0, inner));

@@ -14,7 +14,9 @@ std::string AreaRecord::Text(AreaField field) const {
   return std::string(begin, end);
 }
 
-std::string AreaFilePath(const State& s) { return s.cfg.BbsDirectory + kAreaFileName; }
+std::string AreaFilePath(const State& s) {
+  return s.cfg.BbsDirectory + kAreaFileName;
+}
 
 void OpenAreaFile(State& s) {
   int err = s.areaFile.Open(HostPathOf(s.dos, AreaFilePath(s)), AreaFilePath(s), kAreaLength);
@@ -23,7 +25,9 @@ void OpenAreaFile(State& s) {
   s.areaCount = static_cast<std::int16_t>(n > 32767 ? 32767 : n);
 }
 
-void CloseAreaFile(State& s) { s.areaFile.Close(); }
+void CloseAreaFile(State& s) {
+  s.areaFile.Close();
+}
 
 void ReadArea(State& s, int n) {
   int err = s.areaFile.Read(n, s.area.bytes.data());

@@ -48,4 +48,6 @@ void LoadCurrentArea(State& s);
 void StoreAreaText(State& s, std::string_view text, AreaField field);
 
 // True when the flag is the character "1".
-inline bool IsCdRomArea(char flag) { return flag == '1'; }
+inline bool IsCdRomArea(char flag) {
+  return flag == '1';
+}

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
@@ -89,7 +89,8 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st;
-  std::size_t expected = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::size_t expected =
+      fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   // Read straight into the string: the size it had when opened, then whatever
   // it has grown by since.
   const std::size_t wanted = std::min(expected, limit) + (expected < limit ? 1 : 0);
@@ -160,8 +161,10 @@ void ReplacementFile::Flush() {
   while (error_ == 0 && done < buffer_.size()) {
     ssize_t put = write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) error_ = put < 0 ? errno : ENOSPC;
-    else done += static_cast<std::size_t>(put);
+    if (put <= 0)
+      error_ = put < 0 ? errno : ENOSPC;
+    else
+      done += static_cast<std::size_t>(put);
   }
   buffer_.clear();
 }

@@ -28,7 +28,8 @@ std::int16_t ParseColorField(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   int value = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + (field[i] - '0');
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+    value = value * 10 + (field[i] - '0');
   return static_cast<std::int16_t>(value);
 }
 
@@ -37,7 +38,8 @@ void ApplyColorLine(Config& c, const std::string& line) {
   for (int k = 0; k < 24; ++k) {
     std::int16_t v = ParseColorField(std::string_view(line).substr(2 * k, 2));
     // Foregrounds are even-numbered fields, backgrounds odd.
-    *numbers[k] = (k % 2 == 0) ? static_cast<std::int16_t>(v % 16) : static_cast<std::int16_t>(v % 8);
+    *numbers[k] =
+        (k % 2 == 0) ? static_cast<std::int16_t>(v % 16) : static_cast<std::int16_t>(v % 8);
   }
 }
 
@@ -92,6 +94,7 @@ void LoadConfig(State& s) {
 
 int SaveConfig(State& s) {
   std::string bytes;
-  for (int i = 1; i <= kConfigItems; ++i) bytes += PadRight(s.cfg.item[i], kConfigLineWidth) + "\r\n";
+  for (int i = 1; i <= kConfigItems; ++i)
+    bytes += PadRight(s.cfg.item[i], kConfigLineWidth) + "\r\n";
   return ReplaceFileContents(HostPathOf(s.dos, kConfigFileName), bytes);
 }

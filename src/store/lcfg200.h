@@ -14,7 +14,6 @@ inline constexpr int kConfigItems = 11;
 inline constexpr int kConfigLineWidth = 64;
 inline constexpr int kColorLineLength = 48;
 
-
 struct Config {
   std::array<std::string, kConfigItems + 1> item;  // items 1..11; [0] unused
   ColorSet MainScreenColors, BarColors, Window1Colors, Window2Colors, ErrorWindowColors,
@@ -24,8 +23,8 @@ struct Config {
 
   // The six sets in their fixed order, for code that walks all of them.
   std::array<ColorSet*, 6> Sets() {
-    return {&MainScreenColors, &BarColors, &Window1Colors, &Window2Colors, &ErrorWindowColors,
-            &HelpWindowColors};
+    return {&MainScreenColors, &BarColors,         &Window1Colors,
+            &Window2Colors,    &ErrorWindowColors, &HelpWindowColors};
   }
 };
 

@@ -49,16 +49,24 @@ void CloseMasterDatabase(State& s) {
   s.indexFile.Close();
 }
 
-void ReadMaster(State& s, std::int32_t n) { ReadInto(s, s.masterFile, n, s.master, DecodeMaster); }
-void WriteMaster(State& s, std::int32_t n) { WriteFrom(s, s.masterFile, n, s.master, EncodeMaster); }
+void ReadMaster(State& s, std::int32_t n) {
+  ReadInto(s, s.masterFile, n, s.master, DecodeMaster);
+}
+void WriteMaster(State& s, std::int32_t n) {
+  WriteFrom(s, s.masterFile, n, s.master, EncodeMaster);
+}
 void ReadDescription(State& s, std::int32_t n) {
   ReadInto(s, s.descriptionFile, n, s.description, DecodeDescription);
 }
 void WriteDescription(State& s, std::int32_t n) {
   WriteFrom(s, s.descriptionFile, n, s.description, EncodeDescription);
 }
-void ReadIndex(State& s, std::int32_t k) { ReadInto(s, s.indexFile, k, s.index, DecodeIndex); }
-void WriteIndex(State& s, std::int32_t k) { WriteFrom(s, s.indexFile, k, s.index, EncodeIndex); }
+void ReadIndex(State& s, std::int32_t k) {
+  ReadInto(s, s.indexFile, k, s.index, DecodeIndex);
+}
+void WriteIndex(State& s, std::int32_t k) {
+  WriteFrom(s, s.indexFile, k, s.index, EncodeIndex);
+}
 
 std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t count) {
   std::string bytes;

@@ -47,7 +47,9 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-std::string DeletedName() { return std::string(1, static_cast<char>(kDeletedMark)) + std::string(11, ' '); }
+std::string DeletedName() {
+  return std::string(1, static_cast<char>(kDeletedMark)) + std::string(11, ' ');
+}
 
 namespace {
 

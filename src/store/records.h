@@ -18,7 +18,7 @@ inline constexpr int kDescriptionTextLength = 495;
 
 // CORVDATA.BBS: one file.
 struct MasterRecord {
-  char availability = 0;                 // '+' on-line, '-' off-line, '@' CD-ROM
+  char availability = 0;                     // '+' on-line, '-' off-line, '@' CD-ROM
   std::string path = std::string(64, '\0');  // 64 bytes, the file's directory or "None"
   std::string name = std::string(12, '\0');  // 12 bytes, NAME.EXT blank-padded
   std::int32_t size = 0;
@@ -31,7 +31,9 @@ struct DescriptionRecord {
   std::array<std::uint8_t, 17> reserved{};
 
   // Line k (1-11), 45 characters.
-  std::string Line(int k) const { return text.substr((k - 1) * kDescriptionLineWidth, kDescriptionLineWidth); }
+  std::string Line(int k) const {
+    return text.substr((k - 1) * kDescriptionLineWidth, kDescriptionLineWidth);
+  }
   void SetLine(int k, std::string_view line);
 };
 

@@ -141,7 +141,8 @@ std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archiv
     con.Beep();
     return "";
   }
-  RunCommand(s.dos, ExtractionCommand(kind, archivePath, member, ArchiverUse::viewer), s.scratchDir);
+  RunCommand(s.dos, ExtractionCommand(kind, archivePath, member, ArchiverUse::viewer),
+             s.scratchDir);
   std::string text =
       ViewTextFile(s, s.scratchDir + "/" + member, fg, bg, workPage, shownPage, shellEnabled);
   EmptyScratchDirectory(s.scratchDir);

@@ -12,7 +12,9 @@ struct TemplateCase {
   std::string expected;
 };
 
-void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.templ; }
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+  *os << c.templ;
+}
 
 class TemplateTest : public ::testing::TestWithParam<TemplateCase> {};
 
@@ -41,9 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                      V{std::string("+x"), std::string("NAME.ZIP"), I{1234}, std::string("03/05/94"),
                        std::string("09:07")},
                      "    +     NAME.ZIP            1234 03/05/94 09:07"},
-        TemplateCase{"\\      \\ \\          \\ ####### \\                                           \\",
-                     V{std::string(" On-Line"), std::string("FILE.ZIP"), I{4321}, std::string("Desc")},
-                     " On-Line FILE.ZIP        4321 Desc" + std::string(41, ' ')},
+        TemplateCase{
+            "\\      \\ \\          \\ ####### \\                                           \\",
+            V{std::string(" On-Line"), std::string("FILE.ZIP"), I{4321}, std::string("Desc")},
+            " On-Line FILE.ZIP        4321 Desc" + std::string(41, ' ')},
         TemplateCase{"                ░ TOT On  Line Files:#####  Kbytes:########## ░",
                      V{I{7}, I{1024}},
                      "                ░ TOT On  Line Files:    7  Kbytes:      1024 ░"},

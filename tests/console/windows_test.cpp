@@ -53,8 +53,8 @@ TEST(DrawWindowTest, ShadowDependsOnTheCoveredAttribute) {
       EXPECT_EQ(AttrAt(p, r, 17), c.shadow);
     }
     for (int col = 12; col <= 17; ++col) EXPECT_EQ(AttrAt(p, 9, col), c.shadow) << col;
-    EXPECT_EQ(AttrAt(p, 9, 11), c.under);   // the shadow starts two columns in
-    EXPECT_EQ(AttrAt(p, 5, 16), c.under);   // and one row down
+    EXPECT_EQ(AttrAt(p, 9, 11), c.under);       // the shadow starts two columns in
+    EXPECT_EQ(AttrAt(p, 5, 16), c.under);       // and one row down
     EXPECT_EQ(RowText(p, 9, 12, 6), "xxxxxx");  // characters stay readable
   }
 }
@@ -124,7 +124,8 @@ TEST(EditingHelpTest, DrawsTheFixedWindowTwiceAlike) {
             "INS(Insert), DEL(Delete), ENTER(Enter changes), END(Move cursor to end), ");
   EXPECT_EQ(RowText(first, 20, 4, 73),
             "HOME(Move cursor to beginning), BKSPC(Move text RT of cursor one to LT), ");
-  EXPECT_EQ(RowText(first, 21, 8, 66), "ESC(Abandon changes), CTL-END(Delete from cursor to end of line), ");
+  EXPECT_EQ(RowText(first, 21, 8, 66),
+            "ESC(Abandon changes), CTL-END(Delete from cursor to end of line), ");
   EXPECT_EQ(RowText(first, 22, 16, 51), "CTL-HOME(Delete from cursor to beginning of line), ");
   EXPECT_EQ(RowText(first, 23, 4, 73),
             "CTL-►(Beginning of next word right), CTL-◄(Beginning of next word left). ");

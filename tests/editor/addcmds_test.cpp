@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "adding/adding_fixture.h"
-#include "support/archive_fixture.h"
 #include "fsys/fsys.h"
+#include "support/archive_fixture.h"
 
 namespace {
 

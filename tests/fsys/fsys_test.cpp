@@ -54,12 +54,13 @@ TEST_F(FsysTest, ResolvesCaseInsensitivelyWithExactMatchFirst) {
 
 TEST_F(FsysTest, DirectorySearchShowsOnly83NamesInUpperCase) {
   bbs.MakeDir("IN/SUBDIR");
-  for (const char* name : {"GOOD.ZIP", "lower.txt", "Long File Name.zip", "toolongname.zip", "A.B.C",
-                           ".hidden", "NOEXT"})
+  for (const char* name : {"GOOD.ZIP", "lower.txt", "Long File Name.zip", "toolongname.zip",
+                           "A.B.C", ".hidden", "NOEXT"})
     bbs.WriteFile(std::string("IN/") + name, "1234");
   FindEntry e;
   std::vector<std::string> names;
-  for (int r = FindFirst(dos(), e, "C:\\IN\\*.*", 32); r == 0; r = FindNext(dos(), e)) names.push_back(e.name);
+  for (int r = FindFirst(dos(), e, "C:\\IN\\*.*", 32); r == 0; r = FindNext(dos(), e))
+    names.push_back(e.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"GOOD.ZIP    ", "LOWER.TXT   ", "NOEXT       "}));
   EXPECT_EQ(CountFiles(dos(), "C:\\IN\\*.*", 32), 3);
@@ -164,7 +165,7 @@ TEST_F(FsysTest, ExistenceTests) {
   struct Case {
     const char* path;
     int dir, file;
-  } cases[] = {{"C:\\BBS2", 0, 0}, {"C:\\PLAIN", 0, 0},  {"C:\\", -1, 0},
+  } cases[] = {{"C:\\BBS2", 0, 0},    {"C:\\PLAIN", 0, 0},  {"C:\\", -1, 0},
                {"C:\\BBS2\\", -1, 0}, {"C:\\NONE", -1, -1}, {"", -1, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(DirExists(dos(), c.path), c.dir) << c.path;

@@ -28,7 +28,8 @@ class LargeDatabaseTest : public MaintenanceTest {
     for (int n = 1; n <= kRecords; ++n) {
       int area = static_cast<int>(rng() % (kAreas + 1));
       std::string path = area == 0 ? "None" : "C:\\FILES\\" + std::to_string(area) + "\\";
-      std::string name = n % 10 == 0 ? ::DeletedName() : "F" + std::to_string(rng() % 50000) + ".ZIP";
+      std::string name =
+          n % 10 == 0 ? ::DeletedName() : "F" + std::to_string(rng() % 50000) + ".ZIP";
       f.master += Master('+', path, name, n, n);
       f.description += Description(n);
       entries.push_back(Index(static_cast<std::int16_t>(area), name, n));

@@ -36,12 +36,12 @@ TEST_F(RebuildIndexTest, GivesEachRecordTheLowestExactlyMatchingArea) {
     std::int16_t area;
   };
   const std::vector<Row> rows = {
-      {"C:\\A\\", "ONE.ZIP", 1},      // areas 1 and 3 share the directory
+      {"C:\\A\\", "ONE.ZIP", 1},  // areas 1 and 3 share the directory
       {"C:\\B\\", "TWO.ZIP", 2},
-      {"c:\\b\\", "THREE.ZIP", 4},    // only the lower-case area matches
-      {"C:\\b\\", "FOUR.ZIP", 0},     // letter case differs from every area
+      {"c:\\b\\", "THREE.ZIP", 4},  // only the lower-case area matches
+      {"C:\\b\\", "FOUR.ZIP", 0},   // letter case differs from every area
       {"None", "FIVE.ZIP", 0},
-      {"C:\\T\\", "SIX.ZIP", 5},      // trailing blanks of the area text do not count
+      {"C:\\T\\", "SIX.ZIP", 5},        // trailing blanks of the area text do not count
       {"C:\\A\\", ::DeletedName(), 1},  // deleted before the last record in use
       {"C:\\B\\", "EIGHT.ZIP", 2},
       {"C:\\A\\", ::DeletedName(), 1},  // deleted at the end: not indexed
@@ -129,8 +129,10 @@ TEST_F(RebuildIndexTest, AFailedRewriteLeavesTheOldIndex) {
     scripted::Current().keys.clear();
     scripted::PushKeys({key::kEnter});
     int status = RunUntilProgramEnds([&] {
-      if (sorting) SortMasterFile(s());
-      else RebuildIndex(s());
+      if (sorting)
+        SortMasterFile(s());
+      else
+        RebuildIndex(s());
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(IndexFile(), f.index);

@@ -17,7 +17,8 @@ class MaintenanceScreenTest : public MaintenanceTest {
   void SetUp() override {
     MaintenanceTest::SetUp();
     f.areas = Area("C:\\A\\", 1) + Area("C:\\B\\", 2);
-    f.master = Master('+', "C:\\B\\", "B.ZIP", 1, 1) + Master('+', "C:\\A\\", ::DeletedName(), 2, 2) +
+    f.master = Master('+', "C:\\B\\", "B.ZIP", 1, 1) +
+               Master('+', "C:\\A\\", ::DeletedName(), 2, 2) +
                Master('+', "C:\\A\\", "A.ZIP", 3, 3);
     f.description = Description(1) + Description(2) + Description(3);
     f.index = Index(2, "B.ZIP", 1) + Index(1, ::DeletedName(), 2) + Index(1, "A.ZIP", 3);
@@ -98,7 +99,8 @@ TEST_F(MaintenanceScreenTest, MenuItemSixShowsTheIndexWindow) {
   EXPECT_EQ(WindowRow(13), "║ - Indexing          0 records." + std::string(19, ' ') + "║");
   EXPECT_EQ(RowText(p, 1, 71, 10), " 13:05:09 ");
   EXPECT_EQ(s().indexCount, 3);
-  EXPECT_EQ(IndexFile(), Index(2, "B.ZIP", 1) + Index(1, ::DeletedName(), 2) + Index(1, "A.ZIP", 3));
+  EXPECT_EQ(IndexFile(),
+            Index(2, "B.ZIP", 1) + Index(1, ::DeletedName(), 2) + Index(1, "A.ZIP", 3));
 }
 
 }  // namespace

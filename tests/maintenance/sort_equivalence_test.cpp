@@ -36,7 +36,8 @@ class RandomDatabase {
     for (int n = 1; n <= descriptions; ++n) f.description += Description(n + 1000);
     int entries = Pick(0, 2) == 0 ? records : Pick(0, shape.maxRecords + 4);
     for (int k = 1; k <= entries; ++k)
-      f.index += Index(static_cast<std::int16_t>(Pick(-2, areas + 2)), PickName(), Pick(1, records + 1));
+      f.index +=
+          Index(static_cast<std::int16_t>(Pick(-2, areas + 2)), PickName(), Pick(1, records + 1));
     if (Pick(0, 9) == 0) f.index += std::string(Pick(1, 8), 'y');  // under half a record
     return f;
   }
@@ -63,11 +64,23 @@ class RandomDatabase {
   std::mt19937 rng_;
   std::vector<std::string> areaPaths_;
   inline static const std::vector<std::string> kPaths = {
-      "C:\\FILES\\A\\", "C:\\FILES\\B\\", "c:\\files\\a\\", "None", "C:\\FILES\\B\\   ",
-      "D:\\" + std::string(70, 'L')};
-  inline static const std::vector<std::string> kNames = {
-      "A",     "A.ZIP", "AB.ZIP", "A.",    "a.zip", "ZZ",  "\x80X",
-      "A.ZIP", "B",     "AB",     "A.ZIP", "B",     "\xFF", "\xFE" "OLD"};
+      "C:\\FILES\\A\\", "C:\\FILES\\B\\",    "c:\\files\\a\\",
+      "None",           "C:\\FILES\\B\\   ", "D:\\" + std::string(70, 'L')};
+  inline static const std::vector<std::string> kNames = {"A",
+                                                         "A.ZIP",
+                                                         "AB.ZIP",
+                                                         "A.",
+                                                         "a.zip",
+                                                         "ZZ",
+                                                         "\x80X",
+                                                         "A.ZIP",
+                                                         "B",
+                                                         "AB",
+                                                         "A.ZIP",
+                                                         "B",
+                                                         "\xFF",
+                                                         "\xFE"
+                                                         "OLD"};
 };
 
 class SortEquivalenceTest : public MaintenanceTest {

@@ -26,7 +26,9 @@ class ArchiveTest : public ::testing::Test {
   }
   // Runs a shell command inside the source directory of the fixtures.
   void InSource(const std::string& command) {
-    ASSERT_EQ(std::system(("cd '" + bbs.Host("UP/src") + "' && " + command + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("cd '" + bbs.Host("UP/src") + "' && " + command + " >/dev/null 2>&1").c_str()),
+        0);
   }
   int Run(const std::string& line, const std::string& work = "") {
     return RunCommand(bbs.s().dos, line, work);
@@ -41,7 +43,8 @@ TEST_F(ArchiveTest, ZipListingHoldsTheMatchingMembersOnly) {
   EXPECT_EQ(bbs.ReadFile("CORV/CVTEMP.FIL"), "FILE_ID.DIZ\r\n");
   EXPECT_EQ(Run("PKUNZIP C:\\UP\\GAME.ZIP *.DOC *.TXT *.DIZ READ*.* -@CVTEMP.FIL >NUL"), 0);
   // A member in a folder is listed with its path, which callers refuse as not plain.
-  EXPECT_EQ(bbs.ReadFile("CORV/CVTEMP.FIL"), "FILE_ID.DIZ\r\nREADME.TXT\r\nDOCS/GUIDE.DOC\r\nNOTES.TXT\r\n");
+  EXPECT_EQ(bbs.ReadFile("CORV/CVTEMP.FIL"),
+            "FILE_ID.DIZ\r\nREADME.TXT\r\nDOCS/GUIDE.DOC\r\nNOTES.TXT\r\n");
   // A name stored in lower case is listed in upper case and still extracts.
   bbs.MakeDir("SCRATCH");
   EXPECT_EQ(Run("PKUNZIP C:\\UP\\GAME.ZIP NOTES.TXT >NUL", bbs.Host("SCRATCH")), 0);
@@ -114,7 +117,8 @@ TEST_F(ArchiveTest, ArjListingAndExtraction) {
 
 TEST(CommandLineTest, SplitsWordsAndRedirection) {
   CommandLine c = ParseCommandLine("ARJ v -& -jv C:\\UP\\A.ARJ  FILE_ID.DIZ DESC.SDI >CVTEMP.FIL");
-  EXPECT_EQ(c.words, (std::vector<std::string>{"ARJ", "v", "-&", "-jv", "C:\\UP\\A.ARJ", "FILE_ID.DIZ", "DESC.SDI"}));
+  EXPECT_EQ(c.words, (std::vector<std::string>{"ARJ", "v", "-&", "-jv", "C:\\UP\\A.ARJ",
+                                               "FILE_ID.DIZ", "DESC.SDI"}));
   EXPECT_EQ(c.outputTo, "CVTEMP.FIL");
   c = ParseCommandLine("PKUNZIP A.ZIP X -@CVTEMP.FIL > NUL");
   EXPECT_EQ(c.outputTo, "NUL");

@@ -61,7 +61,8 @@ const std::string& TemplateRoot(int files, int areas) {
 }
 
 void CopyTemplate(const std::string& templateRoot, TestBbs& bbs) {
-  fs::copy(templateRoot, bbs.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(templateRoot, bbs.root(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 namespace {
@@ -77,7 +78,8 @@ void WaitForGrowth(const std::string& path, pid_t child) {
   auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (SizeOf(path) <= initial && std::chrono::steady_clock::now() < limit) {
     siginfo_t info{};
-    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) return;
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+      return;
   }
 }
 
@@ -100,7 +102,8 @@ ChildResult RunInChild(TestBbs& bbs, const std::function<void(State&)>& job,
         job(bbs.s());
       } catch (const scripted::ScriptExhausted&) {
       }
-      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       if (write(started[1], &seconds, sizeof seconds) != sizeof seconds) _exit(5);
     } catch (const scripted::ScriptExhausted&) {
     } catch (const scripted::ProgramEnded& e) {
@@ -123,7 +126,8 @@ ChildResult RunInChild(TestBbs& bbs, const std::function<void(State&)>& job,
     while (std::chrono::steady_clock::now() < due) {
     }
     kill(pid, SIGKILL);
-  } else if (began && read(started[0], &result.seconds, sizeof result.seconds) != sizeof result.seconds) {
+  } else if (began &&
+             read(started[0], &result.seconds, sizeof result.seconds) != sizeof result.seconds) {
     result.seconds = -1;
   }
   close(started[0]);

@@ -23,9 +23,9 @@ const std::string& TemplateRoot(int files, int areas);
 void CopyTemplate(const std::string& templateRoot, TestBbs& bbs);
 
 struct ChildResult {
-  bool killed = false;     // the child died by SIGKILL
-  int exitStatus = -1;     // when it ended by itself
-  double seconds = 0;      // the job's own duration, measured by an uncut child
+  bool killed = false;  // the child died by SIGKILL
+  int exitStatus = -1;  // when it ended by itself
+  double seconds = 0;   // the job's own duration, measured by an uncut child
 };
 
 // Forks; the child runs a start-up cycle on bbs, then job (which pushes its

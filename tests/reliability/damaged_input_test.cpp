@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "support/archive_fixture.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "store/records.h"
+#include "support/archive_fixture.h"
 #include "support/test_bbs.h"
 #include "viewer/varcfile.h"
 
@@ -88,7 +88,9 @@ std::string WithoutEnd(std::string bytes) {
 using Members = std::vector<std::pair<std::string, std::string>>;
 
 // A ZIP whose members are encrypted with a password nobody typed.
-std::string EncryptedZip(const Members& members) { return archive_fixture::MakeZip(members, "secret"); }
+std::string EncryptedZip(const Members& members) {
+  return archive_fixture::MakeZip(members, "secret");
+}
 
 // A ZIP whose FILE_ID.DIZ unpacks to 200 MB of text from a few hundred kilobytes.
 std::string ZipBomb() {

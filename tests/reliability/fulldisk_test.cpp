@@ -4,11 +4,10 @@
 // files and an immutable start-up directory (chattr +i, since the tests run
 // as root and file modes do not stop root), and a size-limited tmpfs where
 // one can be mounted. Each must say what went wrong and lose nothing.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -215,7 +214,8 @@ TEST(FullDiskTest, ListsThatDoNotFitKeepTheirOldFilesAndSaySo) {
 TEST_F(FullFileSystemTest, AListingOnAFullFileSystemKeepsItsOldFileAndSaysSo) {
   const std::string old = bbs.ReadFile("FILES/A001/FILES.BBS");
   SmallTmpfs disk(bbs.Host("FILES/A001"), old.size() + old.size() / 2);
-  if (!disk.ok()) GTEST_SKIP() << "a tmpfs cannot be mounted here; the RLIMIT_FSIZE tests cover this";
+  if (!disk.ok())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here; the RLIMIT_FSIZE tests cover this";
   bbs.WriteFile("FILES/A001/FILES.BBS", old);
   ASSERT_EQ(bbs.ReadFile("FILES/A001/FILES.BBS"), old);
   bbs.StartCycle();
@@ -226,7 +226,8 @@ TEST_F(FullFileSystemTest, AListingOnAFullFileSystemKeepsItsOldFileAndSaysSo) {
   EXPECT_TRUE(SawText("Can't write C:\\FILES\\A001\\FILES.BBS:"));
   EXPECT_TRUE(SawText("No space left on device. The old file is kept."));
   EXPECT_EQ(bbs.ReadFile("FILES/A001/FILES.BBS"), old);
-  EXPECT_NE(bbs.ReadFile("FILES/A002/FILES.BBS"), crash::ReadTree(crash::TemplateRoot(kFiles, kAreas))["FILES/A002/FILES.BBS"]);
+  EXPECT_NE(bbs.ReadFile("FILES/A002/FILES.BBS"),
+            crash::ReadTree(crash::TemplateRoot(kFiles, kAreas))["FILES/A002/FILES.BBS"]);
   EXPECT_FALSE(HasTemporary(crash::ReadTree(bbs.root())));
 }
 
@@ -259,7 +260,8 @@ TEST_F(FullDiskAppendTest, AppendingOnAFullDiskEndsWithAMessageAndKeepsEveryEntr
   EXPECT_EQ(descriptions.substr(0, oldDescriptions.size()), oldDescriptions);
   EXPECT_EQ(index.substr(0, oldIndex.size()), oldIndex);
   EXPECT_EQ(index.size(), oldIndex.size() + 10 * kIndexLength);
-  const std::size_t records = std::min(master.size() / kMasterLength, descriptions.size() / kDescriptionLength);
+  const std::size_t records =
+      std::min(master.size() / kMasterLength, descriptions.size() / kDescriptionLength);
   for (std::size_t k = 1; k <= index.size() / kIndexLength; ++k) {
     std::int32_t m = MasterOfEntry(index, k);
     ASSERT_TRUE(m >= 1 && static_cast<std::size_t>(m) <= records) << "entry " << k << " -> " << m;

@@ -55,16 +55,22 @@ struct Job {
 
 constexpr double kAppendWindow = 0.008;
 
-void PrintTo(const Job& job, std::ostream* out) { *out << job.name; }
+void PrintTo(const Job& job, std::ostream* out) {
+  *out << job.name;
+}
 
-void PushText(const std::string& text) { scripted::PushText(text); }
+void PushText(const std::string& text) {
+  scripted::PushText(text);
+}
 
 std::string Record(const std::string& file, std::size_t n, std::size_t length) {
   std::size_t at = (n - 1) * length;
   return at >= file.size() ? std::string() : file.substr(at, length);
 }
 
-std::size_t FullRecords(const std::string& file, std::size_t length) { return file.size() / length; }
+std::size_t FullRecords(const std::string& file, std::size_t length) {
+  return file.size() / length;
+}
 
 std::int32_t MasterOfEntry(const std::string& index, std::size_t k) {
   std::int32_t m;
@@ -130,7 +136,8 @@ class InterruptionTest : public ::testing::TestWithParam<Job> {
       std::int32_t m = MasterOfEntry(index, k);
       if (m < 1 || static_cast<std::size_t>(m) > inUse || seen[m]) return false;
       seen[m] = true;
-      if (index.compare((k - 1) * kIndexLength + 2, 12, master, (m - 1) * kMasterLength + 65, 12) != 0)
+      if (index.compare((k - 1) * kIndexLength + 2, 12, master, (m - 1) * kMasterLength + 65, 12) !=
+          0)
         return false;
     }
     return true;
@@ -163,14 +170,16 @@ class InterruptionTest : public ::testing::TestWithParam<Job> {
 
   // Record n's master and description bytes as one key.
   static std::string Pair(const crash::Tree& tree, std::size_t n) {
-    return Record(FileOf(tree, kMaster), n, kMasterLength) + Record(FileOf(tree, kDescriptions), n, kDescriptionLength);
+    return Record(FileOf(tree, kMaster), n, kMasterLength) +
+           Record(FileOf(tree, kDescriptions), n, kDescriptionLength);
   }
 
   // Master numbers the index reaches (entries pointing at existing records).
   static std::set<std::int32_t> Reached(const crash::Tree& tree) {
     const std::string& index = FileOf(tree, kIndex);
     std::set<std::int32_t> reached;
-    for (std::size_t k = 1; k <= FullRecords(index, kIndexLength); ++k) reached.insert(MasterOfEntry(index, k));
+    for (std::size_t k = 1; k <= FullRecords(index, kIndexLength); ++k)
+      reached.insert(MasterOfEntry(index, k));
     return reached;
   }
 
@@ -180,7 +189,8 @@ class InterruptionTest : public ::testing::TestWithParam<Job> {
   void ExpectNoRecordLost(const crash::Tree& crashed) {
     const std::string& index = FileOf(crashed, kIndex);
     const std::size_t masters = FullRecords(FileOf(crashed, kMaster), kMasterLength);
-    const std::size_t descriptions = FullRecords(FileOf(crashed, kDescriptions), kDescriptionLength);
+    const std::size_t descriptions =
+        FullRecords(FileOf(crashed, kDescriptions), kDescriptionLength);
     for (std::size_t k = 1; k <= FullRecords(index, kIndexLength); ++k) {
       std::int32_t m = MasterOfEntry(index, k);
       ASSERT_TRUE(m >= 1 && static_cast<std::size_t>(m) <= std::min(masters, descriptions))
@@ -200,7 +210,8 @@ class InterruptionTest : public ::testing::TestWithParam<Job> {
 
   void ExpectOldOrNew(const crash::Tree& crashed) {
     std::set<std::string> paths;
-    for (const crash::Tree* t : std::initializer_list<const crash::Tree*>{&before, &after, &crashed})
+    for (const crash::Tree* t :
+         std::initializer_list<const crash::Tree*>{&before, &after, &crashed})
       for (const auto& [path, bytes] : *t) paths.insert(path);
     for (const std::string& path : paths) {
       // A temporary file of an unfinished replacement is left over; the file
@@ -245,7 +256,8 @@ TEST_P(InterruptionTest, KilledAtSeveralPointsLosesNothingAndLeavesNoHalfFile) {
   }
   int killedRuns = 0;
   for (double point : kKillPoints) {
-    SCOPED_TRACE("killed after " + std::to_string(point * duration) + " s of " + std::to_string(duration));
+    SCOPED_TRACE("killed after " + std::to_string(point * duration) + " s of " +
+                 std::to_string(duration));
     TestBbs bbs;
     Fresh(bbs);
     const Job& job = GetParam();
@@ -261,8 +273,9 @@ TEST_P(InterruptionTest, KilledAtSeveralPointsLosesNothingAndLeavesNoHalfFile) {
     ExpectNoRecordLost(crashed);
   }
   std::cout << GetParam().name << ": " << duration << " s, killed in " << killedRuns << " of "
-            << std::size(kKillPoints) << " runs, " << intermediate << " file(s) caught part-written, "
-            << midReplacement << " replacement(s) caught unfinished\n";
+            << std::size(kKillPoints) << " runs, " << intermediate
+            << " file(s) caught part-written, " << midReplacement
+            << " replacement(s) caught unfinished\n";
 }
 
 std::string NewListing(int count) {

@@ -115,8 +115,10 @@ TEST_F(MainMenuTest, ShellThatRemovesTheDirectoryHaltsTheProgram) {
   scripted::PushKeys({key::kAltD, ' '});
   EXPECT_EQ(RunUntilProgramEnds([&] { MainMenu(bbs.s()); }), 1);
   const Page& p = LastSeen();
-  EXPECT_EQ(RowText(p, 2, 1, 65), "│ Error!  Can't Change To Specified Directory!  Program Halted! │");
-  EXPECT_EQ(RowText(p, 3, 1, 65), "│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │");
+  EXPECT_EQ(RowText(p, 2, 1, 65),
+            "│ Error!  Can't Change To Specified Directory!  Program Halted! │");
+  EXPECT_EQ(RowText(p, 3, 1, 65),
+            "│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │");
   EXPECT_EQ(AttrAt(p, 1, 1), 0x4E);
 }
 
@@ -128,7 +130,8 @@ TEST(StartupTest, UnusableDataFileEndsWithAMessageNamingIt) {
   scripted::PushKeys({' '});
   EXPECT_EQ(RunUntilProgramEnds([&] { PrepareStartupCycle(bbs.s()); }), 1);
   bool named = false;
-  for (int r = 1; r <= 25; ++r) named = named || RowText(LastSeen(), r).find("CORVDATA.BBS") != std::string::npos;
+  for (int r = 1; r <= 25; ++r)
+    named = named || RowText(LastSeen(), r).find("CORVDATA.BBS") != std::string::npos;
   EXPECT_TRUE(named);
   EXPECT_FALSE(bbs.Exists("CORV/CORVDATA.IDX"));  // nothing else touched
 }

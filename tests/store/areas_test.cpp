@@ -1,7 +1,8 @@
 // FILECFG.PRO: decoding, storing and the bytes that belong to the BBS.
+#include "store/areas.h"
+
 #include <gtest/gtest.h>
 
-#include "store/areas.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 
@@ -33,7 +34,8 @@ TEST_F(AreaTest, AreaCountFromFileLength) {
 
 TEST_F(AreaTest, EditingAreaThreeLeavesEveryOtherByte) {
   std::string file;
-  for (int a = 1; a <= 4; ++a) file += TestBbs::AreaBytes({"Area " + std::to_string(a), "L", "F", '0'}, a);
+  for (int a = 1; a <= 4; ++a)
+    file += TestBbs::AreaBytes({"Area " + std::to_string(a), "L", "F", '0'}, a);
   Start(file);
   State& s = bbs.s();
   ReadArea(s, 3);

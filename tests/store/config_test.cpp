@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string Line(const std::string& text) { return PadRight(text, 64) + "\r\n"; }
+std::string Line(const std::string& text) {
+  return PadRight(text, 64) + "\r\n";
+}
 
 std::string Lines(std::vector<std::string> items) {
   std::string out;
@@ -86,7 +88,8 @@ TEST_F(ConfigTest, ShortFileLeavesItemsEmptyAndColoursUnchanged) {
 
 TEST_F(ConfigTest, TwelfthLineAndOverlongItemsAndJunkFields) {
   std::string junk = "xx 9 8 7 6 5 4 3 2 1 0 1 2 3 4 5 6 7 8 9 1 2 3 4";
-  Load(Lines({std::string(80, 'A'), "", "", "", "", "", "", "", "", "", junk, "twelfth"}) + "more\r\n");
+  Load(Lines({std::string(80, 'A'), "", "", "", "", "", "", "", "", "", junk, "twelfth"}) +
+       "more\r\n");
   EXPECT_EQ(cfg().item[1], std::string(64, 'A'));
   EXPECT_EQ(cfg().MainScreenColors.normal.fg, 0);  // "xx" is not a number
   EXPECT_EQ(cfg().MainScreenColors.normal.bg, 1);  // 9 taken modulo 8

@@ -1,15 +1,18 @@
 // Byte layouts of the three database records and the counts taken from file lengths.
+#include "store/records.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "store/datafile.h"
 #include "store/masterdb.h"
-#include "store/records.h"
 #include "support/test_bbs.h"
 
 namespace {
 
-std::string Bytes(const std::uint8_t* p, int n) { return std::string(reinterpret_cast<const char*>(p), n); }
+std::string Bytes(const std::uint8_t* p, int n) {
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
 
 TEST(RecordLayoutTest, MasterRecordOfReadmeTxt) {
   MasterRecord r;
@@ -17,7 +20,8 @@ TEST(RecordLayoutTest, MasterRecordOfReadmeTxt) {
   r.path = "C:\\FILES\\DOCS\\";
   r.name = "README.TXT";
   r.size = 1234;
-  for (std::size_t i = 0; i < r.reserved.size(); ++i) r.reserved[i] = static_cast<std::uint8_t>(i + 100);
+  for (std::size_t i = 0; i < r.reserved.size(); ++i)
+    r.reserved[i] = static_cast<std::uint8_t>(i + 100);
   std::uint8_t b[kMasterLength];
   EncodeMaster(r, b);
   EXPECT_EQ(b[0], '+');
@@ -64,9 +68,9 @@ TEST(RecordLayoutTest, DeletedNameIsMarkAndElevenBlanks) {
 TEST(CountTest, RoundsHalfToEven) {
   struct Case {
     std::int64_t length, record, count;
-  } cases[] = {{0, 266, 0},   {532, 266, 2}, {399, 266, 2}, {133, 266, 0}, {665, 266, 2},
-               {36, 18, 2},   {27, 18, 2},   {45, 18, 2},   {46, 18, 3},   {200, 134, 1},
-               {67, 134, 0}, {201, 134, 2}};
+  } cases[] = {{0, 266, 0},   {532, 266, 2}, {399, 266, 2}, {133, 266, 0},
+               {665, 266, 2}, {36, 18, 2},   {27, 18, 2},   {45, 18, 2},
+               {46, 18, 3},   {200, 134, 1}, {67, 134, 0},  {201, 134, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(RoundHalfEven(c.length, c.record), c.count) << c.length << "/" << c.record;
 }

@@ -16,9 +16,9 @@
 namespace {
 
 const char* kExtensions[] = {"ZIP", "ZIP", "ZIP", "ARJ", "LZH", "TXT", "EXE", "DOC"};
-const char* kWords[] = {"utility", "game",  "shareware", "for",   "DOS",    "with", "source",
-                        "fast",    "small", "viewer",    "editor", "player", "BBS",  "door",
-                        "archive", "tool",  "the",       "new",    "version", "and", "manual"};
+const char* kWords[] = {"utility", "game",  "shareware", "for",    "DOS",     "with", "source",
+                        "fast",    "small", "viewer",    "editor", "player",  "BBS",  "door",
+                        "archive", "tool",  "the",       "new",    "version", "and",  "manual"};
 
 std::string RandomName(std::mt19937& rng) {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
@@ -95,9 +95,16 @@ SyntheticBbs MakeSyntheticBbs(const std::string& root, const SyntheticOptions& o
   Config c;
   SetDefaultColors(c);
   std::string cnf;
-  const std::string items[10] = {"Sam Sysop", "Big Board", "ProBoard", "ALLFILES.TXT", "ONLINE.TXT",
-                                 "OFFLINE.TXT", "C:\\BBS\\", "C:\\BBS\\FREQ.TXT",
-                                 "File requests welcome.", "No file requests here."};
+  const std::string items[10] = {"Sam Sysop",
+                                 "Big Board",
+                                 "ProBoard",
+                                 "ALLFILES.TXT",
+                                 "ONLINE.TXT",
+                                 "OFFLINE.TXT",
+                                 "C:\\BBS\\",
+                                 "C:\\BBS\\FREQ.TXT",
+                                 "File requests welcome.",
+                                 "No file requests here."};
   for (const std::string& item : items) cnf += PadRight(item, 64) + "\r\n";
   cnf += PadRight(MakeColorLine(c), 64) + "\r\n";
   WriteBytes(home + "/CORVANTI.CNF", cnf);
@@ -151,7 +158,8 @@ SyntheticBbs MakeSyntheticBbs(const std::string& root, const SyntheticOptions& o
     index.push_back({static_cast<std::int16_t>(area), m.name, n});
     if (!deleted) {
       listings[area] += PadRight(name, 12) + " " + TrimRight(d.Line(1)) + "\r\n";
-      for (int k = 2; k <= lines; ++k) listings[area] += std::string(31, ' ') + TrimRight(d.Line(k)) + "\r\n";
+      for (int k = 2; k <= lines; ++k)
+        listings[area] += std::string(31, ' ') + TrimRight(d.Line(k)) + "\r\n";
       if (m.availability == '+') onLine.emplace_back(name, area);
     }
   }
@@ -189,7 +197,8 @@ SyntheticBbs MakeSyntheticBbs(const std::string& root, const SyntheticOptions& o
   // Known on-line files waiting to be copied into their areas.
   std::shuffle(onLine.begin(), onLine.end(), rng);
   for (int i = 0; i < o.knownIncoming && i < static_cast<int>(onLine.size()); ++i) {
-    WriteBytes(root + "/INCOMING/" + onLine[i].first, std::string(20000, static_cast<char>('a' + i % 26)));
+    WriteBytes(root + "/INCOMING/" + onLine[i].first,
+               std::string(20000, static_cast<char>('a' + i % 26)));
     bbs.incoming.push_back({onLine[i].first, onLine[i].second});
   }
   return bbs;

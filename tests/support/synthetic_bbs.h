@@ -19,8 +19,8 @@ struct SyntheticOptions {
 };
 
 struct SyntheticBbs {
-  std::string root;                      // the host directory that is drive C:
-  std::string startDir = "CORV";         // C:\CORV: configuration and data files
+  std::string root;               // the host directory that is drive C:
+  std::string startDir = "CORV";  // C:\CORV: configuration and data files
   struct Incoming {
     std::string name;
     int area;

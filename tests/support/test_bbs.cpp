@@ -91,15 +91,20 @@ void TestBbs::WriteAreas(const std::vector<Area>& areas) {
   WriteFile("BBS/FILECFG.PRO", bytes);
 }
 
-void TestBbs::StartCycle() { ASSERT_TRUE(PrepareStartupCycle(*state_)); }
+void TestBbs::StartCycle() {
+  ASSERT_TRUE(PrepareStartupCycle(*state_));
+}
 
 std::string RowText(const Page& page, int row, int col, int len) {
   std::string bytes;
-  for (int c = col; c < col + len && c <= kCols; ++c) bytes += static_cast<char>(page[(row - 1) * kCols + c - 1].ch);
+  for (int c = col; c < col + len && c <= kCols; ++c)
+    bytes += static_cast<char>(page[(row - 1) * kCols + c - 1].ch);
   return cp437::ToUtf8(bytes);
 }
 
-int AttrAt(const Page& page, int row, int col) { return page[(row - 1) * kCols + col - 1].attr; }
+int AttrAt(const Page& page, int row, int col) {
+  return page[(row - 1) * kCols + col - 1].attr;
+}
 
 const Page& LastSeen() {
   static Page empty{};
