@@ -7,7 +7,8 @@ binary=$1
 source_dir=$2
 work=$(mktemp -d)
 session="cvedit$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/helpers.bash"
+trap 'stop_tmux; rm -rf "$work"' EXIT
 bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
 corv="$work/bbs/CORV"
 
@@ -17,20 +18,9 @@ corv="$work/bbs/CORV"
 { printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
 { printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT'; } > "$corv/CORVDATA.IDX"
 
-fail() { echo "FAIL: $*"; tmux capture-pane -p -t "$session" 2>/dev/null || true; exit 1; }
-screen() { tmux capture-pane -p -t "$session"; }
-row() { screen | sed -n "${1}p"; }
-wait_for() {
-  for _ in $(seq 1 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "never saw: $1"
-}
-keys() { tmux send-keys -t "$session" "$@"; sleep 0.3; }
+keys() { send "$@"; sleep 0.3; }
 
-tmux new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$corv' && CORVANTILE_DRIVE_C='$work/bbs' TERM=xterm-256color '$binary'; echo EXITED-\$?; sleep 30"
+start_program "$corv" "$work/bbs"
 wait_for "Main Menu"
 keys Enter
 wait_for "Corvantile ╞"
