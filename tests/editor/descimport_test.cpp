@@ -14,6 +14,7 @@
 
 namespace {
 
+using archive_fixture::MakeLzh;
 using archive_fixture::MakeZip;
 
 bool Have(const char* tool) {
@@ -103,40 +104,6 @@ TEST(ArchiverCommandsTest, ExactCommandLines) {
 }
 
 // ---- real archives ----------------------------------------------------------
-
-// An LHA level-0 archive with stored (-lh0-) members, as LHA writes it.
-std::string MakeLzh(const std::vector<std::pair<std::string, std::string>>& members) {
-  auto crc16 = [](const std::string& data) {
-    unsigned crc = 0;
-    for (unsigned char c : data) {
-      crc ^= c;
-      for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    return crc & 0xFFFF;
-  };
-  auto le = [](std::string& out, unsigned v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  std::string out;
-  for (const auto& [name, data] : members) {
-    std::string h = "-lh0-";
-    le(h, static_cast<unsigned>(data.size()), 4);
-    le(h, static_cast<unsigned>(data.size()), 4);
-    le(h, ((1994 - 1980) << 25) | (3 << 21) | (5 << 16) | (9 << 11) | (7 << 5), 4);
-    h += '\x20';
-    h += '\0';
-    h += static_cast<char>(name.size());
-    h += name;
-    le(h, crc16(data), 2);
-    unsigned sum = 0;
-    for (unsigned char c : h) sum += c;
-    out += static_cast<char>(h.size());
-    out += static_cast<char>(sum & 0xFF);
-    out += h + data;
-  }
-  out += '\0';
-  return out;
-}
 
 const std::string kDiz =
     "Game of the year\r\nUtilities for DOS\r\n+Already "

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/archive_fixture.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -31,44 +32,6 @@ std::string SlotName(int i) {
   char name[16];
   std::snprintf(name, sizeof name, "N%02d.%s", i, kEndings[i % 3]);
   return name;
-}
-
-// CRC-16 as LHA stores it (polynomial 0xA001, reflected).
-std::uint16_t LhaCrc(const std::string& bytes) {
-  std::uint16_t crc = 0;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
-void PutLe(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// An LZH archive of stored (-lh0-) members with level-0 headers: no LHA
-// packer is at hand, and the format is small enough to write here.
-std::string LzhArchive(const std::vector<std::pair<std::string, std::string>>& members) {
-  std::string out;
-  for (const auto& [name, bytes] : members) {
-    std::string header = "-lh0-";
-    PutLe(header, static_cast<std::uint32_t>(bytes.size()), 4);
-    PutLe(header, static_cast<std::uint32_t>(bytes.size()), 4);
-    PutLe(header, 0x5A210000, 4);  // a DOS date and time
-    header += '\x20';              // attributes
-    header += '\0';                // header level 0
-    header += static_cast<char>(name.size());
-    header += name;
-    PutLe(header, LhaCrc(bytes), 2);
-    unsigned sum = 0;
-    for (unsigned char c : header) sum += c;
-    out += static_cast<char>(header.size());
-    out += static_cast<char>(sum & 0xFF);
-    out += header + bytes;
-  }
-  out += '\0';
-  return out;
 }
 
 class FinderTest : public ::testing::Test {
@@ -283,9 +246,10 @@ TEST_F(FinderTest, ArjArchive) {
 }
 
 TEST_F(FinderTest, LzhArchive) {
-  bbs.WriteFile("UP/TOOLS.LZH", LzhArchive({{"TOOLS.COM", "MZ"},
-                                            {"TOOLS.DOC", "Handy tools\r\nfor sysops\r\n"},
-                                            {"READ.ME", "Read me\r\n"}}));
+  bbs.WriteFile("UP/TOOLS.LZH",
+                archive_fixture::MakeLzh({{"TOOLS.COM", "MZ"},
+                                          {"TOOLS.DOC", "Handy tools\r\nfor sysops\r\n"},
+                                          {"READ.ME", "Read me\r\n"}}));
   const std::set<std::string> before = AllFiles();
   scripted::PushKeys({'1', 13, key::kDown, key::kTab, key::kEsc, 'q', 13});
   EXPECT_EQ(Call("C:\\UP\\", "TOOLS.LZH"), "for sysops");
