@@ -90,6 +90,16 @@ TEST_F(FilesBbsTest, ListingsOfTwoAreasAreExact) {
   EXPECT_FALSE(bbs.Exists("BBS/UTIL/FILES.BAK"));
 }
 
+TEST_F(FilesBbsTest, DeletedRecordsAreLeftOutOfListingAndTotals) {
+  bbs.MakeDir("BBS/UTIL");
+  bbs.WriteAreas({{"Utilities", "C:\\BBS\\UTIL\\FILES.BBS", "C:\\FILES\\UTIL\\", '0'}});
+  WriteDatabase(bbs, {{1, '+', "KEEP.ZIP", 1500, {"Kept"}},
+                      {1, '-', "\xFE", 7000, {"Deleted off-line", "+second line"}}});
+  WriteListings();
+  EXPECT_EQ(bbs.ReadFile("BBS/UTIL/FILES.BBS"), FileOf(With(Header("Utilities", "1", "2", "0", "0"),
+                                                            {"KEEP.ZIP     " + Left("Kept", 45)})));
+}
+
 TEST_F(FilesBbsTest, AreaWithoutFilesGetsTheHeaderOnly) {
   bbs.WriteAreas({{"Nothing", "C:\\BBS\\LIST.TXT", "C:\\FILES\\N\\", '0'}});
   WriteDatabase(bbs, {{0, '+', "NOAREA.ZIP", 10, {"no area"}}});
