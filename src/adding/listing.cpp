@@ -119,8 +119,7 @@ ReviewedFile ListedFile(State& s, const std::vector<std::string>& lines, const L
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
 void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>& lines,
                      const std::vector<ListingSlot>& slots) {
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
   s.adding.newFiles.reserve(slots.size());
   const bool review = s.adding.kind == AddKind::interactive;
   if (review) {
@@ -132,6 +131,8 @@ void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>
     ShowAddingMemoryThrottled(s);
     s.con.MaybePresent();
     ReviewedFile file = ListedFile(s, lines, slot);
+    // Listed twice: the second entry is passed over like a known file.
+    if (InNewFileList(s.adding, file.entry.name)) continue;
     if (review)
       ReviewFile(s, table, file);
     else

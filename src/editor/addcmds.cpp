@@ -56,8 +56,7 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
     s.indexCount = position;
     s.masterCount = n;
   }
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
 }
 
 // The record count on the form's top frame line (page 2, behind the windows).
@@ -86,8 +85,7 @@ void ResetAddSettings(State& s) {
   s.adding.source = AddSource::directory;
   s.adding.kind = AddKind::interactive;
   s.adding.aborted = false;
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
   s.adding.deletionQueue.clear();
 }
 

@@ -147,6 +147,24 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   EXPECT_EQ(Entry(8).description.substr(3, 42), std::string(42, 'z'));
 }
 
+// A file listed twice is added once, with the description of its first
+// entry; so is a name listed in two spellings of one file on disk.
+TEST_F(ListingImportTest, AFileListedTwiceIsAddedOnce) {
+  b.bbs.MakeDir("BBS/GAMES");
+  b.bbs.WriteFile("BBS/GAMES/FILES.BBS", WriterHeader() + FileLine("TWICE.ZIP", "first") +
+                                             "+first more\r\n" + FileLine("PAIR.ZIP", "upper") +
+                                             FileLine("OTHER.ZIP", "other") +
+                                             FileLine("TWICE.ZIP", "second") + "+second more\r\n" +
+                                             FileLine("pair.zip", "lower"));
+  b.MakeFile("BBS/GAMES/PAIR.ZIP", 4);
+  ImportArea(1);
+  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"TWICE.ZIP", "PAIR.ZIP", "OTHER.ZIP"}));
+  EXPECT_EQ(DescLine(0, 1), "first");
+  EXPECT_EQ(DescLine(0, 2), "+first more");
+  EXPECT_EQ(DescLine(1, 1), "upper");
+  EXPECT_EQ(b.s().adding.newFileCount, 3);
+}
+
 TEST_F(ListingImportTest, CdRomAreaEntriesAreMarkedAt) {
   b.bbs.MakeDir("BBS/CD");
   b.bbs.WriteFile("BBS/CD/FILES.BBS",
@@ -211,6 +229,22 @@ TEST(InteractiveListingTest, OffLineFilesAreReviewedButCannotBeDeletedOrMoved) {
   EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 45)), "present");
   EXPECT_TRUE(b.bbs.Exists("UP/HERE.ZIP"));
   EXPECT_TRUE(scripted::Current().keys.empty());
+}
+
+TEST(InteractiveListingTest, AFileListedTwiceIsReviewedOnce) {
+  AddingBbs b;
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/FILES.BBS", WriterHeader() + FileLine("TWICE.ZIP", "first") +
+                                      FileLine("TWICE.ZIP", "second"));
+  b.MakeFile("UP/TWICE.ZIP", 7);
+  Keys({'F'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter});
+  AddFiles(b.s());
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_EQ(WaitsShowing(9, 25, "TWICE.ZIP").size(), 1u);
+  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"TWICE.ZIP"}));
+  EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 45)), "first");
 }
 
 }  // namespace
