@@ -216,6 +216,25 @@ TEST_F(FilesBbsTest, ListingThatCannotBeWrittenShowsAnErrorAndOthersFollow) {
   EXPECT_TRUE(bbs.Exists("BBS/OK/FILES.BBS"));
 }
 
+// A message longer than the widest window is wrapped at its blanks and the
+// window grows: the sentence is whole, every line inside the frame.
+TEST_F(FilesBbsTest, ALongErrorMessageIsWrappedWhole) {
+  const std::string listPath(64, 'M');
+  bbs.WriteAreas({{"No directory", listPath, "C:\\FILES\\N\\", '0'}});
+  WriteDatabase(bbs, {});
+  WriteListings({' '});
+  const Page& p = scripted::Current().waits.at(1).page;
+  // The window is as wide as its longest line (70 columns, frame columns 3
+  // and 76) and one row taller for the third line.
+  EXPECT_EQ(RowText(p, 9, 3, 16), "╔╡ List Error ╞═");
+  EXPECT_EQ(RowText(p, 10, 3, 74),
+            "║ " + Left("Area 1 has no directory in its listing path", 70) + " ║");
+  EXPECT_EQ(RowText(p, 11, 3, 74), "║ \"" + listPath + "\". No ║");
+  EXPECT_EQ(RowText(p, 12, 3, 74), "║ " + Left("FILES.BBS was written for it.", 70) + " ║");
+  EXPECT_EQ(RowText(p, 14, 5, 13), "Press Any Key");
+  EXPECT_EQ(RowText(p, 15, 3, 3), "╚══");
+}
+
 TEST_F(FilesBbsTest, ProgressWindowShowsTheAreaBeingWritten) {
   bbs.MakeDir("BBS/P");
   bbs.WriteAreas({{"Progress area", "C:\\BBS\\P\\FILES.BBS", "C:\\FILES\\P\\", '0'}});
