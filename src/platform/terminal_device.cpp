@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "console/cp437.h"
+#include "console/windows.h"
 #include "platform/device.h"
 
 namespace {
@@ -21,6 +22,10 @@ struct Terminal {
   bool suspended = false;
   bool colors = false;
   bool tooSmall = false;
+  // The cursor as last set: 0 hidden, 1 normal, 2 the insert shape; -1 not
+  // known (at start and after an external program).
+  int cursor = -1;
+  bool insertShape = false;  // the terminal has a distinct visible cursor (cvvis)
   Page onScreen{};
   bool screenValid = false;
   std::unordered_map<int, KeyCode> extraKeys;  // terminfo keys found at start
@@ -81,11 +86,31 @@ void SetupColors() {
     }
 }
 
+// A terminfo string capability, or nullptr when the terminal has none.
+const char* Capability(const char* name) {
+  const char* seq = tigetstr(const_cast<char*>(name));
+  return seq == reinterpret_cast<const char*>(-1) ? nullptr : seq;
+}
+
 void AddExtraKey(const char* capability, KeyCode code) {
-  const char* seq = tigetstr(const_cast<char*>(capability));
-  if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) return;
+  const char* seq = Capability(capability);
+  if (seq == nullptr) return;
   int k = key_defined(seq);
   if (k > 0) Term().extraKeys[k] = code;
+}
+
+// Shows the cursor hidden (0), normal (1) or in the insert shape (2), with a
+// terminal write only when that changes. On tmux and screen the insert shape
+// (cvvis) only changes the style of a cursor and leaves a hidden one hidden,
+// so the cursor is made visible (cnorm) first; a terminal without cvvis
+// keeps the normal cursor in insert mode.
+void SetCursor(int wanted) {
+  Terminal& t = Term();
+  if (wanted == 2 && !t.insertShape) wanted = 1;
+  if (wanted == t.cursor) return;
+  if (wanted == 2) curs_set(1);
+  curs_set(wanted);
+  t.cursor = wanted;
 }
 
 void OpenTerminal() {
@@ -105,6 +130,8 @@ void OpenTerminal() {
   AddExtraKey("kRIT5", key::kCtrlRight);
   AddExtraKey("kEND5", key::kCtrlEnd);
   AddExtraKey("kHOM5", key::kCtrlHome);
+  t.insertShape = Capability("cvvis") != nullptr;
+  t.cursor = -1;
   t.open = true;
   t.screenValid = false;
 }
@@ -126,9 +153,16 @@ void DrawCell(int row, int col, const Cell& cell) {
   mvadd_wch(row, col, &cc);
 }
 
+// The notice, broken at its blanks to the terminal's width, as many lines as
+// the terminal has rows.
 void ShowTooSmallNotice() {
   erase();
-  mvaddstr(0, 0, "Corvantile needs a terminal of at least 80 x 25; please enlarge it.");
+  const std::vector<std::string> lines =
+      WrapAtBlanks("Corvantile needs a terminal of at least 80 x 25; please enlarge it.",
+                   static_cast<std::size_t>(std::max(COLS, 1)));
+  for (int r = 0; r < LINES && r < static_cast<int>(lines.size()); ++r)
+    mvaddstr(r, 0, lines[static_cast<std::size_t>(r)].c_str());
+  SetCursor(0);
   refresh();
 }
 
@@ -163,12 +197,50 @@ void Present(const Console& con) {
   int row = con.cursorRow[con.shownPage] - 1;
   int col = std::min(con.cursorCol[con.shownPage], kCols) - 1;
   if (con.cursorVisible) {
-    curs_set(con.cursorLast - con.cursorFirst >= 3 ? 2 : 1);
+    SetCursor(con.cursorLast - con.cursorFirst >= 3 ? 2 : 1);
     move(row, col);
   } else {
-    curs_set(0);
+    SetCursor(0);
   }
   refresh();
+}
+
+// The key code of a terminal key ncurses decoded (KEY_CODE_YES).
+KeyCode ExtendedKey(wint_t ch) {
+  switch (ch) {
+    case KEY_UP:
+      return key::kUp;
+    case KEY_DOWN:
+      return key::kDown;
+    case KEY_LEFT:
+      return key::kLeft;
+    case KEY_RIGHT:
+      return key::kRight;
+    case KEY_HOME:
+      return key::kHome;
+    case KEY_END:
+      return key::kEnd;
+    case KEY_PPAGE:
+      return key::kPgUp;
+    case KEY_NPAGE:
+      return key::kPgDn;
+    case KEY_IC:
+      return key::kIns;
+    case KEY_DC:
+      return key::kDel;
+    case KEY_BACKSPACE:
+      return key::kBackspace;
+    case KEY_ENTER:
+      return key::kEnter;
+    case KEY_BTAB:
+      return key::kShiftTab;
+    default:
+      break;
+  }
+  if (ch >= KEY_F(1) && ch <= KEY_F(10)) return static_cast<KeyCode>(key::kF1 - (ch - KEY_F(1)));
+  auto it = Term().extraKeys.find(static_cast<int>(ch));
+  if (it != Term().extraKeys.end()) return it->second;
+  return static_cast<KeyCode>(-(static_cast<int>(ch) & 0x7F) - 128);  // unknown: never a table code
 }
 
 // Reads one decoded key, translating terminal keys into key codes.
@@ -179,49 +251,16 @@ KeyCode DecodeKey(Console& con) {
     if (endRequested) EndProgram(1);
     int kind = get_wch(&ch);
     if (kind == ERR) continue;
-    if (kind == KEY_CODE_YES) {
-      switch (ch) {
-        case KEY_RESIZE:
-          t.screenValid = false;
-          clear();
-          Present(con);
-          continue;
-        case KEY_UP:
-          return key::kUp;
-        case KEY_DOWN:
-          return key::kDown;
-        case KEY_LEFT:
-          return key::kLeft;
-        case KEY_RIGHT:
-          return key::kRight;
-        case KEY_HOME:
-          return key::kHome;
-        case KEY_END:
-          return key::kEnd;
-        case KEY_PPAGE:
-          return key::kPgUp;
-        case KEY_NPAGE:
-          return key::kPgDn;
-        case KEY_IC:
-          return key::kIns;
-        case KEY_DC:
-          return key::kDel;
-        case KEY_BACKSPACE:
-          return key::kBackspace;
-        case KEY_ENTER:
-          return key::kEnter;
-        case KEY_BTAB:
-          return key::kShiftTab;
-        default:
-          break;
-      }
-      if (ch >= KEY_F(1) && ch <= KEY_F(10))
-        return static_cast<KeyCode>(key::kF1 - (ch - KEY_F(1)));
-      auto it = t.extraKeys.find(static_cast<int>(ch));
-      if (it != t.extraKeys.end()) return it->second;
-      return static_cast<KeyCode>(-(static_cast<int>(ch) & 0x7F) -
-                                  128);  // unknown: never a table code
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+      t.screenValid = false;
+      clear();
+      Present(con);
+      continue;
     }
+    // While the notice hides the screen no key acts on it; Alt+D too, as
+    // its ESC and its letter both go.
+    if (t.tooSmall) continue;
+    if (kind == KEY_CODE_YES) return ExtendedKey(ch);
     if (ch == 27) {
       // Alt+D arrives as ESC followed by d; a lone ESC answers after the short delay.
       nodelay(stdscr, TRUE);
@@ -263,6 +302,7 @@ void Resume() {
   reset_prog_mode();
   t.suspended = false;
   t.screenValid = false;
+  t.cursor = -1;
   clear();
   refresh();
 }
