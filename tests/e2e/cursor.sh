@@ -5,17 +5,10 @@
 # tells whether the pane shows a cursor (#{cursor_flag}).
 source "$(dirname "$0")/reliability_lib.bash"
 
-# One record: MAZE.TXT in area 2 (Games).
-{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
-  > "$corv/CORVDATA.BBS"
-{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
-{ printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT'; } > "$corv/CORVDATA.IDX"
+write_maze_record
 before=$(bbs_state)
 
 cursor_flag() { tm display-message -p -t "$session" '#{cursor_flag}'; }
-# Keys one at a time, a little apart, as a sysop types them (keys sent in
-# one burst can hide what a key at a time shows).
-slowly() { for k in "$@"; do keys "$k"; sleep 0.2; done; }
 # Waits until the pane shows the cursor (or fails saying where).
 expect_cursor() {
   for _ in $(seq 1 20); do [[ "$(cursor_flag)" == 1 ]] && return 0; sleep 0.05; done
@@ -56,12 +49,7 @@ for term in tmux-256color screen xterm-256color linux; do
   toggle_insert "the description editor"
   keys C-a
   wait_for "ENTER-Edit, or Quit."
-  keys q
-  wait_for "↑-Prev, ↓-Next, Add"
-  keys q
-  wait_for "Main Menu"
-  keys Escape
-  wait_for "EXITED-0"
+  quit_from_form
   tm kill-session -t "$session"
 done
 [[ "$(bbs_state)" == "$before" ]] || fail "the BBS changed"

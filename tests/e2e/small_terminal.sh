@@ -4,11 +4,7 @@
 # is back as it was and nothing was deleted. The notice breaks at its blanks.
 source "$(dirname "$0")/reliability_lib.bash"
 
-# One record: MAZE.TXT in area 2 (Games).
-{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
-  > "$corv/CORVDATA.BBS"
-{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
-{ printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT'; } > "$corv/CORVDATA.IDX"
+write_maze_record
 before=$(bbs_state)
 
 session="cvsmall$$"
@@ -37,11 +33,7 @@ for _ in $(seq 1 100); do [[ "$(screen)" == "$form" ]] && break; sleep 0.05; don
 # In the name field: the typed letter does not land in the hidden field.
 keys e
 wait_for "ENTER-Edit, or Quit."
-keys Down
-sleep 0.2
-keys Down
-sleep 0.2
-keys Enter
+slowly Down Down Enter
 wait_for "Editing Commands"
 field=$(stable_screen)
 hidden_keys X Y Z Enter
@@ -49,11 +41,6 @@ for _ in $(seq 1 100); do [[ "$(screen)" == "$field" ]] && break; sleep 0.05; do
 [[ "$(screen)" == "$field" ]] || fail "the name field did not come back as it was"
 keys Escape
 wait_gone "Editing Commands"
-keys q
-wait_for "↑-Prev, ↓-Next, Add"
-keys q
-wait_for "Main Menu"
-keys Escape
-wait_for "EXITED-0"
+quit_from_form
 [[ "$(bbs_state)" == "$before" ]] || fail "the BBS changed behind the notice"
 echo "PASS"
