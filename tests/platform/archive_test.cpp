@@ -263,14 +263,16 @@ TEST_F(ArchiveTest, ArjWithMoreThanAThousandMembers) {
 // ---- foreign LZH headers ----------------------------------------------------
 
 // Header kinds libarchive refuses reach liblhasa: an Amiga LhA level-1 header
-// with protection bits in the attribute byte, and an OS-9/68K level-2 header
-// with its extended headers (header CRC, name, folder, permissions).
+// with protection bits in the attribute byte, an OS-9/68K level-2 header with
+// its extended headers (header CRC, name, permissions, one nobody knows), and
+// LArc's -lz5- method in a level-1 header.
 TEST_F(ArchiveTest, ForeignLzhHeadersAreRead) {
   const std::string diz = "Amiga and OS-9 archives\r\n";
   struct Case {
     const char* what;
     LzhMember member;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"Amiga level 1", {"FILE_ID.DIZ", diz, 1, 'A', 0x02, {{0x40, std::string("\x02\x00", 2)}}}},
       {"OS-9/68K level 2",
        {"",
@@ -283,6 +285,10 @@ TEST_F(ArchiveTest, ForeignLzhHeadersAreRead) {
          {0x50, std::string("\xa4\x81", 2)},
          {0x7e, "unknown to both"}}}},
   };
+  LzhMember lz5{"FILE_ID.DIZ", diz, 1, 'M'};
+  lz5.method = "-lz5-";
+  lz5.packed = archive_fixture::Lz5Literals(diz);
+  cases.push_back({"-lz5- in a level-1 header", lz5});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string bytes = MakeLzhArchive({c.member, {"README.TXT", "x"}});
@@ -475,22 +481,7 @@ TEST_F(ArchiveTest, TenThousandMembersAreListedQuickly) {
   for (int i = 0; i < 10000; ++i) members.push_back({"F" + std::to_string(i) + ".TXT", "x"});
   members.push_back({"FILE_ID.DIZ", "the last member"});
   bbs.WriteFile("UP/MANY.LZH", MakeLzh(members));
-  {
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    ASSERT_EQ(archive_write_open_filename(a, bbs.Host("UP/MANY.ZIP").c_str()), ARCHIVE_OK);
-    for (const auto& [name, data] : members) {
-      archive_entry* e = archive_entry_new();
-      archive_entry_set_pathname(e, name.c_str());
-      archive_entry_set_filetype(e, AE_IFREG);
-      archive_entry_set_perm(e, 0644);
-      archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-      archive_write_header(a, e);
-      archive_write_data(a, data.data(), data.size());
-      archive_entry_free(e);
-    }
-    archive_write_free(a);
-  }
+  bbs.WriteFile("UP/MANY.ZIP", MakeZip(members));
   std::vector<std::string> archives = {"UP/MANY.ZIP", "UP/MANY.LZH"};
   if (Have("arj")) {
     bbs.MakeDir("UP/src/MANY");

@@ -15,7 +15,9 @@ namespace archive_fixture {
 // passphrase its members are encrypted.
 inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members,
                            const std::string& passphrase = "") {
-  std::string out(1 << 16, '\0');
+  std::size_t room = 1 << 16;  // headers of a few hundred bytes per member, and the data
+  for (const auto& member : members) room += 256 + 2 * member.first.size() + member.second.size();
+  std::string out(room, '\0');
   size_t used = 0;
   archive* a = archive_write_new();
   archive_write_set_format_zip(a);
@@ -73,10 +75,11 @@ inline std::uint32_t Crc32(const std::string& data) {
   return ~crc;
 }
 
-// One stored (-lh0-) member of an LZH archive written byte by byte, so that
-// the header kinds of other systems' archivers can be built: the level, the
-// OS byte of level 1 and 2, the attribute byte (Amiga LhA keeps protection
-// bits there, not the MS-DOS 0x20) and extended headers (type, data).
+// One member of an LZH archive written byte by byte, so that the header
+// kinds of other systems' archivers can be built: the level, the OS byte of
+// level 1 and 2, the attribute byte (Amiga LhA keeps protection bits there,
+// not the MS-DOS 0x20), extended headers (type, data) and the method with
+// the packed bytes (stored, -lh0-, unless given).
 struct LzhMember {
   std::string name;
   std::string data;
@@ -85,7 +88,17 @@ struct LzhMember {
   unsigned char attribute = 0x20;
   std::vector<std::pair<unsigned char, std::string>> extended = {};
   std::int64_t claimedLength = -1;  // the original length the header states; -1: the real one
+  std::string method = "-lh0-";
+  std::string packed = "";  // the packed bytes of another method
 };
+
+// The -lz5- packing of LArc with literals only: a flag byte of eight set
+// bits before each eight bytes.
+inline std::string Lz5Literals(const std::string& data) {
+  std::string out;
+  for (std::size_t at = 0; at < data.size(); at += 8) out += '\xff' + data.substr(at, 8);
+  return out;
+}
 
 // The size of the first extended header, then each one followed by the size
 // of the next (0 after the last).
@@ -116,8 +129,9 @@ inline std::string LzhHeader(const LzhMember& m) {
       m.claimedLength < 0 ? static_cast<std::int64_t>(m.data.size()) : m.claimedLength);
   const std::string chain = LzhExtendedChain(m.extended);
   const std::size_t extBytes = chain.size() - 2;  // the headers after the first size field
-  std::string h = "-lh0-";
-  PutLe(h, static_cast<std::uint32_t>(m.data.size() + (m.level == 1 ? extBytes : 0)), 4);
+  const std::string& body = m.method == "-lh0-" ? m.data : m.packed;
+  std::string h = m.method;
+  PutLe(h, static_cast<std::uint32_t>(body.size() + (m.level == 1 ? extBytes : 0)), 4);
   PutLe(h, length, 4);
   PutLe(h, m.level == 2 ? 0x2F3A9C80u : ((1994u - 1980) << 25) | (3 << 21) | (5 << 16), 4);
   h += static_cast<char>(m.attribute);
@@ -134,14 +148,14 @@ inline std::string LzhHeader(const LzhMember& m) {
     // A header CRC (extended header 0) covers the whole header, itself as 0.
     for (std::size_t at = 24, size; (size = GetLe(whole, at, 2)) != 0; at += size)
       if (whole[at + 2] == '\0') SetLe(whole, at + 3, Crc16(whole), 2);
-    return whole + m.data;
+    return whole + body;
   }
   h += static_cast<char>(m.name.size());
   h += m.name;
   PutLe(h, Crc16(m.data), 2);
-  if (m.level == 0) return LzhSummedHeader(h) + m.data;
+  if (m.level == 0) return LzhSummedHeader(h) + body;
   h += m.os;
-  return LzhSummedHeader(h + chain.substr(0, 2)) + chain.substr(2) + m.data;
+  return LzhSummedHeader(h + chain.substr(0, 2)) + chain.substr(2) + body;
 }
 
 // An LZH archive of the given members, ended by a zero byte.
