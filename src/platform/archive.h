@@ -58,5 +58,4 @@ struct MemberRead {
 // to the end and reads the last member of the earliest name it met. A member
 // whose bytes cannot be read is still the one chosen, with the error.
 MemberRead ReadArchiveMember(ArchiveKind kind, const std::string& hostPath,
-                             const std::vector<std::string>& wanted,
-                             const std::string& scratchDir);
+                             const std::vector<std::string>& wanted, const std::string& scratchDir);

@@ -27,7 +27,9 @@ ZipReader::ZipReader() : a_(archive_read_new()) {
   archive_read_support_format_zip(a_);
 }
 
-ZipReader::~ZipReader() { archive_read_free(a_); }
+ZipReader::~ZipReader() {
+  archive_read_free(a_);
+}
 
 bool ZipReader::Open(const std::string& hostPath) {
   return archive_read_open_filename(a_, hostPath.c_str(), 10240) == ARCHIVE_OK;

@@ -26,10 +26,10 @@ std::string Description(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) d.replace(45 * i, lines[i].size(), lines[i]);
   return d;
 }
-const std::string kDiz = Description({"CORVANTILE TEST ARCHIVE: a first line of sixt",
-                                      "+Utilities for DOS", "+Already plus", "+",
-                                      "+A fifth line of fifty characters, cut after", "+Line 6",
-                                      "+Line 7", "+Line 8", "+Line 9", "+Line 10", "+Line 11"});
+const std::string kDiz =
+    Description({"CORVANTILE TEST ARCHIVE: a first line of sixt", "+Utilities for DOS",
+                 "+Already plus", "+", "+A fifth line of fifty characters, cut after", "+Line 6",
+                 "+Line 7", "+Line 8", "+Line 9", "+Line 10", "+Line 11"});
 const std::string kSdi = Description({"From DESC.SDI"});
 const std::string kNone(512, ' ');
 
@@ -41,19 +41,15 @@ struct RealArchive {
 
 // One row per archive: what its import must give.
 const RealArchive kArchives[] = {
-    {"IZDEFL.ZIP", "zip", &kDiz},      {"IZSTORE.ZIP", "zip", &kDiz},
-    {"IZSDI.ZIP", "zip", &kSdi},       {"IZNONE.ZIP", "zip", &kNone},
-    {"IZCRYPT.ZIP", "zip", &kNone},    {"IZLOWER.ZIP", "zip", &kDiz},
-    {"7ZDEFL.ZIP", "7z", &kDiz},       {"7ZBZIP2.ZIP", "7z", &kDiz},
-    {"7ZLZMA.ZIP", "7z", &kDiz},       {"7ZDEF64.ZIP", "7z", &kNone},
-    {"7ZAES.ZIP", "7z", &kNone},       {"ARJM1.ARJ", "arj", &kDiz},
-    {"ARJM4.ARJ", "arj", &kDiz},       {"ARJSTORE.ARJ", "arj", &kDiz},
-    {"ARJSDI.ARJ", "arj", &kSdi},      {"ARJNONE.ARJ", "arj", &kNone},
-    {"ARJLOWER.ARJ", "arj", &kDiz},    {"L0LH0.LZH", "jlha", &kDiz},
-    {"L0LH5.LZH", "jlha", &kDiz},      {"L1LH5.LZH", "jlha", &kDiz},
-    {"L1LH6.LZH", "jlha", &kDiz},      {"L2LH7.LZH", "jlha", &kDiz},
-    {"L2LH0.LZH", "jlha", &kDiz},      {"L2SDI.LZH", "jlha", &kSdi},
-    {"L1NONE.LZH", "jlha", &kNone},    {"L1LOWER.LZH", "jlha", &kDiz},
+    {"IZDEFL.ZIP", "zip", &kDiz},   {"IZSTORE.ZIP", "zip", &kDiz},  {"IZSDI.ZIP", "zip", &kSdi},
+    {"IZNONE.ZIP", "zip", &kNone},  {"IZCRYPT.ZIP", "zip", &kNone}, {"IZLOWER.ZIP", "zip", &kDiz},
+    {"7ZDEFL.ZIP", "7z", &kDiz},    {"7ZBZIP2.ZIP", "7z", &kDiz},   {"7ZLZMA.ZIP", "7z", &kDiz},
+    {"7ZDEF64.ZIP", "7z", &kNone},  {"7ZAES.ZIP", "7z", &kNone},    {"ARJM1.ARJ", "arj", &kDiz},
+    {"ARJM4.ARJ", "arj", &kDiz},    {"ARJSTORE.ARJ", "arj", &kDiz}, {"ARJSDI.ARJ", "arj", &kSdi},
+    {"ARJNONE.ARJ", "arj", &kNone}, {"ARJLOWER.ARJ", "arj", &kDiz}, {"L0LH0.LZH", "jlha", &kDiz},
+    {"L0LH5.LZH", "jlha", &kDiz},   {"L1LH5.LZH", "jlha", &kDiz},   {"L1LH6.LZH", "jlha", &kDiz},
+    {"L2LH7.LZH", "jlha", &kDiz},   {"L2LH0.LZH", "jlha", &kDiz},   {"L2SDI.LZH", "jlha", &kSdi},
+    {"L1NONE.LZH", "jlha", &kNone}, {"L1LOWER.LZH", "jlha", &kDiz},
 };
 
 bool ToolInstalled(const std::string& tool) {
@@ -133,7 +129,8 @@ TEST_F(RealArchiveTest, DamagedCopiesGiveTheRightTextOrNone) {
     };
     for (std::size_t i = 0; i < copies.size(); ++i) {
       SCOPED_TRACE(std::string(a.file) + " copy " + std::to_string(i));
-      const std::string name = "DAMAGED" + std::string(a.file).substr(std::string(a.file).size() - 4);
+      const std::string name =
+          "DAMAGED" + std::string(a.file).substr(std::string(a.file).size() - 4);
       bbs.WriteFile("UP/" + name, copies[i]);
       const std::string d = Import(name);
       EXPECT_TRUE(d == *a.description || d == kNone) << d;

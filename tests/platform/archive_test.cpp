@@ -29,7 +29,9 @@ bool Have(const std::string& tool) {
 }
 
 // 7-Zip's program: 7z where it is installed under that name, else 7zz.
-std::string SevenZip() { return Have("7z") ? "7z" : Have("7zz") ? "7zz" : ""; }
+std::string SevenZip() {
+  return Have("7z") ? "7z" : Have("7zz") ? "7zz" : "";
+}
 
 // The offset of the ZIP header (local "PK\3\4" or central "PK\1\2") of a member.
 std::size_t ZipHeader(const std::string& zip, const std::string& name, bool central) {
@@ -74,9 +76,9 @@ class ArchiveTest : public ::testing::Test {
   }
   // Runs a shell command inside the source directory of the fixtures.
   void InSource(const std::string& command) {
-    ASSERT_EQ(
-        std::system(("cd '" + bbs.Host("UP/src") + "' && (" + command + ") >/dev/null 2>&1").c_str()),
-        0)
+    ASSERT_EQ(std::system(
+                  ("cd '" + bbs.Host("UP/src") + "' && (" + command + ") >/dev/null 2>&1").c_str()),
+              0)
         << command;
   }
   ArchiveListing List(ArchiveKind kind, const std::string& relative) {
@@ -118,7 +120,8 @@ TEST_F(ArchiveTest, ZipListsEveryRegularMemberAsStoredAndReadsItInAnyCase) {
   EXPECT_EQ(read.error, ArchiveError::none);
   EXPECT_EQ(read.name, "notes.txt");
   EXPECT_EQ(read.bytes, "lower case\r\n");
-  EXPECT_EQ(Read(ArchiveKind::zip, "UP/GAME.ZIP", {"FILE_ID.DIZ"}).bytes, "Line one\r\nLine two\r\n");
+  EXPECT_EQ(Read(ArchiveKind::zip, "UP/GAME.ZIP", {"FILE_ID.DIZ"}).bytes,
+            "Line one\r\nLine two\r\n");
   // A bare name never reaches into a folder.
   EXPECT_EQ(Read(ArchiveKind::zip, "UP/GAME.ZIP", {"GUIDE.DOC"}).error, ArchiveError::notFound);
   EXPECT_EQ(AllFiles(), before);  // nothing written anywhere
@@ -238,20 +241,22 @@ TEST_F(ArchiveTest, ArjNeverTakesTheMemberOfAFolder) {
   bbs.MakeDir("UP/src/SUB");
   bbs.WriteFile("UP/src/SUB/FILE_ID.DIZ", "nested\r\n");
   InSource("arj a -y -r ../NESTED.ARJ SUB/FILE_ID.DIZ README.TXT");
-  EXPECT_EQ(List(ArchiveKind::arj, "UP/NESTED.ARJ").names, (Names{"SUB/FILE_ID.DIZ", "README.TXT"}));
-  EXPECT_EQ(Read(ArchiveKind::arj, "UP/NESTED.ARJ", {"FILE_ID.DIZ"}).error,
-            ArchiveError::notFound);
+  EXPECT_EQ(List(ArchiveKind::arj, "UP/NESTED.ARJ").names,
+            (Names{"SUB/FILE_ID.DIZ", "README.TXT"}));
+  EXPECT_EQ(Read(ArchiveKind::arj, "UP/NESTED.ARJ", {"FILE_ID.DIZ"}).error, ArchiveError::notFound);
   // With a FILE_ID.DIZ of its own before the nested one, that one is read.
   InSource("arj a -y ../BOTH.ARJ FILE_ID.DIZ && arj a -y -r ../BOTH.ARJ SUB/FILE_ID.DIZ");
   EXPECT_EQ(List(ArchiveKind::arj, "UP/BOTH.ARJ").names, (Names{"FILE_ID.DIZ", "SUB/FILE_ID.DIZ"}));
-  EXPECT_EQ(Read(ArchiveKind::arj, "UP/BOTH.ARJ", {"FILE_ID.DIZ"}).bytes, "Line one\r\nLine two\r\n");
+  EXPECT_EQ(Read(ArchiveKind::arj, "UP/BOTH.ARJ", {"FILE_ID.DIZ"}).bytes,
+            "Line one\r\nLine two\r\n");
 }
 
 TEST_F(ArchiveTest, ArjWithMoreThanAThousandMembers) {
   if (!Have("arj")) GTEST_SKIP() << "arj not installed";
   bbs.MakeDir("UP/src/MANY");
   for (int i = 1; i <= 1000; ++i) bbs.WriteFile("UP/src/MANY/F" + std::to_string(i) + ".TXT", "x");
-  InSource("cd MANY && arj a -y ../../MANY.ARJ '*.TXT' && cd .. && arj a -y ../MANY.ARJ FILE_ID.DIZ");
+  InSource(
+      "cd MANY && arj a -y ../../MANY.ARJ '*.TXT' && cd .. && arj a -y ../MANY.ARJ FILE_ID.DIZ");
   const ArchiveListing listing = List(ArchiveKind::arj, "UP/MANY.ARJ");
   EXPECT_EQ(listing.error, ArchiveError::none);
   ASSERT_EQ(listing.names.size(), 1001u);  // "1000) ..." and "1001) FILE_ID.DIZ" included
@@ -411,7 +416,8 @@ TEST_F(ArchiveTest, TruncatedArchivesKeepTheMembersBeforeTheCut) {
   const ArchiveListing listing = List(ArchiveKind::zip, "UP/CUT.ZIP");
   EXPECT_NE(listing.error, ArchiveError::none);
   EXPECT_EQ(listing.names.front(), "FILE_ID.DIZ");
-  EXPECT_EQ(Read(ArchiveKind::zip, "UP/CUT.ZIP", {"FILE_ID.DIZ"}).bytes, "Line one\r\nLine two\r\n");
+  EXPECT_EQ(Read(ArchiveKind::zip, "UP/CUT.ZIP", {"FILE_ID.DIZ"}).bytes,
+            "Line one\r\nLine two\r\n");
   EXPECT_NE(Read(ArchiveKind::zip, "UP/CUT.ZIP", {"NOISE.BIN"}).error, ArchiveError::none);
 }
 
@@ -428,9 +434,15 @@ TEST_F(ArchiveTest, WhatIsNoArchiveOfItsKindGivesNothing) {
     const char* file;
     std::string bytes;
   } cases[] = {
-      {"UP/LZH.ZIP", lzh},          {"UP/ARJ.ZIP", arj},          {"UP/ZIP.LZH", zip},
-      {"UP/ARJ.LZH", arj},          {"UP/ZIP.ARJ", zip},          {"UP/LZH.ARJ", lzh},
-      {"UP/EMPTY.ZIP", ""},         {"UP/EMPTY.LZH", ""},         {"UP/EMPTY.ARJ", ""},
+      {"UP/LZH.ZIP", lzh},
+      {"UP/ARJ.ZIP", arj},
+      {"UP/ZIP.LZH", zip},
+      {"UP/ARJ.LZH", arj},
+      {"UP/ZIP.ARJ", zip},
+      {"UP/LZH.ARJ", lzh},
+      {"UP/EMPTY.ZIP", ""},
+      {"UP/EMPTY.LZH", ""},
+      {"UP/EMPTY.ARJ", ""},
       {"UP/JUNK.ZIP", std::string(5000, 'x')},
       {"UP/TEXT.ARJ", "this is not an archive\r\n"},
       {"UP/SIGN.ZIP", std::string("PK\3\4", 4) + std::string(200, '\xff')},
@@ -485,7 +497,8 @@ TEST_F(ArchiveTest, TenThousandMembersAreListedQuickly) {
   std::vector<std::string> archives = {"UP/MANY.ZIP", "UP/MANY.LZH"};
   if (Have("arj")) {
     bbs.MakeDir("UP/src/MANY");
-    for (int i = 0; i < 10000; ++i) bbs.WriteFile("UP/src/MANY/F" + std::to_string(i) + ".TXT", "x");
+    for (int i = 0; i < 10000; ++i)
+      bbs.WriteFile("UP/src/MANY/F" + std::to_string(i) + ".TXT", "x");
     bbs.WriteFile("UP/src/MANY/FILE_ID.DIZ", "the last member");
     InSource("cd MANY && arj a -y ../../MANY.ARJ '*.TXT' && arj a -y ../../MANY.ARJ FILE_ID.DIZ");
     archives.push_back("UP/MANY.ARJ");

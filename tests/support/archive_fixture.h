@@ -102,8 +102,7 @@ inline std::string Lz5Literals(const std::string& data) {
 
 // The size of the first extended header, then each one followed by the size
 // of the next (0 after the last).
-inline std::string LzhExtendedChain(
-    const std::vector<std::pair<unsigned char, std::string>>& ext) {
+inline std::string LzhExtendedChain(const std::vector<std::pair<unsigned char, std::string>>& ext) {
   auto sizeOf = [&](std::size_t i) {
     return i < ext.size() ? static_cast<std::uint32_t>(ext[i].second.size() + 3) : 0u;
   };
