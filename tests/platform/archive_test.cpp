@@ -154,6 +154,20 @@ TEST_F(ArchiveTest, ArjRunsWithoutAShellAndWithoutArjSw) {
     EXPECT_NE(std::filesystem::path(file).filename(), "OOPS") << file;
 }
 
+// Without the host arj an ARJ archive has no members, and nothing is left.
+TEST_F(ArchiveTest, MissingArjGivesNoMembers) {
+  bbs.WriteFile("UP/GAME.ARJ", std::string("\x60\xea", 2) + std::string(100, 'x'));
+  bbs.MakeDir("EMPTYBIN");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", bbs.Host("EMPTYBIN").c_str(), 1);
+  const ArchiveListing listing = List(ArchiveKind::arj, "UP/GAME.ARJ");
+  const MemberRead read = Read(ArchiveKind::arj, "UP/GAME.ARJ", {"FILE_ID.DIZ"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(listing.names, Names{});
+  EXPECT_EQ(listing.error, ArchiveError::noArchiver);
+  EXPECT_NE(read.error, ArchiveError::none);
+}
+
 // ---- the choice of one member -----------------------------------------------
 
 struct ChoiceCase {
