@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "adding/getf200.h"
-#include "console/keys.h"
+#include "console/state.h"
 #include "editor/descimport.h"
+#include "platform/keys.h"
 #include "platform/scripted_device.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 #include "store/records.h"
 #include "support/synthetic_bbs.h"
 

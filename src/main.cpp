@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/device.h"
 #include "platform/session.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace {
 

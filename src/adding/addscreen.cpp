@@ -3,13 +3,13 @@
 #include <cctype>
 #include <chrono>
 
-#include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 void ShowAddingMemory(State& s) {

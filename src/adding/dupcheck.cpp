@@ -1,16 +1,16 @@
 #include "adding/dupcheck.h"
 
 #include "adding/addscreen.h"
-#include "adding/knownfiles.h"
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
+#include "jobs/known_files.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
 #include "store/records.h"
 
 namespace {
@@ -134,7 +134,7 @@ DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile
   ShowCheckingLine(s);
   Spin(s);
   for (std::int32_t k : RecordsWithPrefix(table, file.entry.name)) {
-    if (k > s.indexCount) break;
+    if (k > s.db.indexCount) break;
     Spin(s);
     ReadIndex(s, k);
     // The table was read at the start of the pass; the record decides.

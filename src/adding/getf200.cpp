@@ -3,17 +3,18 @@
 #include <filesystem>
 
 #include "adding/addscreen.h"
-#include "adding/knownfiles.h"
 #include "adding/listing.h"
 #include "adding/review.h"
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/edhp200.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
+#include "jobs/known_files.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 namespace {

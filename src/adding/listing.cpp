@@ -4,14 +4,15 @@
 #include <sstream>
 
 #include "adding/addscreen.h"
-#include "adding/knownfiles.h"
 #include "adding/review.h"
+#include "console/buffers.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
+#include "jobs/known_files.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "adding/review.h"
 
 #include "adding/addscreen.h"
-#include "adding/knownfiles.h"
-#include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
+#include "jobs/known_files.h"
+#include "platform/cp437.h"
 #include "store/records.h"
 
 namespace {

@@ -8,15 +8,16 @@
 #include <string_view>
 
 #include "config/cfgdraw.h"
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/edhp200.h"
+#include "console/error_window.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/fatal.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/areas.h"
 #include "store/records.h"
 
@@ -61,15 +62,15 @@ void ShowSettingsMissing(State& s) {
 // areaCount as the file holds it. After an edit that wrote nothing this also
 // takes back an area that was counted in advance but never written.
 void CountAreasInFile(State& s) {
-  s.areaCount =
-      static_cast<std::int16_t>(std::min<std::int64_t>(s.areaFile.RoundedCount(), kMaxAreas));
+  s.db.areaCount =
+      static_cast<std::int16_t>(std::min<std::int64_t>(s.db.areaFile.RoundedCount(), kMaxAreas));
 }
 
 // The editor's own handle on the area file (created empty when missing);
 // false, after saying why, when the file cannot be opened or created.
 bool OpenEditorHandle(State& s) {
-  const std::string path = AreaFilePath(s);
-  int error = s.areaFile.Open(HostPathOf(s.dos, path), path, kAreaLength);
+  const std::string path = AreaFilePath(s.cfg);
+  int error = s.db.areaFile.Open(HostPathOf(s.dos, path), path, kAreaLength);
   if (error != 0) {
     ShowErrorWindow(s, std::string("╡ File Error ╞"_cp), "Can't open or create " + path + ":",
                     std::string(std::strerror(error)) + ".");
@@ -103,7 +104,7 @@ void DrawEditorScreen(State& s) {
 void ShowAreaNumbers(State& s, int r) {
   const ColorPair& highlight = s.cfg.Window1Colors.highlight;
   PrintAt(s.con, 5, 14, highlight, FormatNumber("###", r));
-  PrintAt(s.con, 5, 21, highlight, FormatNumber("###", s.areaCount));
+  PrintAt(s.con, 5, 21, highlight, FormatNumber("###", s.db.areaCount));
 }
 
 // The item as the editor shows and offers it: 64 columns, or "Y"/"N".
@@ -129,18 +130,18 @@ void ShowItem(State& s, int item) {
 void StoreItem(State& s, int item, const std::string& typed) {
   switch (item) {
     case kDescription:
-      StoreAreaText(s, typed, AreaField::description);
+      StoreAreaText(s.area, typed, AreaField::description);
       s.currentArea.description = PadRight(typed, kTextWidth);
       break;
     case kListPath: {
       std::string path = UpperCase(typed);
-      StoreAreaText(s, path, AreaField::listPath);
+      StoreAreaText(s.area, path, AreaField::listPath);
       s.currentArea.listPath = PadRight(path, kTextWidth);
       break;
     }
     case kFilesPath: {
       std::string path = NormalizeDirectory(typed);
-      StoreAreaText(s, path, AreaField::filesPath);
+      StoreAreaText(s.area, path, AreaField::filesPath);
       s.currentArea.filesPath = PadRight(path, kTextWidth);
       break;
     }
@@ -184,7 +185,7 @@ bool EditItem(State& s, int item) {
 // The four items in order; writes the area once at the end when anything
 // was entered. True when the record was written.
 bool EditArea(State& s, int r, bool addMode) {
-  if (addMode) StoreAreaText(s, "", AreaField::description);
+  if (addMode) StoreAreaText(s.area, "", AreaField::description);
   for (int item = kDescription; item <= kCdRomFlag; ++item)
     if (EditItem(s, item)) s.ChangesMade = true;
   if (!s.ChangesMade) return false;
@@ -199,25 +200,25 @@ void BrowseAreas(State& s) {
     if (r == 0) r = 1;
     PrintAt(s.con, 25, 1, s.cfg.BarColors.normal, std::string(56, ' '));
     ShowAreaNumbers(s, r);
-    if (s.areaCount >= r) ReadArea(s, r);
+    if (s.db.areaCount >= r) ReadArea(s, r);
     LoadCurrentArea(s);
     for (int item = kDescription; item <= kCdRomFlag; ++item) ShowItem(s, item);
     KeyCode k = GetKey(s, 15, 0, 2, 2, 1);
     s.con.SetPages(2, 2);
     if (k == key::kUp) {
-      r = r == 1 ? s.areaCount : r - 1;
+      r = r == 1 ? s.db.areaCount : r - 1;
     } else if (k == key::kDown) {
-      r = r + 1 > s.areaCount ? 1 : r + 1;
+      r = r + 1 > s.db.areaCount ? 1 : r + 1;
     } else if (k == key::kEnter) {
-      if (s.areaCount == 0) s.areaCount = 1;
+      if (s.db.areaCount == 0) s.db.areaCount = 1;
       if (!EditArea(s, r, false)) CountAreasInFile(s);
-    } else if ((k == 'A' || k == 'a') && s.areaCount == kMaxAreas) {
+    } else if ((k == 'A' || k == 'a') && s.db.areaCount == kMaxAreas) {
       s.con.Beep();
     } else if (k == 'A' || k == 'a') {
       const int shown = r;
       s.currentArea.description = std::string(kTextWidth, ' ');
-      r = s.areaCount + 1;
-      s.areaCount = static_cast<std::int16_t>(r);
+      r = s.db.areaCount + 1;
+      s.db.areaCount = static_cast<std::int16_t>(r);
       ShowAreaNumbers(s, r);
       if (!EditArea(s, r, true)) {
         CountAreasInFile(s);
@@ -242,5 +243,5 @@ void EditAreas(State& s) {
   s.area.bytes.fill(0);
   DrawEditorScreen(s);
   BrowseAreas(s);
-  s.areaFile.Close();
+  s.db.areaFile.Close();
 }

@@ -6,12 +6,12 @@
 
 #include "config/cfgdraw.h"
 #include "config/conf200.h"
-#include "console/cp437.h"
 #include "console/edhp200.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ int AdjustColour(int value, ColourStep direction, int largest, int partner) {
 std::string ColourSetup(State& s) {
   s.con.SetPages(3, 3);
   DrawSetupScreen(s);
-  int& entry = s.configEditor.colourMenuEntry;
+  int& entry = s.colourMenuEntry;
   for (;;) {
     PrintMenuEntry(s, entry, s.cfg.Window2Colors.highlight);
     KeyCode k = GetKey(s, 15, 0, 3, 3, 1);

@@ -1,7 +1,7 @@
 #include "config/cfgdraw.h"
 
+#include "console/state.h"
 #include "console/windows.h"
-#include "shell/state.h"
 
 void DrawMessageWindow(State& s, int workPage, int shownPage, std::string_view line1,
                        std::string_view line2, std::string_view line3) {

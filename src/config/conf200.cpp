@@ -7,13 +7,13 @@
 
 #include "config/ccfg200.h"
 #include "config/cfgdraw.h"
-#include "console/cp437.h"
 #include "console/edhp200.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/records.h"
 
 namespace {
@@ -143,13 +143,13 @@ bool ConfirmLeavingUnsaved(State& s, int error) {
 bool Leave(State& s, bool changed) {
   if (FirstBlankItem(s) != 0 && !ConfirmLeavingWithBlankItems(s)) return false;
   if (!changed) return true;
-  int error = SaveConfig(s);
+  int error = SaveConfig(s.cfg, s.dos);
   return error == 0 || ConfirmLeavingUnsaved(s, error);
 }
 
 void LoadItems(State& s) {
   if (FileExists(s.dos, kConfigFileName) == 0) {
-    LoadConfig(s);
+    LoadConfig(s.cfg, s.dos);
     return;
   }
   for (int item = 1; item <= kConfigItems; ++item) s.cfg.item[item].clear();
@@ -183,7 +183,7 @@ void DrawConfigKeysWindow(State& s) {
 
 void GeneralConfigEditor(State& s) {
   s.con.SetPages(1, 1);
-  s.configEditor.colourMenuEntry = 1;
+  s.colourMenuEntry = 1;
   LoadItems(s);
   DrawConfigWindow(s);
   DrawConfigKeysWindow(s);

@@ -8,10 +8,10 @@
 #include "config/cfgdraw.h"
 #include "config/conf200.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "shell/quit200.h"
-#include "shell/state.h"
 #include "store/areas.h"
 #include "store/lcfg200.h"
 
@@ -51,7 +51,7 @@ constexpr std::array<std::string_view, 6> kAreaFileText = {
 void AskForAreaFile(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 1);
-  PrintAt(s.con, 6, 3, error.normal, " The file " + AreaFilePath(s));
+  PrintAt(s.con, 6, 3, error.normal, " The file " + AreaFilePath(s.cfg));
   for (int i = 0; i < 6; ++i) PrintAt(s.con, 7 + i, 3, error.normal, kAreaFileText[i]);
   PrintAt(s.con, 14, 3, error.normal,
           "                Create a FILECFG.PRO file or ESC to exit.                ");
@@ -70,7 +70,7 @@ void FirstRunSetup(State& s) {
     GeneralConfigEditor(s);
     return;
   }
-  if (FileExists(s.dos, AreaFilePath(s)) != 0) {
+  if (FileExists(s.dos, AreaFilePath(s.cfg)) != 0) {
     AskForAreaFile(s);
     EditAreas(s);
   }

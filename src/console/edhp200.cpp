@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "console/getkey.h"
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/command.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 
 KeyCode GetKey(State& s, int fg, int bg, int workPage, int shownPage, int shellEnabled) {
   for (;;) {
@@ -45,6 +44,6 @@ void HaltProgram(State& s) {
   s.con.PrintLine("│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │"_cp);
   s.con.PrintLine("+---------------------------------------------------------------+");
   device::ReadKey(s.con);
-  CloseAllFiles(s);
+  CloseDatabase(s.db);
   device::EndProgram(1);
 }

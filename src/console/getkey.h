@@ -1,7 +1,7 @@
 // The key reader and the Alt+D exit to the command interpreter.
 #pragma once
 
-#include "console/keys.h"
+#include "platform/keys.h"
 
 struct State;
 

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "console/getkey.h"
-#include "console/keys.h"
+#include "console/state.h"
 #include "platform/device.h"
-#include "shell/state.h"
+#include "platform/keys.h"
 
 namespace {
 

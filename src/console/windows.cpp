@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "console/colors.h"
+#include "store/colors.h"
 
 struct Console;
 

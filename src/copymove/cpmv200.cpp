@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
 #include "copymove/nameindex.h"
 #include "copymove/offline.h"
 #include "fsys/fsys.h"
 #include "platform/clock.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
 #include "store/records.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
-#include "shell/state.h"
 
 namespace {
 

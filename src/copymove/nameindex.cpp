@@ -4,10 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/buffers.h"
+#include "console/state.h"
 #include "fsys/fsys.h"
-#include "shell/fatal.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
 #include "store/records.h"
 
 namespace {
@@ -16,10 +15,10 @@ namespace {
 // file read as zeros, as a record read would give them.
 std::string ReadIndexRecords(State& s) {
   std::ifstream in(HostPathOf(s.dos, kIndexFileName), std::ios::binary);
-  if (!in) FatalFileError(s, kIndexFileName, errno != 0 ? errno : EIO);
+  if (!in) EndOnFileError(s, FileError{kIndexFileName, errno != 0 ? errno : EIO});
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) FatalFileError(s, kIndexFileName, EIO);
-  bytes.resize(static_cast<std::size_t>(s.indexCount) * kIndexLength, '\0');
+  if (in.bad()) EndOnFileError(s, FileError{kIndexFileName, EIO});
+  bytes.resize(static_cast<std::size_t>(s.db.indexCount) * kIndexLength, '\0');
   return bytes;
 }
 
@@ -27,11 +26,11 @@ std::string ReadIndexRecords(State& s) {
 
 NameIndex BuildNameIndex(State& s) {
   NameIndex index;
-  if (s.indexCount <= 0) return index;
+  if (s.db.indexCount <= 0) return index;
   const std::string bytes = ReadIndexRecords(s);
-  index.masterRecordOf.reserve(static_cast<std::size_t>(s.indexCount));
+  index.masterRecordOf.reserve(static_cast<std::size_t>(s.db.indexCount));
   IndexRecord record;
-  for (std::int32_t k = 0; k < s.indexCount; ++k) {
+  for (std::int32_t k = 0; k < s.db.indexCount; ++k) {
     DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * kIndexLength, record);
     if (IsDeletedName(record.name)) continue;
     // A damaged entry numbering no record at all is read as record 1, like 0.

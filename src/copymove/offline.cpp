@@ -4,9 +4,9 @@
 
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 namespace {

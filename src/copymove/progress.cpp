@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 
 namespace {
 

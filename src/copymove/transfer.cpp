@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "console/state.h"
 #include "copymove/copymove_run.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 namespace {
@@ -132,8 +132,7 @@ bool HasRoomFor(State& s, std::string_view destination, std::int32_t size) {
   const std::string drive = destination.size() >= 2 && destination[1] == ':'
                                 ? UpperCase(destination.substr(0, 3))
                                 : CurrentDrive(s.dos);
-  const std::int64_t free =
-      s.copyMove.fixedDiskFree ? *s.copyMove.fixedDiskFree : DiskFree(s.dos, drive);
+  const std::int64_t free = s.fixedDiskFree ? *s.fixedDiskFree : DiskFree(s.dos, drive);
   return free - size > 1000;
 }
 

@@ -2,15 +2,15 @@
 
 #include "adding/addscreen.h"
 #include "adding/getf200.h"
-#include "adding/knownfiles.h"
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "editor/descimport.h"
-#include "shell/state.h"
+#include "jobs/known_files.h"
+#include "platform/cp437.h"
 #include "store/areas.h"
-#include "store/masterdb.h"
 #include "store/records.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct NewRecordPlace {
 void AppendNewRecords(State& s, const NewRecordPlace& place) {
   s.ChangesMade = true;
   for (NewFileEntry& entry : s.adding.newFiles) {
-    const std::int32_t n = s.indexCount + 1;
+    const std::int32_t n = s.db.indexCount + 1;
     if (place.importDescriptions) {
       std::string buffer(512, ' ');
       ImportArchiveDescription(s, entry, s.adding.scanDirectory, buffer);
@@ -46,7 +46,7 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
     WriteDescription(s, n);
     WriteMaster(s, n);
     WriteIndex(s, n);
-    s.indexCount = n;
+    s.db.indexCount = n;
   }
   s.adding.newFiles.clear();
   s.adding.newFileCount = 0;
@@ -56,7 +56,7 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
 void ShowIndexCount(State& s) {
   const int shown = s.con.shownPage;
   s.con.SetPages(2, shown);
-  PrintAt(s.con, 3, 65, s.cfg.Window1Colors.highlight, FormatNumber("##########", s.indexCount));
+  PrintAt(s.con, 3, 65, s.cfg.Window1Colors.highlight, FormatNumber("##########", s.db.indexCount));
 }
 
 void ReportAdded(State& s, std::int32_t added) {
@@ -108,7 +108,7 @@ void ImportAllAreas(State& s) {
   PassIndexTable(s);
   s.adding.keepIndexTable = true;
   for (AddSource source : {AddSource::listing, AddSource::directory}) {
-    for (int a = 1; a <= s.areaCount; ++a) {
+    for (int a = 1; a <= s.db.areaCount; ++a) {
       ReadArea(s, a);
       LoadCurrentArea(s);
       s.adding.kind = AddKind::areaImport;

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/areas.h"
 
 namespace {
@@ -59,7 +60,7 @@ void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
 // record is read afresh so every other byte goes back as the file holds it.
 void RewriteAreaText(State& s, int area, std::string_view text, AreaField field) {
   ReadArea(s, area);
-  StoreAreaText(s, PadRight(text, 64), field);
+  StoreAreaText(s.area, PadRight(text, 64), field);
   WriteArea(s, area);
 }
 
@@ -124,13 +125,13 @@ void ChooseArea(State& s, bool pathField) {
     KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
     if (k == key::kUp || k == key::kDown) {
       int n = chosen.number + (k == key::kUp ? -1 : 1);
-      if (n < 0) n = s.areaCount;
-      if (n > s.areaCount) n = 0;
+      if (n < 0) n = s.db.areaCount;
+      if (n > s.db.areaCount) n = 0;
       chosen = LoadChosen(s, n);
     } else if (k == key::kEnter) {
       AssignChosen(s, chosen, pathField);
       return;
-    } else if ((k == 'E' || k == 'e') && chosen.number >= 1 && chosen.number <= s.areaCount) {
+    } else if ((k == 'E' || k == 'e') && chosen.number >= 1 && chosen.number <= s.db.areaCount) {
       if (pathField) {
         RewritePath(s, chosen);
       } else {

@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "adding/adding_state.h"
-#include "console/cp437.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "fsys/fsys.h"
 #include "platform/command.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/datafile.h"
 #include "store/records.h"
 

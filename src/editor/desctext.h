@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 
 struct DescriptionEdit {
   std::string text;  // 495 characters

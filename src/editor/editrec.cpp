@@ -2,15 +2,15 @@
 
 #include <charconv>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/areachoice.h"
 #include "editor/fbed200.h"
 #include "editor/formdraw.h"
 #include "editor/globchg.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "editor/fbed200.h"
 
-#include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/desctext.h"
 #include "editor/formdraw.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "viewer/varcfile.h"
 
 namespace {

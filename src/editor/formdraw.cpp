@@ -3,9 +3,9 @@
 #include "console/edhp200.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
-#include "shell/state.h"
 
 std::int32_t RecordNumberOf(const IndexRecord& index) {
   return index.masterRecord > 0 ? index.masterRecord : 1;

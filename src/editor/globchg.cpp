@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "console/buffers.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "shell/fatal.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
 
 namespace {
 
@@ -41,11 +40,11 @@ void GlobalPathChange(State& s) {
 
   // One read of the index and of the master file; only the records that
   // change are written back, each with every other byte as the file holds it.
-  const std::string index = ReadLeadingRecords(s, s.indexFile, s.indexCount);
-  std::int64_t masterRecords = s.masterFile.RoundedCount();
-  std::string master = ReadLeadingRecords(s, s.masterFile, masterRecords);
+  const std::string index = ReadLeadingRecords(s, s.db.indexFile, s.db.indexCount);
+  std::int64_t masterRecords = s.db.masterFile.RoundedCount();
+  std::string master = ReadLeadingRecords(s, s.db.masterFile, masterRecords);
   std::uint8_t record[kMasterLength];
-  for (std::int32_t i = 1; i <= s.indexCount; ++i) {
+  for (std::int32_t i = 1; i <= s.db.indexCount; ++i) {
     IndexRecord entry;
     DecodeIndex(reinterpret_cast<const std::uint8_t*>(index.data()) + (i - 1) * kIndexLength,
                 entry);
@@ -57,8 +56,8 @@ void GlobalPathChange(State& s) {
     if (TrimRight(path) != oldPath || path == newPath) continue;
     std::memcpy(bytes + kPathOffset, newPath.data(), kPathWidth);
     std::memcpy(record, bytes, kMasterLength);
-    int err = s.masterFile.Write(m, record);
-    if (err != 0) FatalFileError(s, s.masterFile.name(), err);
+    int err = s.db.masterFile.Write(m, record);
+    if (err != 0) EndOnFileError(s, FileError{s.db.masterFile.name(), err});
   }
 
   ReadIndex(s, s.editor.position);

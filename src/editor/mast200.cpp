@@ -1,17 +1,17 @@
 #include "editor/mast200.h"
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/addcmds.h"
 #include "editor/editrec.h"
 #include "editor/formdraw.h"
 #include "editor/search.h"
 #include "maintenance/sort200.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/areas.h"
-#include "store/masterdb.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ void ShowRecordValues(State& s) {
   s.con.Locate(3, 51);
   s.con.Print(SizeText(s.editor.position));
   s.con.Locate(3, 65);
-  s.con.Print(SizeText(s.indexCount));
-  bool empty = s.indexCount <= 0;
+  s.con.Print(SizeText(s.db.indexCount));
+  bool empty = s.db.indexCount <= 0;
   PrintValue(s, 4, kValueColumn, empty ? "" : s.currentArea.description, 64);
   PrintValue(s, 5, kValueColumn, empty ? "" : s.master.path, 64);
   std::string name = IsDeletedName(s.master.name) ? "Deleted!    " : s.master.name;
@@ -91,20 +91,20 @@ void LeaveEditor(State& s) {
 
 void StepUp(State& s) {
   std::int32_t& k = s.editor.position;
-  if (--k < 1) k = s.indexCount;
+  if (--k < 1) k = s.db.indexCount;
   if (k < 1) k = 1;
 }
 
 void StepDown(State& s) {
   std::int32_t& k = s.editor.position;
-  if (++k > s.indexCount) k = 1;
+  if (++k > s.db.indexCount) k = 1;
 }
 
 // Acts on one key of the browser; false when the sysop leaves.
 bool ActOnKey(State& s, KeyCode k) {
   // Delete, Edit and Search need a record: on an empty database they would
   // write records the index does not count, or search for ever.
-  bool haveRecord = s.indexCount > 0;
+  bool haveRecord = s.db.indexCount > 0;
   switch (k) {
     case key::kUp:
       StepUp(s);
@@ -151,7 +151,7 @@ void LoadShownRecord(State& s) {
   if (area == 0) {
     s.currentArea.filesPath = PadRight("None", 64);
     s.currentArea.description = PadRight("None", 64);
-  } else if (area < 0 || area > s.areaCount) {
+  } else if (area < 0 || area > s.db.areaCount) {
     // A damaged index entry: there is no such area record to read.
     s.currentArea.filesPath = std::string(64, ' ');
     s.currentArea.description = std::string(64, ' ');
@@ -180,7 +180,7 @@ void RunMasterEditor(State& s) {
     ShowBrowseKeys(s);
     LoadShownRecord(s);
     ShowRecordValues(s);
-    if (s.indexCount <= 0 && OfferImport(s)) {
+    if (s.db.indexCount <= 0 && OfferImport(s)) {
       s.editor.position = 1;
       continue;
     }

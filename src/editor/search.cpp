@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/areas.h"
-#include "store/masterdb.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ bool PromptForText(State& s, char kind) {
 
 // The upper-cased description of every area, for kind A; index 0 is "NONE".
 std::vector<std::string> AreaTexts(State& s) {
-  std::vector<std::string> texts(static_cast<std::size_t>(s.areaCount) + 1);
+  std::vector<std::string> texts(static_cast<std::size_t>(s.db.areaCount) + 1);
   texts[0] = "NONE";
-  for (int a = 1; a <= s.areaCount; ++a) {
+  for (int a = 1; a <= s.db.areaCount; ++a) {
     ReadArea(s, a);
     texts[a] = UpperCase(s.area.Text(AreaField::description));
   }
@@ -131,10 +131,10 @@ void RunSearch(State& s) {
   const char kind = s.editor.searchKind;
   const std::string text = s.editor.searchText;
   SearchData data;
-  data.index = ReadLeadingRecords(s, s.indexFile, s.indexCount);
+  data.index = ReadLeadingRecords(s, s.db.indexFile, s.db.indexCount);
   if (kind != 'A') {
-    data.masterRecords = s.masterFile.RoundedCount();
-    data.master = ReadLeadingRecords(s, s.masterFile, data.masterRecords);
+    data.masterRecords = s.db.masterFile.RoundedCount();
+    data.master = ReadLeadingRecords(s, s.db.masterFile, data.masterRecords);
   } else {
     data.areaTexts = AreaTexts(s);
   }
@@ -144,7 +144,7 @@ void RunSearch(State& s) {
   do {
     s.con.Locate(20, 24);
     AdvanceSpinner(s);
-    if (++p > s.indexCount) p = 1;
+    if (++p > s.db.indexCount) p = 1;
     found = Matches(data, kind, text, p);
   } while (!found && p != k);
   // The buffers hold the last record examined, as a record-by-record search leaves them.
@@ -161,7 +161,7 @@ void RunSearch(State& s) {
 }  // namespace
 
 void SearchRecords(State& s) {
-  if (s.indexCount <= 0) {
+  if (s.db.indexCount <= 0) {
     s.con.Beep();
     return;
   }

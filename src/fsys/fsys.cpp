@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "store/records.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "lists/allf200.h"
 
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
+#include "jobs/lists_database.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
 #include "lists/files_bbs.h"
-#include "lists/lists_database.h"
 #include "lists/missing_database.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ bool RunChoice(State& s, MenuChoice choice) {
 void RunListsMenu(State& s) {
   WarnIfMasterFileMissing(s);
   s.lists = ListsState{};
-  LoadListsDatabase(s, s.lists.db);
+  EndOnFileError(s, LoadListsDatabase(s.db, s.lists.db));
   ShowAreaTotalsWindow(s);
   for (;;) {
     DrawListsMenu(s);

@@ -1,10 +1,10 @@
 #include "lists/area_totals.h"
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "lists/lists_database.h"
+#include "jobs/lists_database.h"
+#include "platform/cp437.h"
 #include "shell/scrn200.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -58,10 +58,10 @@ std::int64_t AddKbytes(std::int64_t kbytes, std::int32_t size) {
 
 void ComputeAreaTotals(State& s) {
   ListsState& lists = s.lists;
-  lists.areaTotals.assign(static_cast<std::size_t>(s.areaCount) + 1, AreaTotals{});
+  lists.areaTotals.assign(static_cast<std::size_t>(s.db.areaCount) + 1, AreaTotals{});
   lists.grandTotals = AreaTotals{};
   const std::int16_t startPhase = s.SpinnerPhase;
-  for (int a = 1; a <= s.areaCount; ++a) {
+  for (int a = 1; a <= s.db.areaCount; ++a) {
     StepSpinner(s);
     AreaTotals& totals = lists.areaTotals[a];
     int sinceProgress = 0;
@@ -74,9 +74,9 @@ void ComputeAreaTotals(State& s) {
     }
     AddTo(lists.grandTotals, totals);
   }
-  if (s.areaCount > 0 && s.indexCount > 0) ShowMemoryFigures(s, s.cfg.BarColors.highlight);
+  if (s.db.areaCount > 0 && s.db.indexCount > 0) ShowMemoryFigures(s, s.cfg.BarColors.highlight);
   s.SpinnerPhase = SpinnerPhaseAfter(
-      startPhase, static_cast<std::int64_t>(s.areaCount) * (1 + std::int64_t{s.indexCount}));
+      startPhase, static_cast<std::int64_t>(s.db.areaCount) * (1 + std::int64_t{s.db.indexCount}));
 }
 
 void ShowAreaTotalsWindow(State& s) {

@@ -3,14 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "lists/cdrom_question.h"
 #include "lists/freq_directories.h"
 #include "lists/list_layout.h"
 #include "lists/list_output.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/datafile.h"
 #include "store/records.h"
 
@@ -132,7 +133,7 @@ std::string ListFileName(State& s, const KindTexts& texts) {
 void WriteCatalogueList(State& s, ListKind kind, ReplacementFile& file) {
   const KindTexts& texts = TextsOf(kind);
   std::string& out = file.buffer();
-  for (int a = 1; a <= s.areaCount; ++a) {
+  for (int a = 1; a <= s.db.areaCount; ++a) {
     ReadArea(s, a);
     LoadCurrentArea(s);
     if (a == 1) AppendListHeader(s, out, texts.title);

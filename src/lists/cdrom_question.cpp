@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "console/buffers.h"
 #include "console/getkey.h"
-#include "shell/state.h"
+#include "console/state.h"
 
 namespace {
 
 bool AnyCdRomArea(State& s) {
-  for (int a = 1; a <= s.areaCount; ++a) {
+  for (int a = 1; a <= s.db.areaCount; ++a) {
     ReadArea(s, a);
     if (IsCdRomArea(s.area.cdRom())) return true;
   }

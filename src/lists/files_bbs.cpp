@@ -2,13 +2,14 @@
 
 #include <cctype>
 
+#include "console/buffers.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "lists/list_directory.h"
 #include "lists/list_layout.h"
 #include "lists/list_output.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 namespace {
@@ -18,15 +19,6 @@ namespace {
 std::string DirectoryOf(const std::string& path) {
   int last = FindCharFromRight(path, "\\", 1);
   return last < 0 ? std::string() : path.substr(0, static_cast<std::size_t>(last));
-}
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 void ShowStartMessage(State& s) {
@@ -63,7 +55,7 @@ void ShowAreaMessage(State& s) {
 bool KeepBackup(State& s, const std::string& listPath, const std::string& directory) {
   if (FileExists(s.dos, listPath) != 0) return true;
   std::string backup = directory + "FILES.BAK";
-  if (SameNameIgnoringCase(backup, listPath)) return true;  // the listing is its own backup
+  if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
   if (KeepAsBackup(s.dos, listPath, backup) == 0) return true;
   ShowListError(s, "Can't keep " + listPath + " as " + backup + ".",
                 "The old listing is kept unchanged.");
@@ -129,7 +121,7 @@ bool WriteAreaListing(State& s, int area) {
 
 FilesBbsOutcome WriteFilesBbsAll(State& s) {
   ShowStartMessage(s);
-  for (int a = 1; a <= s.areaCount; ++a) {
+  for (int a = 1; a <= s.db.areaCount; ++a) {
     if (!WriteAreaListing(s, a)) return FilesBbsOutcome::EndLists;
   }
   return FilesBbsOutcome::Written;

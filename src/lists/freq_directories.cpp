@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/state.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
 #include "store/records.h"
 
 namespace {

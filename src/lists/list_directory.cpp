@@ -1,9 +1,9 @@
 #include "lists/list_directory.h"
 
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "console/template.h"
-#include "lists/lists_state.h"
 #include "platform/clock.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/records.h"
 
 namespace {
@@ -106,15 +105,4 @@ std::string AvailabilityText(char availability) {
       // Any other code is shown as itself, right-aligned like the others.
       return std::string(7, ' ') + availability;
   }
-}
-
-std::string_view DescriptionLine(std::string_view description, int k) {
-  return description.substr(static_cast<std::size_t>(k - 1) * kDescriptionLineWidth,
-                            kDescriptionLineWidth);
-}
-
-bool IsBlankLine(std::string_view line) {
-  static const std::string kBlank(kDescriptionLineWidth, ' ');
-  if (line.size() == kBlank.size()) return line == kBlank;
-  return line.find_first_not_of(' ') == std::string_view::npos;
 }

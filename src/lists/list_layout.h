@@ -26,8 +26,3 @@ void AppendAreaFrame(State& s, std::string& out, std::string_view prefix,
 
 // The eight characters that stand for an availability in a file entry.
 std::string AvailabilityText(char availability);
-
-// Description line k (1-11) of a 495-character description.
-std::string_view DescriptionLine(std::string_view description, int k);
-// True when a description line holds nothing but blanks.
-bool IsBlankLine(std::string_view line);

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/cp437.h"
+#include "console/error_window.h"
+#include "console/state.h"
 #include "fsys/fsys.h"
-#include "shell/fatal.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/datafile.h"
 
 void ShowListError(State& s, const std::string& line1, const std::string& line2) {

@@ -1,10 +1,10 @@
 #include "lists/missing_database.h"
 
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
 
 void WarnIfMasterFileMissing(State& s) {
   if (FileExists(s.dos, kMasterFileName) == 0) return;

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "store/records.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cctype>
 
-#include "console/cp437.h"
 #include "platform/archive.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
-#include "store/records.h"
+#include "platform/text.h"
 
 namespace {}  // namespace
 

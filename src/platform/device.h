@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace device {
 
 // Shows the console's shown page and cursor; only cells that changed since
 // the last presentation reach the terminal.
-void Present(const Console& con);
+void Present(const Screen& con);
 
 // Presents, then waits for one key and returns its code.
-KeyCode ReadKey(Console& con);
+KeyCode ReadKey(Screen& con);
 
 void Beep();
 

@@ -25,11 +25,11 @@ void PushText(const std::string& text) {
 
 namespace device {
 
-void Present(const Console&) {
+void Present(const Screen&) {
   ++scripted::Current().presents;
 }
 
-KeyCode ReadKey(Console& con) {
+KeyCode ReadKey(Screen& con) {
   scripted::Script& s = scripted::Current();
   const int shown = con.shownPage;
   s.waits.push_back(

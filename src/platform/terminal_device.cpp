@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
 
 namespace {
@@ -136,7 +136,7 @@ void ShowTooSmallNotice() {
 
 namespace device {
 
-void Present(const Console& con) {
+void Present(const Screen& con) {
   Terminal& t = Term();
   OpenTerminal();
   if (t.suspended) return;
@@ -172,7 +172,7 @@ void Present(const Console& con) {
 }
 
 // Reads one decoded key, translating terminal keys into key codes.
-KeyCode DecodeKey(Console& con) {
+KeyCode DecodeKey(Screen& con) {
   Terminal& t = Term();
   for (;;) {
     wint_t ch = 0;
@@ -239,7 +239,7 @@ KeyCode DecodeKey(Console& con) {
   }
 }
 
-KeyCode ReadKey(Console& con) {
+KeyCode ReadKey(Screen& con) {
   Present(con);
   con.lastPresent = std::chrono::steady_clock::now();
   return DecodeKey(con);

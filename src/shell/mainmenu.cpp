@@ -5,16 +5,16 @@
 
 #include "config/acfg200.h"
 #include "config/conf200.h"
-#include "console/cp437.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "copymove/cpmv200.h"
 #include "editor/mast200.h"
 #include "lists/allf200.h"
 #include "maintenance/idxr200.h"
 #include "maintenance/sort200.h"
+#include "platform/cp437.h"
 #include "shell/quit200.h"
-#include "shell/state.h"
 
 namespace {
 

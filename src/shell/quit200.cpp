@@ -1,8 +1,8 @@
 #include "shell/quit200.h"
 
+#include "console/state.h"
 #include "platform/device.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 void QuitProgram(State& s) {
   CloseAllFiles(s);

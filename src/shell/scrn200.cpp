@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "console/template.h"
+#include "platform/cp437.h"
 #include "platform/memory.h"
-#include "shell/state.h"
 
 namespace {
 

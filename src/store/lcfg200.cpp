@@ -4,7 +4,6 @@
 #include <string>
 
 #include "fsys/fsys.h"
-#include "shell/state.h"
 #include "store/datafile.h"
 #include "store/records.h"
 
@@ -70,10 +69,9 @@ void DeriveConfigValues(Config& c) {
   if (c.BbsDirectory.empty() || c.BbsDirectory.back() != '\\') c.BbsDirectory += '\\';
 }
 
-void LoadConfig(State& s) {
-  Config& c = s.cfg;
+void LoadConfig(Config& c, const DosSystem& dos) {
   for (int i = 1; i <= kConfigItems; ++i) c.item[i].clear();
-  std::ifstream in(HostPathOf(s.dos, kConfigFileName), std::ios::binary);
+  std::ifstream in(HostPathOf(dos, kConfigFileName), std::ios::binary);
   std::string line;
   for (int n = 1; n <= kConfigItems && std::getline(in, line); ++n) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -92,9 +90,9 @@ void LoadConfig(State& s) {
   DeriveConfigValues(c);
 }
 
-int SaveConfig(State& s) {
+int SaveConfig(const Config& config, const DosSystem& dos) {
   std::string bytes;
   for (int i = 1; i <= kConfigItems; ++i)
-    bytes += PadRight(s.cfg.item[i], kConfigLineWidth) + "\r\n";
-  return ReplaceFileContents(HostPathOf(s.dos, kConfigFileName), bytes);
+    bytes += PadRight(config.item[i], kConfigLineWidth) + "\r\n";
+  return ReplaceFileContents(HostPathOf(dos, kConfigFileName), bytes);
 }

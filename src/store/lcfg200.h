@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/colors.h"
-
-struct State;
+#include "platform/drives.h"
+#include "store/colors.h"
 
 inline constexpr const char* kConfigFileName = "CORVANTI.CNF";
 inline constexpr int kConfigItems = 11;
@@ -38,11 +37,11 @@ std::string MakeColorLine(Config& config);
 // exists). Colour numbers outside 0-15 (foreground) or 0-7 (background) are
 // taken modulo 16 and 8, so a hand-edited file can never give an attribute
 // that spills into the blink bit or another colour field.
-void LoadConfig(State& s);
+void LoadConfig(Config& config, const DosSystem& dos);
 
 // Writes CORVANTI.CNF (11 lines of 64 characters, CR LF) through a temporary
 // file and a rename. Returns 0 or the errno value of the failure.
-int SaveConfig(State& s);
+int SaveConfig(const Config& config, const DosSystem& dos);
 
 // Recomputes SoftwareName and BbsDirectory from items 3 and 7.
 void DeriveConfigValues(Config& config);

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/cp437.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/records.h"
 
 namespace {

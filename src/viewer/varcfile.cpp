@@ -5,15 +5,15 @@
 #include <fstream>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/keyin.h"
+#include "console/state.h"
 #include "console/template.h"
 #include "console/windows.h"
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
 #include "platform/command.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
-#include "shell/state.h"
 #include "store/records.h"
 #include "viewer/plainname.h"
 #include "viewer/textview.h"

@@ -6,6 +6,7 @@
 
 #include "adding/adding_fixture.h"
 #include "adding/getf200.h"
+#include "console/buffers.h"
 #include "store/areas.h"
 
 namespace {

@@ -46,8 +46,8 @@ TEST_F(FirstRunTest, AFirstStartInAnEmptyDirectoryLeadsToTheMainMenu) {
   EXPECT_EQ(RowText(waits[areaWindow].page, 6, 3, 28), " The file C:\\BBS\\FILECFG.PRO");
   EXPECT_TRUE(bbs.Exists("CORV/CORVANTI.CNF"));
   EXPECT_EQ(bbs.ReadFile("BBS/FILECFG.PRO"), "");
-  EXPECT_EQ(bbs.s().areaCount, 0);
-  EXPECT_TRUE(bbs.s().areaFile.IsOpen());
+  EXPECT_EQ(bbs.s().db.areaCount, 0);
+  EXPECT_TRUE(bbs.s().db.areaFile.IsOpen());
 }
 
 TEST_F(FirstRunTest, TheConfigurationWindow) {
@@ -72,7 +72,7 @@ TEST_F(FirstRunTest, TheConfigurationWindow) {
 
 TEST_F(FirstRunTest, TheAreaFileWindow) {
   WriteConfigOnly("C:\\BBS");
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   scripted::PushKeys({'n', 'c'});
   ASSERT_TRUE(RunUntilKeysRunOut([&] { FirstRunSetup(bbs.s()); }));
   const Page& p = scripted::Current().waits[0].page;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "support/test_bbs.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
 #include "console/edhp200.h"
+#include "platform/cp437.h"
 #include "support/test_bbs.h"
 
 namespace {

@@ -247,7 +247,7 @@ TEST_F(CopyMoveTest, FreeSpaceBoundary) {
     std::filesystem::remove(bbs.Host("FILES/LATER.ZIP"));
     scripted::Current().waits.clear();
     WriteDatabase({OnLine("ROOM.ZIP", std::string(1234, 'r')), OnLine("LATER.ZIP", "l")});
-    bbs.s().copyMove.fixedDiskFree = c.free;
+    bbs.s().fixedDiskFree = c.free;
     const bool roomFirst = SourceOrder().front() == "ROOM.ZIP";
     std::vector<KeyCode> keys = {'c', 'n', kEsc, ' '};
     ASSERT_TRUE(Run(keys));

@@ -1,8 +1,8 @@
 // The record browser: the form, stepping, deleting, the empty database and leaving.
 #include <gtest/gtest.h>
 
+#include "console/state.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 
 namespace {
 

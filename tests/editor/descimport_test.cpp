@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "adding/adding_state.h"
+#include "console/state.h"
 #include "support/archive_fixture.h"
 #include "support/test_bbs.h"
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "console/state.h"
 #include "editor/desctext.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 
 namespace {
 

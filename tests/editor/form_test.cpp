@@ -2,9 +2,9 @@
 // rewrites of FILECFG.PRO, the typed fields, the toggle and the save prompt.
 #include <gtest/gtest.h>
 
+#include "console/state.h"
 #include "editor/editrec.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "jobs/lists_database.h"
 #include "lists/allf200.h"
 #include "lists/area_totals.h"
-#include "lists/lists_database.h"
 #include "lists_fixture.h"
 
 namespace {
@@ -212,7 +212,7 @@ TEST_F(FilesBbsTest, ProgressWindowShowsTheAreaBeingWritten) {
   WriteDatabase(bbs, {});
   bbs.StartCycle();
   State& s = bbs.s();
-  LoadListsDatabase(s, s.lists.db);
+  ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
   ASSERT_EQ(WriteFilesBbsAll(s), FilesBbsOutcome::Written);
   const Page& page = s.con.pages[0];

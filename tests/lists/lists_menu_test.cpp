@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "jobs/lists_database.h"
 #include "lists/allf200.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
-#include "lists/lists_database.h"
 #include "lists_fixture.h"
 
 namespace {
@@ -122,7 +122,7 @@ TEST_F(ListsMenuTest, CatalogueListShowsItsProgressMessage) {
   bbs.WriteAreas({{"Area", "C:\\BBS\\A\\FILES.BBS", "C:\\FILES\\A\\", '1'}});
   bbs.StartCycle();
   State& s = bbs.s();
-  LoadListsDatabase(s, s.lists.db);
+  ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
   scripted::PushKeys({'y'});
   MakeCatalogueList(s, ListKind::OnLine);

@@ -114,7 +114,7 @@ TEST_F(SortEquivalenceTest, IndexRecreationMatchesTheNestedScan) {
     Load(expected);
     RebuildIndex(s());
     literal::RebuildIndex(expected);
-    ASSERT_EQ(s().indexCount, expected.indexCount) << "seed " << seed;
+    ASSERT_EQ(s().db.indexCount, expected.indexCount) << "seed " << seed;
     ASSERT_EQ(IndexFile(), expected.index) << "seed " << seed;
     ASSERT_EQ(MasterFile(), expected.master) << "seed " << seed;
   }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "platform/session.h"
 #include "shell/scrn200.h"
 #include "shell/startup.h"
@@ -82,7 +82,7 @@ TEST_F(MainMenuTest, EscAndQuitEndTheProgramOnACleanPage) {
     const Console& con = bbs.s().con;
     EXPECT_EQ(con.shownPage, 0);
     for (const Cell& c : con.pages[0]) ASSERT_EQ(c, (Cell{' ', 7}));
-    EXPECT_FALSE(bbs.s().masterFile.IsOpen());
+    EXPECT_FALSE(bbs.s().db.masterFile.IsOpen());
     bbs.StartCycle();
   }
 }

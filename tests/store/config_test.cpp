@@ -23,7 +23,7 @@ class ConfigTest : public ::testing::Test {
  protected:
   void Load(const std::string& bytes) {
     bbs.WriteFile("CORV/CORVANTI.CNF", bytes);
-    LoadConfig(bbs.s());
+    LoadConfig(bbs.s().cfg, bbs.s().dos);
   }
   Config& cfg() { return bbs.s().cfg; }
   TestBbs bbs;
@@ -34,12 +34,12 @@ TEST_F(ConfigTest, DefaultFileIs726BytesAndReloadsToTheDefaults) {
   EXPECT_EQ(MakeColorLine(cfg()), kDefaultColorLine);
   for (int i = 1; i <= 10; ++i) cfg().item[i] = "";
   cfg().item[11] = MakeColorLine(cfg());
-  ASSERT_EQ(SaveConfig(bbs.s()), 0);
+  ASSERT_EQ(SaveConfig(bbs.s().cfg, bbs.s().dos), 0);
   std::string bytes = bbs.ReadFile("CORV/CORVANTI.CNF");
   EXPECT_EQ(bytes.size(), 726u);
   EXPECT_EQ(bytes.substr(660), Line(kDefaultColorLine));
   cfg().BarColors = {{1, 2}, {3, 4}};
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   EXPECT_EQ(MakeColorLine(cfg()), kDefaultColorLine);
 }
 
@@ -49,9 +49,9 @@ TEST_F(ConfigTest, ItemsRoundTripAndDeriveValues) {
   EXPECT_EQ(cfg().item[1], "Jane");
   EXPECT_EQ(cfg().SoftwareName, "ProBoard");
   EXPECT_EQ(cfg().BbsDirectory, "C:\\BBS\\");
-  ASSERT_EQ(SaveConfig(bbs.s()), 0);
+  ASSERT_EQ(SaveConfig(bbs.s().cfg, bbs.s().dos), 0);
   Config before = cfg();
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   for (int i = 1; i <= 11; ++i) EXPECT_EQ(cfg().item[i], before.item[i]) << i;
 }
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/cp437.h"
 #include "fsys/fsys.h"
+#include "platform/cp437.h"
 #include "shell/startup.h"
 #include "store/lcfg200.h"
 

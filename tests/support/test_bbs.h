@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "console/state.h"
 #include "platform/scripted_device.h"
-#include "shell/state.h"
 
 class TestBbs {
  public:

@@ -9,7 +9,17 @@
 #include <string_view>
 #include <vector>
 
-struct State;
+#include "store/database.h"
+
+// The files and thousands of bytes of an area (or of all areas): on-line
+// means availability "+", off-line everything else. The kilobyte sums are
+// kept in 64 bits so that a huge database cannot overflow them.
+struct AreaTotals {
+  std::int32_t onLineFiles = 0;
+  std::int64_t onLineKbytes = 0;
+  std::int32_t offLineFiles = 0;
+  std::int64_t offLineKbytes = 0;
+};
 
 struct ListsDatabase {
   std::string master;       // CORVDATA.BBS, padded with zeros to whole records
@@ -40,8 +50,8 @@ inline bool HasLine(const ListedFile& f, int k) {
 }
 
 // Reads the index, master and description files whole and groups the index
-// by area. A file that cannot be read ends the program with its error window.
-void LoadListsDatabase(State& s, ListsDatabase& db);
+// by area; a file removed since it was opened holds no records.
+FileError LoadListsDatabase(const Database& files, ListsDatabase& db);
 
 // The master record numbers of area a's files, in index order.
 std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area);

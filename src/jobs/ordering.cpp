@@ -1,4 +1,4 @@
-#include "maintenance/ordering.h"
+#include "jobs/ordering.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,9 +8,6 @@
 #include "store/datafile.h"
 
 namespace {
-
-constexpr std::size_t kMasterNameOffset = 65;
-constexpr std::size_t kMasterReservedOffset = 81;
 
 bool IsDeletedAt(const std::string& masterBytes, std::int32_t n) {
   std::size_t offset = static_cast<std::size_t>(n - 1) * kMasterLength + kMasterNameOffset;
@@ -157,7 +154,7 @@ std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBy
 void SortRangeByName(std::vector<IndexBytes>& index, std::int32_t first, std::int32_t last) {
   if (first < 1 || last <= first) return;
   auto byName = [](const IndexBytes& a, const IndexBytes& b) {
-    return std::memcmp(a.data() + 2, b.data() + 2, 12) < 0;
+    return std::memcmp(a.data() + kIndexNameOffset, b.data() + kIndexNameOffset, 12) < 0;
   };
   auto begin = index.begin() + (first - 1);
   auto end = index.begin() + std::min<std::size_t>(static_cast<std::size_t>(last), index.size());

@@ -1,31 +1,11 @@
-#include "lists/lists_database.h"
+#include "jobs/lists_database.h"
 
-#include <cerrno>
-
-#include "fsys/fsys.h"
-#include "lists/list_layout.h"
-#include "shell/fatal.h"
-#include "shell/state.h"
 #include "store/datafile.h"
-#include "store/masterdb.h"
 #include "store/records.h"
 
 namespace {
 
 constexpr char kZeroRecord[kDescriptionLength] = {};
-
-// The whole file in the current directory, zero-padded to whole records;
-// records it does not hold read as zeros.
-std::string ReadWholeFile(State& s, const char* name, int recordLength) {
-  std::string bytes;
-  int err = ReadWholeHostFile(HostPathOf(s.dos, name), bytes);
-  // A file removed since the start-up cycle opened it holds no records.
-  if (err == ENOENT) return "";
-  if (err != 0) FatalFileError(s, name, err);
-  std::size_t whole = (bytes.size() + recordLength - 1) / recordLength * recordLength;
-  bytes.resize(whole, '\0');
-  return bytes;
-}
 
 // The bytes of record n, or zeros when the file does not hold it.
 const char* RecordBytes(const std::string& file, std::int32_t n, int recordLength) {
@@ -37,10 +17,14 @@ const char* RecordBytes(const std::string& file, std::int32_t n, int recordLengt
 
 }  // namespace
 
-void LoadListsDatabase(State& s, ListsDatabase& db) {
-  std::string index = ReadWholeFile(s, kIndexFileName, kIndexLength);
-  db.master = ReadWholeFile(s, kMasterFileName, kMasterLength);
-  db.description = ReadWholeFile(s, kDescriptionFileName, kDescriptionLength);
+FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
+  // A file removed since the start-up cycle opened it holds no records.
+  constexpr MissingFile kRemoved = MissingFile::holdsNoRecords;
+  std::string index;
+  if (FileError e = ReadRecordBlock(files.indexFile, -1, index, nullptr, kRemoved)) return e;
+  if (FileError e = ReadRecordBlock(files.masterFile, -1, db.master, nullptr, kRemoved)) return e;
+  if (FileError e = ReadRecordBlock(files.descriptionFile, -1, db.description, nullptr, kRemoved))
+    return e;
   const std::size_t records = db.description.size() / kDescriptionLength;
   db.linesInUse.assign(records, 0);
   for (std::size_t r = 0; r < records; ++r) {
@@ -51,10 +35,10 @@ void LoadListsDatabase(State& s, ListsDatabase& db) {
   }
 
   // A stable counting sort of the index entries by area.
-  const int areas = s.areaCount;
-  std::vector<std::int16_t> areaOf(static_cast<std::size_t>(s.indexCount));
+  const int areas = files.areaCount;
+  std::vector<std::int16_t> areaOf(static_cast<std::size_t>(files.indexCount));
   db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
-  for (std::int32_t k = 1; k <= s.indexCount; ++k) {
+  for (std::int32_t k = 1; k <= files.indexCount; ++k) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
     std::int16_t area = GetInt16(p);
     areaOf[k - 1] = area;
@@ -63,12 +47,13 @@ void LoadListsDatabase(State& s, ListsDatabase& db) {
   for (int a = 1; a <= areas; ++a) db.areaFirst[a + 1] += db.areaFirst[a];
   db.masterOfEntry.assign(static_cast<std::size_t>(db.areaFirst[areas + 1]), 0);
   std::vector<std::int32_t> next(db.areaFirst.begin(), db.areaFirst.end());
-  for (std::int32_t k = 1; k <= s.indexCount; ++k) {
+  for (std::int32_t k = 1; k <= files.indexCount; ++k) {
     std::int16_t area = areaOf[k - 1];
     if (area < 1 || area > areas) continue;
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
     db.masterOfEntry[next[area]++] = GetInt32(p + 14);
   }
+  return {};
 }
 
 std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area) {

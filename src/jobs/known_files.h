@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-struct State;
+#include "store/database.h"
 
 using IndexName = std::array<char, 12>;
 
@@ -30,13 +30,14 @@ struct IndexTable {
   std::vector<PrefixEntry> byPrefix;
 };
 
-// Reads records 1 to indexCount of CORVDATA.IDX in one piece.
-IndexTable LoadIndexTable(State& s);
+// Reads records 1 to indexCount of CORVDATA.IDX in one piece (an empty
+// table without the file).
+FileError LoadIndexTable(const Database& db, IndexTable& table);
 
-// The table of one adding pass. While s.adding.keepIndexTable is set (an
-// Import over every area) the table of the previous pass is reused and only
-// the records appended since are read; otherwise it is read afresh.
-IndexTable& PassIndexTable(State& s);
+// The table of one adding pass. With keepTable (an Import over every area)
+// the table of the previous pass is reused and only the records appended
+// since are read; otherwise it is read afresh.
+FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable);
 
 // FILES.BBS and FILES.BAK, and any name an index record holds exactly.
 bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12);

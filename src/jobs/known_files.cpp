@@ -1,13 +1,9 @@
-#include "adding/knownfiles.h"
+#include "jobs/known_files.h"
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 
-#include "fsys/fsys.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
-#include "store/records.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -38,44 +34,38 @@ void MergeAppended(std::vector<T>& v, std::size_t sorted) {
 
 }  // namespace
 
-// Adds records count+1 to indexCount, read in one piece.
-void ExtendIndexTable(State& s, IndexTable& table) {
-  if (!table.present || s.indexCount <= table.count) return;
+FileError ExtendIndexTable(const Database& db, IndexTable& table) {
+  if (!table.present || db.indexCount <= table.count) return {};
   const std::int32_t first = table.count + 1;
-  const std::size_t records = static_cast<std::size_t>(s.indexCount - table.count);
+  const std::size_t records = static_cast<std::size_t>(db.indexCount - table.count);
   // Bytes past the end of a short file read as zeros, as a record read does.
-  std::string bytes(records * kIndexLength, '\0');
-  std::ifstream in(HostPathOf(s.dos, kIndexFileName), std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(first - 1) * kIndexLength);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::string bytes;
+  if (int err = db.indexFile.ReadRecords(first, static_cast<std::int64_t>(records), bytes))
+    return db.indexFile.ErrorOf(err);
   const std::size_t sortedNames = table.names.size(), sortedPrefixes = table.byPrefix.size();
   table.names.reserve(sortedNames + records);
   table.byPrefix.reserve(sortedPrefixes + records);
   for (std::size_t i = 0; i < records; ++i) {
-    // The name field of record i: bytes 2-13.
-    std::string_view name(bytes.data() + i * kIndexLength + 2, 12);
+    std::string_view name(bytes.data() + i * kIndexLength + kIndexNameOffset, 12);
     table.names.push_back(NameOf(name));
     table.byPrefix.push_back(PrefixOf(name, first + static_cast<std::int32_t>(i)));
   }
   MergeAppended(table.names, sortedNames);
   MergeAppended(table.byPrefix, sortedPrefixes);
-  table.count = s.indexCount;
+  table.count = db.indexCount;
+  return {};
 }
 
-IndexTable LoadIndexTable(State& s) {
-  IndexTable table;
-  table.present = FileExists(s.dos, kIndexFileName) == 0;
-  ExtendIndexTable(s, table);
-  return table;
+FileError LoadIndexTable(const Database& db, IndexTable& table) {
+  table = IndexTable{};
+  table.present = db.indexFile.PathExists();
+  return ExtendIndexTable(db, table);
 }
 
-IndexTable& PassIndexTable(State& s) {
-  IndexTable& table = s.adding.indexTable;
-  if (s.adding.keepIndexTable && table.present && table.count <= s.indexCount)
-    ExtendIndexTable(s, table);
-  else
-    table = LoadIndexTable(s);
-  return table;
+FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable) {
+  if (keepTable && table.present && table.count <= db.indexCount)
+    return ExtendIndexTable(db, table);
+  return LoadIndexTable(db, table);
 }
 
 bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12) {
