@@ -9,7 +9,7 @@
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "store/records.h"
 
 void ShowAddingMemory(State& s) {

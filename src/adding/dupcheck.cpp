@@ -10,7 +10,7 @@
 #include "fsys/fsys.h"
 #include "jobs/known_files.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "store/records.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
 #include "jobs/known_files.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "store/records.h"
 
 namespace {

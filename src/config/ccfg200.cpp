@@ -11,7 +11,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/quit200.h"
+#include "console/quit.h"
 #include "store/areas.h"
 #include "store/lcfg200.h"
 

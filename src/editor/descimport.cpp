@@ -13,7 +13,7 @@
 #include "fsys/fsys.h"
 #include "platform/command.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "store/datafile.h"
 #include "store/records.h"
 

@@ -6,7 +6,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "editor/search.h"
 #include "maintenance/sort200.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "store/areas.h"
 
 namespace {

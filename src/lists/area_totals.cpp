@@ -4,7 +4,7 @@
 #include "console/windows.h"
 #include "jobs/lists_database.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "console/template.h"
 #include "jobs/reindex.h"
 #include "platform/cp437.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 
 namespace {
 

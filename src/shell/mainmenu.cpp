@@ -14,7 +14,7 @@
 #include "maintenance/idxr200.h"
 #include "maintenance/sort200.h"
 #include "platform/cp437.h"
-#include "shell/quit200.h"
+#include "console/quit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "fsys/fsys.h"
 #include "shell/fatal.h"
 #include "shell/mainmenu.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "store/areas.h"
 #include "store/lcfg200.h"
 

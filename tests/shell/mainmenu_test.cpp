@@ -8,7 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/session.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "shell/startup.h"
 #include "support/screen_region.h"
 #include "support/test_bbs.h"

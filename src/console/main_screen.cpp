@@ -1,4 +1,4 @@
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 
 #include <cstdio>
 #include <string>

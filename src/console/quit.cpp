@@ -1,11 +1,10 @@
-#include "shell/quit200.h"
+#include "console/quit.h"
 
 #include "console/state.h"
 #include "platform/device.h"
-#include "shell/startup.h"
 
 void QuitProgram(State& s) {
-  CloseAllFiles(s);
+  CloseDatabase(s.db);
   s.con.SetPages(0, 0);
   s.con.SetColors(7, 0);
   s.con.ClearPage();
