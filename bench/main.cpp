@@ -1,5 +1,6 @@
-// Batch jobs at BBS scale, timed through the program's own screens on the
-// scripted device, each against the I/O floor of the same work.
+// Batch jobs at BBS scale, each against the I/O floor of the same work. The
+// jobs of the job library are called directly on the run's Database; the
+// others are still timed through their screens on the scripted device.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +20,8 @@
 #include "adding/getf200.h"
 #include "console/state.h"
 #include "editor/descimport.h"
+#include "jobs/reindex.h"
+#include "jobs/sort.h"
 #include "platform/keys.h"
 #include "platform/scripted_device.h"
 #include "shell/mainmenu.h"
@@ -239,11 +242,13 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   add("1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"}, [](State& s) {
     PrepareStartupCycle(s);
   })->startsAtTheMenu = false;
-  add("2 re-creating the index (item 6)", kDataFiles, [](State& s) { MenuItem(s, 6, {}); });
-  add("3a sorting with compaction (editor, delete)", kDataFiles, [](State& s) {
-    InEditor(s, {'D', 'Y', 'Q'});
+  add("2 re-creating the index", kDataFiles, [](State& s) { RebuildIndex(s.db, NoProgress()); });
+  add("3a sorting with compaction", kDataFiles, [](State& s) {
+    SortDatabase(s.db, SortPolicy{true}, NoProgress());
   });
-  add("3b sorting without compaction (item 7)", kDataFiles, [](State& s) { MenuItem(s, 7, {}); });
+  add("3b sorting without compaction", kDataFiles, [](State& s) {
+    SortDatabase(s.db, SortPolicy{false}, NoProgress());
+  });
   add("4 totals and all four lists (lists menu 5)", kDataFiles, [](State& s) {
     MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'});
   });

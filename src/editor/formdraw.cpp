@@ -7,10 +7,6 @@
 #include "console/template.h"
 #include "console/windows.h"
 
-std::int32_t RecordNumberOf(const IndexRecord& index) {
-  return index.masterRecord > 0 ? index.masterRecord : 1;
-}
-
 void ShowKeyLine(State& s, const ColorPair& blanks, int column, bool firstIsKey,
                  std::initializer_list<std::string_view> pieces) {
   s.con.SetColors(blanks.fg, blanks.bg);

@@ -16,10 +16,6 @@ struct IndexRecord;
 inline constexpr int kValueColumn = 9;
 inline constexpr int kDescriptionTopRow = 7;
 
-// The master record an index entry stands for: its masterRecord, or 1 when
-// that is 0 (or, in a damaged index, negative).
-std::int32_t RecordNumberOf(const IndexRecord& index);
-
 // Row 20 from column 3: 74 blanks in the pair, then a key line from the
 // column (keys in HelpWindowColors.highlight, first piece a key when
 // firstIsKey), cursor hidden.

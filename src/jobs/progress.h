@@ -14,6 +14,7 @@ enum class JobStage {
   indexing,        // index re-creation
   countingTotals,  // lists: the totals of every area
   writingList,     // lists: one list file
+  changingPaths,   // global path change: the records of an old path
 };
 
 class Progress {

@@ -57,6 +57,12 @@ struct IndexRecord {
   std::int32_t masterRecord = 0;
 };
 
+// The master record an index entry points at: record 1 for a damaged
+// entry holding 0 or a negative number.
+inline std::int32_t RecordNumberOf(const IndexRecord& index) {
+  return index.masterRecord > 0 ? index.masterRecord : 1;
+}
+
 void DecodeMaster(const std::uint8_t* bytes, MasterRecord& record);
 void EncodeMaster(const MasterRecord& record, std::uint8_t* bytes);
 void DecodeDescription(const std::uint8_t* bytes, DescriptionRecord& record);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fsys/fsys.h"
+#include "jobs/global_change.h"
 #include "jobs/known_files.h"
 #include "jobs/lists_database.h"
 #include "jobs/reindex.h"
@@ -219,6 +220,26 @@ TEST_F(SmallDatabase, ListsDatabaseGroupsTheIndexByArea) {
   EXPECT_EQ(names(2), (std::vector<std::string>{"ZED.ZIP"}));
   EXPECT_TRUE(HasLine(FileAt(lists, 2), 1));
   EXPECT_FALSE(HasLine(FileAt(lists, 2), 2));
+}
+
+TEST_F(SmallDatabase, GlobalPathChangeMovesExactlyTheRecordsOfTheOldPath) {
+  Make({{"ONE.ZIP", "C:\\OLD\\"},
+        {"TWO.ZIP", "C:\\old\\"},
+        {"SIX.ZIP", "C:\\OLD\\"},
+        {"TEN.ZIP", "C:\\OLDER\\"}});
+  RecordedProgress progress;
+  GlobalChangeOutcome outcome = ChangeGlobalPath(db_, "C:\\OLD\\", "C:\\NEW\\", progress);
+  ASSERT_FALSE(outcome.error);
+  EXPECT_EQ(outcome.recordsChanged, 2);
+  EXPECT_EQ(progress.steps, 4);  // one per index entry
+  std::vector<std::string> paths;
+  MasterRecord m;
+  for (std::int32_t n = 1; n <= 4; ++n) {
+    ASSERT_FALSE(ReadMaster(db_, n, m));
+    paths.push_back(TrimRight(m.path));
+  }
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"C:\\NEW\\", "C:\\old\\", "C:\\NEW\\", "C:\\OLDER\\"}));
 }
 
 }  // namespace
