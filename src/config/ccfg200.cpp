@@ -75,7 +75,7 @@ void PrintChangeLegend(State& s) {
                "-High Back, ", "ENTER", "-Quit. "});
 }
 
-void RedrawMainScreenColours(State& s) {
+void RedrawMainScreenColors(State& s) {
   const ColorPair& normal = s.cfg.MainScreenColors.normal;
   PrintAt(s.con, 2, 1, normal, std::string(80, ' '));
   PrintAt(s.con, 3, 78, normal, "  ");
@@ -87,7 +87,7 @@ void RedrawMainScreenColours(State& s) {
   s.con.CopyPage(3, 1);
 }
 
-void RedrawBarColours(State& s) {
+void RedrawBarColors(State& s) {
   const ColorSet& bar = s.cfg.BarColors;
   PrintAt(s.con, 1, 1, bar.normal, " " + DateText(s) + " ");
   s.con.SetColors(bar.highlight.fg, bar.highlight.bg);
@@ -99,7 +99,7 @@ void RedrawBarColours(State& s) {
   s.con.CopyPage(3, 1);
 }
 
-void RedrawWindow1Colours(State& s) {
+void RedrawWindow1Colors(State& s) {
   DrawConfigWindow(s);
   DrawConfigKeysWindow(s);
   s.con.CopyPage(2, 3);
@@ -108,7 +108,7 @@ void RedrawWindow1Colours(State& s) {
   PrintChangeLegend(s);
 }
 
-void RedrawHelpWindowColours(State& s) {
+void RedrawHelpWindowColors(State& s) {
   const ColorPair& normal = s.cfg.HelpWindowColors.normal;
   DrawWindow(s.con, 18, 2, 76, 7, normal.fg, normal.bg, kDoubleFrame, 3, 3);
   PrintAt(s.con, 18, 3, "╡ Editing Commands ╞"_cp);
@@ -118,13 +118,13 @@ void RedrawHelpWindowColours(State& s) {
 void RedrawSample(State& s, int entry) {
   switch (entry) {
     case kMainScreen:
-      RedrawMainScreenColours(s);
+      RedrawMainScreenColors(s);
       break;
     case kBars:
-      RedrawBarColours(s);
+      RedrawBarColors(s);
       break;
     case kWindow1:
-      RedrawWindow1Colours(s);
+      RedrawWindow1Colors(s);
       break;
     case kWindow2:
       DrawWindow2Sample(s, entry);
@@ -133,40 +133,40 @@ void RedrawSample(State& s, int entry) {
       DrawErrorWindowSample(s);
       break;
     default:
-      RedrawHelpWindowColours(s);
+      RedrawHelpWindowColors(s);
   }
   s.con.SetPages(3, 3);
 }
 
 // What a key of the change loop does: which number of which pair, which
 // way, its largest value and the number of the same pair it must never equal.
-struct ColourKey {
+struct ColorKey {
   KeyCode key;
   ColorPair ColorSet::*pair;
   std::int16_t ColorPair::*number;
-  ColourStep direction;
+  ColorStep direction;
   int largest;
   std::int16_t ColorPair::*partner;
 };
 
-constexpr std::array<ColourKey, 8> kColourKeys = {{
-    {key::kUp, &ColorSet::normal, &ColorPair::fg, ColourStep::down, 15, &ColorPair::bg},
-    {key::kDown, &ColorSet::normal, &ColorPair::fg, ColourStep::up, 15, &ColorPair::bg},
-    {key::kLeft, &ColorSet::normal, &ColorPair::bg, ColourStep::down, 7, &ColorPair::fg},
-    {key::kRight, &ColorSet::normal, &ColorPair::bg, ColourStep::up, 7, &ColorPair::fg},
-    {key::kPgUp, &ColorSet::highlight, &ColorPair::fg, ColourStep::down, 15, &ColorPair::bg},
-    {key::kPgDn, &ColorSet::highlight, &ColorPair::fg, ColourStep::up, 15, &ColorPair::bg},
-    {key::kIns, &ColorSet::highlight, &ColorPair::bg, ColourStep::down, 7, &ColorPair::fg},
-    {key::kDel, &ColorSet::highlight, &ColorPair::bg, ColourStep::up, 7, &ColorPair::fg},
+constexpr std::array<ColorKey, 8> kColorKeys = {{
+    {key::kUp, &ColorSet::normal, &ColorPair::fg, ColorStep::down, 15, &ColorPair::bg},
+    {key::kDown, &ColorSet::normal, &ColorPair::fg, ColorStep::up, 15, &ColorPair::bg},
+    {key::kLeft, &ColorSet::normal, &ColorPair::bg, ColorStep::down, 7, &ColorPair::fg},
+    {key::kRight, &ColorSet::normal, &ColorPair::bg, ColorStep::up, 7, &ColorPair::fg},
+    {key::kPgUp, &ColorSet::highlight, &ColorPair::fg, ColorStep::down, 15, &ColorPair::bg},
+    {key::kPgDn, &ColorSet::highlight, &ColorPair::fg, ColorStep::up, 15, &ColorPair::bg},
+    {key::kIns, &ColorSet::highlight, &ColorPair::bg, ColorStep::down, 7, &ColorPair::fg},
+    {key::kDel, &ColorSet::highlight, &ColorPair::bg, ColorStep::up, 7, &ColorPair::fg},
 }};
 
 // Applies one key of the change loop to the working copy; other keys change nothing.
-void ApplyColourKey(ColorSet& working, KeyCode k) {
-  for (const ColourKey& row : kColourKeys) {
+void ApplyColorKey(ColorSet& working, KeyCode k) {
+  for (const ColorKey& row : kColorKeys) {
     if (row.key != k) continue;
     ColorPair& pair = working.*row.pair;
     pair.*row.number = static_cast<std::int16_t>(
-        AdjustColour(pair.*row.number, row.direction, row.largest, pair.*row.partner));
+        AdjustColor(pair.*row.number, row.direction, row.largest, pair.*row.partner));
     return;
   }
 }
@@ -180,7 +180,7 @@ void ChangeSet(State& s, int entry) {
   for (;;) {
     KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
     if (k == key::kEnter) break;
-    ApplyColourKey(working, k);
+    ApplyColorKey(working, k);
     set = working;
     RedrawSample(s, entry);
   }
@@ -190,8 +190,8 @@ void ChangeSet(State& s, int entry) {
 
 }  // namespace
 
-int AdjustColour(int value, ColourStep direction, int largest, int partner) {
-  if (direction == ColourStep::up) {
+int AdjustColor(int value, ColorStep direction, int largest, int partner) {
+  if (direction == ColorStep::up) {
     if (++value == partner) ++value;
     if (value > largest) value = partner == 0 ? 1 : 0;
     return value;
@@ -201,10 +201,10 @@ int AdjustColour(int value, ColourStep direction, int largest, int partner) {
   return value;
 }
 
-std::string ColourSetup(State& s) {
+std::string ColorSetup(State& s) {
   s.con.SetPages(3, 3);
   DrawSetupScreen(s);
-  int& entry = s.colourMenuEntry;
+  int& entry = s.colorMenuEntry;
   for (;;) {
     PrintMenuEntry(s, entry, s.cfg.Window2Colors.highlight);
     KeyCode k = GetKey(s, 15, 0, 3, 3, 1);

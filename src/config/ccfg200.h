@@ -8,10 +8,10 @@ struct State;
 // Lets the sysop change the six colour sets on a sample screen; every change
 // is in force at once. Entered with page 3 showing the configuration window
 // and the editing help; returns the ColorLine of the colours in force.
-std::string ColourSetup(State& s);
+std::string ColorSetup(State& s);
 
-enum class ColourStep { down, up };
+enum class ColorStep { down, up };
 
 // One step of a colour number through 0..largest with wrap-around, stepping
 // over the partner's number so that the two never become equal.
-int AdjustColour(int value, ColourStep direction, int largest, int partner);
+int AdjustColor(int value, ColorStep direction, int largest, int partner);

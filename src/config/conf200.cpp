@@ -38,7 +38,7 @@ constexpr std::array<ItemText, kConfigItems> kItemTexts = {{
     {"Color Set-Up:", "Set/Change color configuration.", 0},
 }};
 
-constexpr int kColourItem = 11;
+constexpr int kColorItem = 11;
 constexpr int kShownItemWidth = 58;
 constexpr int kItemColumn = 18;
 
@@ -93,8 +93,8 @@ bool EditItem(State& s, int item) {
   s.con.ShowCursor(false);
   s.con.Locate(ItemRow(item), kItemColumn);
   bool changed = true;
-  if (item == kColourItem) {
-    s.cfg.item[kColourItem] = ColourSetup(s);
+  if (item == kColorItem) {
+    s.cfg.item[kColorItem] = ColorSetup(s);
     DrawConfigWindow(s);
     DrawConfigKeysWindow(s);
   } else {
@@ -183,7 +183,7 @@ void DrawConfigKeysWindow(State& s) {
 
 void GeneralConfigEditor(State& s) {
   s.con.SetPages(1, 1);
-  s.colourMenuEntry = 1;
+  s.colorMenuEntry = 1;
   LoadItems(s);
   DrawConfigWindow(s);
   DrawConfigKeysWindow(s);

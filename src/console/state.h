@@ -129,7 +129,7 @@ struct State {
   // The entry of the colour menu last chosen; set to 1 by every run of the
   // general configuration editor and kept between its visits to the colour
   // set-up.
-  int colourMenuEntry = 1;
+  int colorMenuEntry = 1;
 
   EditorState editor;
   AddingState adding;

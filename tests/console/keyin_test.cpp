@@ -134,7 +134,7 @@ TEST_P(KeyInTest, EditsTheField) {
 INSTANTIATE_TEST_SUITE_P(Scripts, KeyInTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KeyInScreenTest, DrawsFieldInColoursAndShowsModeByCursorShape) {
+TEST(KeyInScreenTest, DrawsFieldInColorsAndShowsModeByCursorShape) {
   TestBbs bbs;
   State& s = bbs.s();
   scripted::PushKeys({key::kIns, 'x', key::kEnter});

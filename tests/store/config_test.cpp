@@ -65,7 +65,7 @@ TEST_F(ConfigTest, BbsDirectoryBackslashRules) {
   }
 }
 
-TEST_F(ConfigTest, ColourLineOfWrongLengthGivesDefaults) {
+TEST_F(ConfigTest, ColorLineOfWrongLengthGivesDefaults) {
   std::string custom = " 1 2 3 4 5 6 7 0 9 1 2 3 4 5 6 7 8 1 2 3 4 5 6 7";
   ASSERT_EQ(custom.size(), 48u);
   Load(Lines({"", "", "", "", "", "", "", "", "", "", custom}));
@@ -77,7 +77,7 @@ TEST_F(ConfigTest, ColourLineOfWrongLengthGivesDefaults) {
   }
 }
 
-TEST_F(ConfigTest, ShortFileLeavesItemsEmptyAndColoursUnchanged) {
+TEST_F(ConfigTest, ShortFileLeavesItemsEmptyAndColorsUnchanged) {
   cfg().HelpWindowColors = {{4, 5}, {6, 1}};
   Load(Lines({"a", "b", "c", "d", "e"}));
   EXPECT_EQ(cfg().item[5], "e");
@@ -95,7 +95,7 @@ TEST_F(ConfigTest, TwelfthLineAndOverlongItemsAndJunkFields) {
   EXPECT_EQ(cfg().MainScreenColors.normal.bg, 1);  // 9 taken modulo 8
 }
 
-TEST_F(ConfigTest, OutOfRangeColoursWrapIntoRange) {
+TEST_F(ConfigTest, OutOfRangeColorsWrapIntoRange) {
   std::string line = "3199" + kDefaultColorLine.substr(4);
   Load(Lines({"", "", "", "", "", "", "", "", "", "", line}));
   EXPECT_EQ(cfg().MainScreenColors.normal.fg, 31 % 16);
