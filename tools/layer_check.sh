@@ -1,5 +1,6 @@
 #!/bin/bash
-# Lists every include of src/ that points from a lower layer to a higher one.
+# Lists every include of src/ that points from a lower layer to a higher one,
+# and every pair of screen folders that include each other (a cycle).
 # Layers, bottom to top: platform, fsys, store, jobs, screens (console and the
 # subsystem folders), shell and main.cpp.
 cd "$(dirname "$0")/../src" || exit 2
@@ -14,8 +15,11 @@ for f in $(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||'); do
   from=$(dirname "$f"); rf=$(rank "$from")
   for to in $(grep -ho '^#include "[a-z_]*/' "$f" | sed 's|#include "||;s|/||'); do
     rt=$(rank "$to")
-    if [ "$rt" -gt "$rf" ] || { [ "$rf" = 5 ] && [ "$rt" = 5 ] && [ "$from" != "$to" ]; }; then
+    if [ "$rt" -gt "$rf" ]; then
       echo "$f includes $to/"; bad=1
+    elif [ "$rf" = 5 ] && [ "$rt" = 5 ] && [ "$from" != "$to" ] &&
+         grep -qs "^#include \"$from/" "$to"/*.cpp "$to"/*.h; then
+      echo "$f includes $to/, which includes $from/ (a cycle)"; bad=1
     fi
   done
 done
