@@ -1,8 +1,8 @@
 #include "copymove/cpmv200.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "console/buffers.h"
 #include "console/getkey.h"
@@ -10,11 +10,11 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
-#include "copymove/nameindex.h"
 #include "copymove/offline.h"
 #include "fsys/fsys.h"
-#include "platform/clock.h"
-#include "store/records.h"
+#include "jobs/copy_move.h"
+#include "platform/text.h"
+#include "store/database.h"
 
 namespace {
 
@@ -34,10 +34,9 @@ constexpr DialogText kNoMoreFiles = {"No More Files.  Select the Make ",
                                      "Lists Option At Main Menu To Up-",
                                      "date FILES.BBS.  Press Any Key. "};
 
-struct SourceFile {
-  std::string name;
-  std::int32_t size = 0;
-};
+std::string_view ModeWord(TransferMode mode) {
+  return mode == TransferMode::copy ? "Copy" : "Move";
+}
 
 void ShowMissingDatabase(State& s) {
   const ColorPair& error = s.cfg.ErrorWindowColors.normal;
@@ -72,116 +71,100 @@ void ShowDiskPrompt(State& s) {
   GetKey(s, help.fg, help.bg, 3, 3, 1);
 }
 
-// The ordinary files of the source directory whose names have an extension,
-// in the directory's own order.
-std::vector<SourceFile> CollectFiles(State& s, const std::string& sourceDir) {
-  const std::string pattern = sourceDir + "*.*";
-  std::vector<SourceFile> files;
-  files.reserve(static_cast<std::size_t>(std::max(0, CountFiles(s.dos, pattern, attr::kArchive))));
-  FindEntry entry;
-  for (int found = FindFirst(s.dos, entry, pattern, attr::kArchive); found == 0;
-       found = FindNext(s.dos, entry)) {
-    std::string name = TrimRight(entry.name);
-    if (name.find('.') != std::string::npos) files.push_back({name, entry.size});
-  }
-  return files;
-}
+constexpr DialogText kNoSubDirectory = {"  Sub-Directory Does Not Exist  ",
+                                        "   {C}reate the Sub-Directory   ",
+                                        "        or {ESC} To Exit        "};
+constexpr DialogText kCannotCreate = {" ERROR Attempting To Create The ",
+                                      "         Sub-Directory!         ",
+                                      "  Hit Any Key To Return To Main "};
+constexpr DialogText kAlreadyExists = {"      File Allready Exists      ",
+                                       "  {O}verwrite Existing File Or  ",
+                                       "     {ESC} To Skip This File    "};
 
-// The three opening questions; false after Esc at the first.
-bool AskQuestions(State& s, CopyMoveRun& run) {
+// The three opening questions; nullopt after Esc at the first.
+std::optional<CopyMovePolicy> AskQuestions(State& s) {
   OpenDialog(s, kCopyOrMove);
   KeyCode k = ReadChoice(s, {'C', 'c', 'M', 'm', key::kEsc}, 2);
   if (k == key::kEsc) {
     CloseDialog(s);
-    return false;
+    return std::nullopt;
   }
-  run.mode = (k == 'C' || k == 'c') ? "Copy" : "Move";
+  CopyMovePolicy policy;
+  policy.mode = (k == 'C' || k == 'c') ? TransferMode::copy : TransferMode::move;
   WriteDialogLines(s, kStampQuestion);
   k = ReadChoice(s, {key::kEnter, 'Y', 'y', 'N', 'n'}, 2);
-  run.stamp = (k == 'N' || k == 'n') ? 'N' : 'Y';
+  policy.stampNow = k != 'N' && k != 'n';
   WriteDialogLines(s, kOffLineQuestion);
   k = ReadChoice(s, {'D', 'd', 'M', 'm', key::kEsc}, 2);
-  run.offLineAction = k == key::kEsc ? 'N' : (k == 'D' || k == 'd') ? 'D' : 'M';
+  policy.offLine = k == key::kEsc           ? OffLineAction::leave
+                   : (k == 'D' || k == 'd') ? OffLineAction::remove
+                                            : OffLineAction::moveAway;
   CloseDialog(s);
-  WriteModeWord(s, run.mode, false);
-  return true;
+  WriteModeWord(s, ModeWord(policy.mode), false);
+  // Every other decision is the sysop's, file by file.
+  policy.offLineDestination = s.HomePath();
+  policy.askOffLineDestination = true;
+  policy.createDirectories = Permission::ask;
+  policy.overwrite = Permission::ask;
+  policy.skipFailed = Permission::ask;
+  return policy;
 }
 
-void StampWithNow(State& s, const std::string& path) {
-  const DateTime now = Now(s.dos.fixedClock);
-  SetFileStamp(s.dos, path, now.hour, now.minute, now.second, now.month, now.day, now.year);
-}
+// The progress screen as the face of the job: each step drawn, each
+// question asked in the dialog box.
+class CopyMoveScreen : public CopyMoveFace {
+ public:
+  CopyMoveScreen(State& s, TransferMode mode) : s_(s), mode_(mode) {}
 
-// How an on-line file ends: in its area, in the not-moved list with the
-// run's reason, or with the end of the run.
-enum class OnLineResult { kTransferred, kNotMoved, kEndRun };
-
-// Copies or moves an on-line file into its record's directory (s.master).
-OnLineResult HandleOnLineFile(State& s, CopyMoveRun& run) {
-  std::string destination = TrimRight(s.master.path);
-  if (destination == "None" || destination.empty()) {
-    run.reason = reason::kNoPath;
-    return OnLineResult::kNotMoved;
+  void FileStarted(const SourceFile& file) override { ShowCurrentFile(s_, file); }
+  void DestinationChosen(const std::string& destination) override {
+    WriteDestination(s_, destination);
   }
-  if (destination.back() != '\\') destination += '\\';
-  switch (CheckDestination(s, run, destination)) {
-    case Destination::kEndRun:
-      return OnLineResult::kEndRun;
-    case Destination::kRefused:
-      run.reason = reason::kOverwriteDenied;
-      return OnLineResult::kNotMoved;
-    case Destination::kAlreadyInPlace:
-      run.reason = reason::kAlreadyInPlace;
-      return OnLineResult::kNotMoved;
-    case Destination::kReady:
-      break;
+  void DestinationSettled() override { CloseDialog(s_); }
+  void TransferStarting(const SourceFile& file, bool onLine) override {
+    if (onLine) WriteModeWord(s_, ModeWord(mode_), false);
+    WriteFileName(s_, file.name, true);
   }
-  if (!HasRoomFor(s, destination, run.size)) {
-    ShowMessage(s, kNoSpace);
-    return OnLineResult::kEndRun;
-  }
-  WriteModeWord(s, run.mode, false);
-  WriteFileName(s, run, true);
-  if (TransferFile(s, run, destination, run.mode == "Move") != 0) {
-    return AskAfterFailedTransfer(s, run) == Flow::kEndRun ? OnLineResult::kEndRun
-                                                           : OnLineResult::kNotMoved;
-  }
-  if (run.stamp == 'Y') StampWithNow(s, destination + run.name);
-  ++run.doneCount;
-  run.totalBytes += run.size;
-  WriteSuccessLine(s, run);
-  WriteFileName(s, run, false);
-  WriteDoneCount(s, run);
-  return OnLineResult::kTransferred;
-}
-
-// Looks the current file up and hands it on by its availability; every file
-// that is not transferred into its area is listed with its reason.
-Flow HandleFile(State& s, CopyMoveRun& run, const NameIndex& names, const SourceFile& file) {
-  run.refused = false;
-  run.name = file.name;
-  run.size = file.size;
-  ShowCurrentFile(s, run);
-  const std::int32_t masterRecord = FindMasterRecord(names, run.name);
-  if (masterRecord == 0) {
-    run.reason = reason::kNotInDatabase;
-  } else {
-    ReadMaster(s, masterRecord);
-    const char availability = s.master.availability;
-    if (availability == '+') {
-      const OnLineResult result = HandleOnLineFile(s, run);
-      if (result == OnLineResult::kEndRun) return Flow::kEndRun;
-      if (result == OnLineResult::kTransferred) return Flow::kGoOn;
-    } else if (availability == '-') {
-      run.reason = reason::kOffLine;
-      if (HandleOffLineFile(s, run) == Flow::kEndRun) return Flow::kEndRun;
-    } else {
-      run.reason = availability == '@' ? reason::kCdRom : reason::kNotOnLine;
+  void FileDone(const FileOutcome& outcome, const CopyMoveTally& tally) override {
+    if (outcome.result == FileResult::transferred) {
+      WriteSuccessLine(s_, lists_, outcome.file, tally.totalBytes);
+      WriteFileName(s_, outcome.file.name, false);
+      WriteDoneCount(s_, tally.transferred);
+      return;
     }
+    if (outcome.result == FileResult::offLineMoved) {
+      WriteFileName(s_, outcome.file.name, false);
+      WriteDoneCount(s_, tally.transferred);
+    }
+    WriteNotMovedLine(s_, lists_, outcome.file.name, ReasonText(outcome.result));
   }
-  WriteNotMovedLine(s, run);
-  return Flow::kGoOn;
-}
+  void RunEnding(RunEnd end) override {
+    ShowMessage(s_, end == RunEnd::noRoom ? kNoSpace : kCannotCreate);
+  }
+
+  bool CreateDirectories(const std::string&) override {
+    OpenDialog(s_, kNoSubDirectory);
+    if (ReadChoice(s_, {'C', 'c', key::kEsc}, 2) != key::kEsc) return true;
+    CloseDialog(s_);
+    return false;
+  }
+  bool Overwrite(const std::string&) override {
+    OpenDialog(s_, kAlreadyExists);
+    return ReadChoice(s_, {'O', 'o', key::kEsc}, 2) != key::kEsc;
+  }
+  bool SkipAfterFailure(const SourceFile&) override { return AskAfterFailedTransfer(s_); }
+  std::optional<std::string> OffLineDestination(const std::string& offered) override {
+    return AskOffLineDestination(s_, offered);
+  }
+  std::optional<std::string> NoRoomForOffLine(const std::string& destination) override {
+    return AskAfterNoRoom(s_, destination);
+  }
+
+ private:
+  State& s_;
+  TransferMode mode_;
+  ResultLists lists_;
+};
 
 }  // namespace
 
@@ -191,17 +174,18 @@ void CopyMoveFiles(State& s) {
     ShowMissingDatabase(s);
     return;
   }
-  CopyMoveRun run;
-  run.lastOffLineDestination = s.HomePath();
   const std::string typed = AskSourceDirectory(s);
   if (typed.empty()) return;
-  run.sourceDir = NormalizeDirectory(typed);
-  if (run.sourceDir[0] == 'A' || run.sourceDir[0] == 'B') ShowDiskPrompt(s);
-  const std::vector<SourceFile> files = CollectFiles(s, run.sourceDir);
-  DrawProgressScreen(s, static_cast<int>(files.size()));
-  if (!AskQuestions(s, run)) return;
-  const NameIndex names = files.empty() ? NameIndex{} : BuildNameIndex(s);
-  for (const SourceFile& file : files)
-    if (HandleFile(s, run, names, file) == Flow::kEndRun) return;
-  ShowMessage(s, kNoMoreFiles);
+  CopyMoveRequest request;
+  request.sourceDir = NormalizeDirectory(typed);
+  request.fixedDiskFree = s.fixedDiskFree;
+  if (request.sourceDir[0] == 'A' || request.sourceDir[0] == 'B') ShowDiskPrompt(s);
+  request.files = ListSourceFiles(s.dos, request.sourceDir);
+  DrawProgressScreen(s, static_cast<int>(request.files.size()));
+  const std::optional<CopyMovePolicy> policy = AskQuestions(s);
+  if (!policy) return;
+  CopyMoveScreen screen(s, policy->mode);
+  const CopyMoveOutcome outcome = RunCopyMove(s.db, s.dos, request, *policy, screen);
+  EndOnFileError(s, outcome.error);
+  if (outcome.end == RunEnd::allFiles) ShowMessage(s, kNoMoreFiles);
 }

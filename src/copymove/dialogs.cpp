@@ -68,11 +68,9 @@ void ShowMessage(State& s, const DialogText& text) {
   CloseDialog(s);
 }
 
-Flow AskAfterFailedTransfer(State& s, CopyMoveRun& run) {
+bool AskAfterFailedTransfer(State& s) {
   OpenDialog(s, kFailedTransfer);
   KeyCode k = ReadChoice(s, {'S', 's', 'E', 'e'}, 1);
   CloseDialog(s);
-  if (k == 'E' || k == 'e') return Flow::kEndRun;
-  run.reason = reason::kSkipped;
-  return Flow::kGoOn;
+  return k != 'E' && k != 'e';
 }

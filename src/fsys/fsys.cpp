@@ -267,6 +267,34 @@ int MakeDir(DosSystem& dos, std::string_view path) {
   return r && mkdir(r->host.c_str(), 0755) == 0 ? 0 : -1;
 }
 
+namespace {
+
+// The part of a directory path that names its drive: "C:\" for a full path,
+// "C:" for one relative to a drive, "\" for one from the current drive's
+// root, "" for a relative one.
+std::size_t DrivePartLength(std::string_view path) {
+  if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return 3;
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  return !path.empty() && path[0] == '\\' ? 1 : 0;
+}
+
+}  // namespace
+
+bool MakeDirectoryChain(DosSystem& dos, std::string_view directory) {
+  const std::size_t driveLength = DrivePartLength(directory);
+  std::size_t start = driveLength;
+  while (start < directory.size()) {
+    std::size_t end = directory.find('\\', start);
+    if (end == std::string_view::npos) end = directory.size();
+    if (end > start) {
+      const std::string_view level = directory.substr(0, end);
+      if (DirExists(dos, level) != 0 && MakeDir(dos, level) != 0) return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 int ChangeDir(DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
   if (!r || !IsDirectoryHost(r->host)) return -1;

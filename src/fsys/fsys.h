@@ -64,6 +64,11 @@ int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, in
 
 // 0 created; -1 failure.
 int MakeDir(DosSystem& dos, std::string_view path);
+// Creates every missing level of a directory path, outermost first
+// ("C:\BBS", then "C:\BBS\FILES"); a trailing backslash is ignored and the
+// levels that exist are left alone. False at the first level that cannot be
+// created.
+bool MakeDirectoryChain(DosSystem& dos, std::string_view directory);
 // 0 changed; -1 failure.
 int ChangeDir(DosSystem& dos, std::string_view path);
 // An empty text or a missing drive changes nothing.
