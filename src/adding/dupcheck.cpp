@@ -4,13 +4,13 @@
 #include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/main_screen.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "jobs/known_files.h"
 #include "platform/cp437.h"
-#include "console/main_screen.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "adding/addscreen.h"
 #include "adding/review.h"
 #include "console/buffers.h"
+#include "console/main_screen.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
 #include "jobs/known_files.h"
-#include "console/main_screen.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "jobs/known_files.h"
 #include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/areas.h"
 #include "store/records.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/state.h"
-#include "console/template.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
+#include "platform/template.h"
 
 namespace {
 
@@ -57,6 +57,12 @@ void AdvanceSpinner(State& s) {
   static constexpr char kPhases[] = {' ', '|', '/', '-', '\\', '|', '/', '-', '\\'};
   if (++s.SpinnerPhase >= 9) s.SpinnerPhase = 1;
   s.con.PrintLine(std::string(1, kPhases[s.SpinnerPhase]));
+}
+
+std::int16_t SpinnerPhaseAfter(std::int16_t phase, std::int64_t steps) {
+  const std::int16_t from = phase < 0 ? 0 : phase;
+  if (steps <= 0) return from;
+  return static_cast<std::int16_t>((from + steps - 1) % 8 + 1);
 }
 
 void ShowMemoryFigures(State& s, const ColorPair& colors) {

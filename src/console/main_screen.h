@@ -1,6 +1,7 @@
 // The main screen and the small screen routines every subsystem shares.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ void DrawMainScreen(State& s);
 // One step of the turning bar at the cursor of the work page, in the current
 // colours; the cursor moves to the start of the next line.
 void AdvanceSpinner(State& s);
+// The phase that steps calls of AdvanceSpinner leave behind (the phase runs
+// 1..8; from phase p, n steps end on ((p + n - 1) mod 8) + 1).
+std::int16_t SpinnerPhaseAfter(std::int16_t phase, std::int64_t steps);
 
 // The three memory figures at row 25, columns 60, 67 and 74.
 void ShowMemoryFigures(State& s, const ColorPair& colors);

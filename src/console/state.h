@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "console/console.h"
 #include "jobs/known_files.h"
-#include "jobs/lists_database.h"
+#include "jobs/lists.h"
 #include "jobs/new_files.h"
 #include "platform/drives.h"
 #include "store/areas.h"
@@ -83,14 +82,7 @@ struct AddingState {
 
 // What the lists function keeps for one visit, from entering main menu item
 // 2 until its menu is left; nothing of it outlives the visit.
-struct ListsState {
-  ListsDatabase db;
-  std::vector<AreaTotals> areaTotals;  // [a] for areas 1 to areaCount; [0] unused
-  AreaTotals grandTotals;
-  // The file-requestable directories, each a line of the F'Req file followed
-  // by a backslash; loaded by the first catalogue list of a visit.
-  std::vector<std::string> freqDirectories;
-  std::unordered_set<std::string> freqLookup;
+struct ListsState : ListsSource {
   bool includeCdRomFiles = false;  // the answer to the CD-ROM question
 };
 

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
 #include "platform/cp437.h"
+#include "platform/template.h"
 
 namespace {
 

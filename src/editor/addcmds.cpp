@@ -5,11 +5,11 @@
 #include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "editor/descimport.h"
 #include "jobs/known_files.h"
 #include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/areas.h"
 #include "store/records.h"
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/main_screen.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "fsys/fsys.h"
 #include "platform/command.h"
 #include "platform/cp437.h"
-#include "console/main_screen.h"
+#include "platform/template.h"
 #include "store/datafile.h"
 #include "store/records.h"
 

@@ -4,8 +4,8 @@
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
+#include "platform/template.h"
 
 void ShowKeyLine(State& s, const ColorPair& blanks, int column, bool firstIsKey,
                  std::initializer_list<std::string_view> pieces) {

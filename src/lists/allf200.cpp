@@ -58,21 +58,21 @@ MenuChoice ReadMenuChoice(State& s) {
 bool RunChoice(State& s, MenuChoice choice) {
   switch (choice) {
     case MenuChoice::AllList:
-      MakeCatalogueList(s, ListKind::All);
+      MakeCatalogueList(s, ListKind::all);
       return true;
     case MenuChoice::FilesBbs:
       return WriteFilesBbsAll(s) == FilesBbsOutcome::Written;
     case MenuChoice::OnLineList:
-      MakeCatalogueList(s, ListKind::OnLine);
+      MakeCatalogueList(s, ListKind::onLine);
       return true;
     case MenuChoice::OffLineList:
-      MakeCatalogueList(s, ListKind::OffLine);
+      MakeCatalogueList(s, ListKind::offLine);
       return true;
     case MenuChoice::AllOutputs:
-      MakeCatalogueList(s, ListKind::All);
+      MakeCatalogueList(s, ListKind::all);
       if (WriteFilesBbsAll(s) != FilesBbsOutcome::Written) return false;
-      MakeCatalogueList(s, ListKind::OnLine);
-      MakeCatalogueList(s, ListKind::OffLine);
+      MakeCatalogueList(s, ListKind::onLine);
+      MakeCatalogueList(s, ListKind::offLine);
       return true;
     case MenuChoice::Leave:
       break;

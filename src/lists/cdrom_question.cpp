@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"
+#include "jobs/lists.h"
 
 namespace {
 
 bool AnyCdRomArea(State& s) {
-  for (int a = 1; a <= s.db.areaCount; ++a) {
-    ReadArea(s, a);
-    if (IsCdRomArea(s.area.cdRom())) return true;
-  }
-  return false;
+  bool any = false;
+  EndOnFileError(s, HasCdRomArea(s.db, any));
+  return any;
 }
 
 void PrintIn(Console& con, const ColorPair& colors, const char* text) {

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "console/buffers.h"
+#include "console/main_screen.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "jobs/reindex.h"
 #include "platform/cp437.h"
-#include "console/main_screen.h"
+#include "platform/template.h"
 
 namespace {
 
@@ -58,10 +58,8 @@ void ShowTopBarTime(State& s) {
 
 void TurnSpinner(State& s, int row, int column, std::int64_t steps) {
   if (steps <= 0) return;
-  // The phase runs 1..8; from phase p, n steps end on ((p + n - 1) mod 8) + 1.
-  std::int64_t phase = s.SpinnerPhase < 0 ? 0 : s.SpinnerPhase;
-  std::int64_t last = (phase + steps - 1) % 8 + 1;
-  s.SpinnerPhase = static_cast<std::int16_t>(last - 1);
+  // Only the last step shows.
+  s.SpinnerPhase = SpinnerPhaseAfter(s.SpinnerPhase, steps - 1);
   s.con.Locate(row, column);
   AdvanceSpinner(s);
 }

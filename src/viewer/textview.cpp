@@ -8,9 +8,9 @@
 
 #include "console/getkey.h"
 #include "console/state.h"
-#include "console/template.h"
 #include "console/windows.h"
 #include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {

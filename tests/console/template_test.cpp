@@ -1,4 +1,4 @@
-#include "console/template.h"
+#include "platform/template.h"
 
 #include <gtest/gtest.h>
 

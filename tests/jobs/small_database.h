@@ -26,6 +26,11 @@ struct Entry {
   char availability = '+';
 };
 
+struct AreaSpec {
+  std::string description, listPath, filesPath;
+  char cdRom = '0';
+};
+
 // A Progress that writes down what a job reported.
 class RecordedProgress : public Progress {
  public:
@@ -54,13 +59,16 @@ class SmallDatabase : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  void Make(const std::vector<Entry>& entries) {
+  void Make(const std::vector<Entry>& entries,
+            const std::vector<AreaSpec>& specs = {{"Area", "", "C:\\A\\"},
+                                                  {"Area", "", "C:\\B\\"}}) {
     std::string areas;
-    for (const char* path : {"C:\\A\\", "C:\\B\\"}) {
+    for (const AreaSpec& spec : specs) {
       AreaRecord a;
-      StoreAreaText(a, "Area", AreaField::description);
-      StoreAreaText(a, "", AreaField::listPath);
-      StoreAreaText(a, path, AreaField::filesPath);
+      StoreAreaText(a, spec.description, AreaField::description);
+      StoreAreaText(a, spec.listPath, AreaField::listPath);
+      StoreAreaText(a, spec.filesPath, AreaField::filesPath);
+      a.bytes[kAreaCdRomOffset] = static_cast<std::uint8_t>(spec.cdRom);
       areas.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
     }
     Write("CORV/FILECFG.PRO", areas);

@@ -125,7 +125,7 @@ TEST_F(ListsMenuTest, CatalogueListShowsItsProgressMessage) {
   ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
   scripted::PushKeys({'y'});
-  MakeCatalogueList(s, ListKind::OnLine);
+  MakeCatalogueList(s, ListKind::onLine);
   const Page& page = s.con.pages[0];
   EXPECT_EQ(s.con.shownPage, 0);
   EXPECT_EQ(RowText(page, 12, 9, 65),

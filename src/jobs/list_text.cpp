@@ -1,11 +1,12 @@
-#include "lists/list_layout.h"
+#include "jobs/list_text.h"
 
 #include <cstdio>
 
-#include "console/state.h"
-#include "console/template.h"
+#include "jobs/lists_database.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/template.h"
+#include "platform/text.h"
 #include "store/records.h"
 
 namespace {
@@ -27,15 +28,15 @@ void AppendLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-std::string ListDateText(State& s) {
-  DateTime now = Now(s.dos.fixedClock);
+std::string ListDateText(const DosSystem& dos) {
+  DateTime now = Now(dos.fixedClock);
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%02d", now.month % 100, now.day % 100,
                 now.year % 100);
   return text;
 }
 
-void AppendNameBox(State& s, std::string& out, std::string_view prefix) {
+void AppendNameBox(const Config& cfg, std::string& out, std::string_view prefix) {
   AppendLine(
       out,
       Prefixed(prefix,
@@ -46,14 +47,14 @@ void AppendNameBox(State& s, std::string& out, std::string_view prefix) {
           prefix,
           FormatWithTemplate(
               "      ░ \\                            \\ - \\                            \\ ░"_cp,
-              {s.cfg.item[2], RightAlignedSysop(s.cfg.item[1])})));
+              {cfg.item[2], RightAlignedSysop(cfg.item[1])})));
   AppendLine(
       out,
       Prefixed(prefix,
                "      └──▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄──┘"_cp));
 }
 
-void AppendAreaFrame(State& s, std::string& out, std::string_view prefix,
+void AppendAreaFrame(const DosSystem& dos, std::string& out, std::string_view prefix,
                      const std::string& description, const AreaTotals& totals) {
   AppendLine(
       out,
@@ -85,7 +86,7 @@ void AppendAreaFrame(State& s, std::string& out, std::string_view prefix,
           prefix,
           FormatWithTemplate(
               "│ Files Off Line In Area: #### Kbytes: ########## │ List Created On \\      \\ │"_cp,
-              {std::int64_t{totals.offLineFiles}, totals.offLineKbytes, ListDateText(s)})));
+              {std::int64_t{totals.offLineFiles}, totals.offLineKbytes, ListDateText(dos)})));
   AppendLine(
       out,
       Prefixed(

@@ -7,21 +7,23 @@
 #include <string>
 #include <string_view>
 
-struct State;
+#include "platform/drives.h"
+#include "store/lcfg200.h"
+
 struct AreaTotals;
 
 // Appends a line and its carriage return and line feed.
 void AppendLine(std::string& out, std::string_view line);
 
 // The current date as mm-dd-yy.
-std::string ListDateText(State& s);
+std::string ListDateText(const DosSystem& dos);
 
 // The three lines of the name box: BBS name (cut to 30) on the left, sysop
 // name right-aligned in 30 columns (cut to 30) on the right.
-void AppendNameBox(State& s, std::string& out, std::string_view prefix);
+void AppendNameBox(const Config& cfg, std::string& out, std::string_view prefix);
 
 // The six framed lines of an area header: description, totals and list date.
-void AppendAreaFrame(State& s, std::string& out, std::string_view prefix,
+void AppendAreaFrame(const DosSystem& dos, std::string& out, std::string_view prefix,
                      const std::string& description, const AreaTotals& totals);
 
 // The eight characters that stand for an availability in a file entry.

@@ -1,9 +1,11 @@
-#include "lists/list_directory.h"
+#include "lists/list_windows.h"
 
+#include "console/error_window.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "fsys/fsys.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
 
 namespace {
 
@@ -47,33 +49,41 @@ void ShowCreateFailure(State& s) {
   GetKey(s, normal.fg, normal.bg, 3, 3, 1);
 }
 
-// Creates R + each level of T in turn (C:\BBS, then C:\BBS\FILES); false at
-// the first level that cannot be created.
-bool CreateDirectoryChain(State& s, const std::string& listPath) {
-  std::string root = listPath.substr(0, 3);
-  std::string rest = listPath.substr(3);
-  rest = rest.substr(0, static_cast<std::size_t>(FindCharFromRight(rest, "\\", 1)));
-  std::string blanked = rest;
-  ReplaceChar(blanked, "\\", " ");
-  int levels = CountWords(blanked);
-  std::size_t start = 0;
-  for (int i = 1; i <= levels; ++i) {
-    std::size_t cut = rest.find('\\', start);
-    if (cut == std::string::npos) break;  // a blank inside a name counted as a level
-    if (MakeDir(s.dos, root + rest.substr(0, cut)) != 0) return false;
-    start = cut + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
-ListDirectory EnsureListDirectory(State& s, const std::string& listPath) {
-  std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
-  if (cut == std::string::npos) return ListDirectory::Ready;
-  if (DirExists(s.dos, listPath.substr(0, cut)) == 0) return ListDirectory::Ready;
-  if (!AskToCreate(s)) return ListDirectory::SkipArea;
-  if (CreateDirectoryChain(s, listPath)) return ListDirectory::Ready;
-  ShowCreateFailure(s);
-  return ListDirectory::EndLists;
+void ShowListError(State& s, const std::string& line1, const std::string& line2) {
+  ShowErrorWindow(s, std::string("╡ List Error ╞"_cp), line1, line2);
+}
+
+void ListsScreen::ErrorMet(const ListError& error) {
+  ShowListError(s_, error.line1, error.line2);
+}
+
+void ListsScreen::AreaStarted(int, const std::string& description) {
+  Console& con = s_.con;
+  const ColorSet& w2 = s_.cfg.Window2Colors;
+  con.ShowCursor(false);
+  con.Locate(12, 9);
+  con.SetColors(w2.highlight.fg, w2.highlight.bg);
+  con.Print("-> ");
+  con.SetColors(w2.normal.fg, w2.normal.bg);
+  con.Print("             Creating FILES.BBS List For Area             ");
+  con.SetColors(w2.highlight.fg, w2.highlight.bg);
+  con.PrintLine(" <-");
+  con.ShowCursor(false);
+  con.Locate(13, 9);
+  con.Print(FormatWithTemplate("\\                                                              \\",
+                               {description}));
+}
+
+bool ListsScreen::CreateListDirectories(const std::string&) {
+  return AskToCreate(s_);
+}
+
+void ListsScreen::DirectoryFailed(const std::string&) {
+  ShowCreateFailure(s_);
+}
+
+ListsInput ListsInputOf(State& s) {
+  return ListsInput{s.db, s.dos, s.cfg, s.HomePath()};
 }
