@@ -15,6 +15,7 @@ enum class JobStage {
   countingTotals,  // lists: the totals of every area
   writingList,     // lists: one list file
   changingPaths,   // global path change: the records of an old path
+  searching,       // search: the index positions examined
 };
 
 class Progress {
