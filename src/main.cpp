@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/device.h"
 #include "platform/session.h"
+#include "shell/arguments.h"
 #include "shell/startup.h"
 
 namespace {
@@ -21,11 +23,8 @@ void RemoveScratchAtExit() {
 
 }  // namespace
 
-int main(int argc, char**) {
-  if (argc > 1) {
-    std::fprintf(stderr, "corvantile takes no arguments.\n");
-    return 1;
-  }
+int main(int argc, char** argv) {
+  if (std::optional<int> status = HandleArguments(argc, argv, stdout, stderr)) return *status;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "corvantile needs a terminal: standard input and output must be a terminal.\n");

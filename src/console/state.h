@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "console/console.h"
@@ -65,6 +67,9 @@ struct AddingState {
   bool aborted = false;
   std::vector<NewFileEntry> newFiles;
   std::int32_t newFileCount = 0;  // always newFiles.size()
+  // The 12-character names of newFiles: a file the pass has accepted once
+  // (listed twice, or seen twice under one DOS name) is passed over after.
+  std::unordered_set<std::string> newFileNames;
 
   // Full DOS paths of files to delete when the pass ends, in the order queued.
   std::vector<std::string> deletionQueue;
@@ -127,6 +132,11 @@ struct State {
   AddingState adding;
   ListsState lists;
 };
+
+// Empties the new-file list (entries, count and names).
+void ClearNewFileList(AddingState& a);
+// True when the 12-character name is already in the new-file list.
+bool InNewFileList(const AddingState& a, std::string_view name12);
 
 // Hands a data file error to the run's handler, which shows the error window
 // and ends the program; does nothing when there is no error.

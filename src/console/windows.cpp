@@ -1,5 +1,6 @@
 #include "console/windows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"

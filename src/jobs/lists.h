@@ -102,7 +102,7 @@ std::int64_t AddKbytes(std::int64_t kbytes, std::int32_t size);
 
 // Fills the source's totals from its database in one pass over each area's
 // files in index order. Every file an index entry of areas 1 to areaCount
-// points to is counted, deleted or not.
+// points to is counted, but for deleted records (left out of every list).
 //
 // Progress: stage countingTotals; one step per area as it begins (figure:
 // the area), and a figure-only Advance(0, files) every 4096 files of an area.

@@ -34,13 +34,17 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
         db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
   }
 
-  // A stable counting sort of the index entries by area.
+  // A stable counting sort of the index entries by area. An entry whose
+  // master record is deleted (the index keeps it until the next sort) goes
+  // with the entries of no area: no list shows it and no total counts it.
   const int areas = files.areaCount;
   std::vector<std::int16_t> areaOf(static_cast<std::size_t>(files.indexCount));
   db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
   for (std::int32_t k = 1; k <= files.indexCount; ++k) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
-    std::int16_t area = GetInt16(p);
+    const char* m = RecordBytes(db.master, GetInt32(p + 14), kMasterLength);
+    std::int16_t area =
+        IsDeletedName(std::string_view(m + kMasterNameOffset, 12)) ? 0 : GetInt16(p);
     areaOf[k - 1] = area;
     if (area >= 1 && area <= areas) ++db.areaFirst[area + 1];
   }
@@ -67,7 +71,7 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   const char* d = RecordBytes(db.description, n, kDescriptionLength);
   ListedFile f;
   f.availability = m[0];
-  f.name = std::string_view(m + 65, 12);
+  f.name = std::string_view(m + kMasterNameOffset, 12);
   f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
   f.description = std::string_view(d, kDescriptionTextLength);
   if (n >= 1 && static_cast<std::size_t>(n) <= db.linesInUse.size())
