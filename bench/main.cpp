@@ -22,7 +22,7 @@
 
 #include "adding/getf200.h"
 #include "console/state.h"
-#include "editor/descimport.h"
+#include "adding/description_import.h"
 #include "jobs/reindex.h"
 #include "jobs/sort.h"
 #include "platform/keys.h"

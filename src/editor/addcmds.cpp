@@ -8,7 +8,7 @@
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/descimport.h"
+#include "adding/description_import.h"
 #include "jobs/known_files.h"
 #include "platform/cp437.h"
 #include "platform/template.h"

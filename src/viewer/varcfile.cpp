@@ -7,8 +7,9 @@
 #include "console/keyin.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/descimport.h"
 #include "fsys/fsys.h"
+#include "fsys/plain_name.h"
+#include "jobs/description_import.h"
 #include "platform/archive.h"
 #include "platform/cp437.h"
 #include "platform/device.h"
@@ -16,10 +17,14 @@
 #include "platform/session.h"
 #include "platform/template.h"
 #include "store/records.h"
-#include "viewer/plainname.h"
 #include "viewer/textview.h"
 
 namespace {
+
+// The documentation members the viewer offers.
+const std::vector<std::string> kViewerPatterns = {"*.DOC", "*.TXT", "*.DIZ", "READ*.*"};
+// The archiver listing file of the DOS program, which the viewer still removes.
+constexpr const char* kListingFileName = "CVTEMP.FIL";
 
 constexpr int kSlots = 30;
 

@@ -1,4 +1,4 @@
-#include "viewer/plainname.h"
+#include "fsys/plain_name.h"
 
 #include <array>
 #include <cctype>

@@ -1,5 +1,5 @@
 // The plain file name rule for member names from archive listings.
-#include "viewer/plainname.h"
+#include "fsys/plain_name.h"
 
 #include <gtest/gtest.h>
 

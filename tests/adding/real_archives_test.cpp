@@ -10,7 +10,7 @@
 #include <set>
 
 #include "jobs/new_files.h"
-#include "editor/descimport.h"
+#include "adding/description_import.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -63,7 +63,7 @@ class RealArchiveTest : public ::testing::Test {
     bbs.WriteAreas({});
     bbs.StartCycle();
     bbs.MakeDir("UP");
-    const std::string script = std::string(CORVANTILE_TESTS_DIR) + "/editor/make_real_archives.sh";
+    const std::string script = std::string(CORVANTILE_TESTS_DIR) + "/adding/make_real_archives.sh";
     ASSERT_EQ(std::system(("bash '" + script + "' '" + bbs.Host("UP") + "'").c_str()), 0);
   }
   // The archives of the table that this machine's archivers made.
