@@ -21,6 +21,12 @@ void RemoveScratchAtExit() {
   RemoveScratchDirectory(scratchToRemove);
 }
 
+// Every end of the program after the terminal was opened comes here
+// (device::EndProgram): the scratch directory goes through the atexit hook.
+[[noreturn]] void EndProcess(int status) {
+  std::exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
                  "corvantile needs a terminal: standard input and output must be a terminal.\n");
     return 1;
   }
+  device::SetProgramEnd(EndProcess);
   static State s;
   std::string error;
   if (!InitDrivesFromEnvironment(s.dos, error)) {

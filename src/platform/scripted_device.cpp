@@ -60,6 +60,8 @@ int RunInteractiveShell(const std::string& hostDirectory) {
   return s.shellAction ? s.shellAction(hostDirectory) : 0;
 }
 
+void SetProgramEnd(ProgramEnd) {}
+
 void EndProgram(int status) {
   throw scripted::ProgramEnded{status};
 }

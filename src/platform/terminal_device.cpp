@@ -18,6 +18,13 @@
 
 namespace {
 
+// The program end registered by main.
+device::ProgramEnd programEnd = nullptr;
+
+}  // namespace
+
+namespace {
+
 struct Terminal {
   bool open = false;
   bool suspended = false;
@@ -301,6 +308,10 @@ int RunInteractiveShell(const std::string& hostDirectory) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void SetProgramEnd(ProgramEnd end) {
+  programEnd = end;
+}
+
 void EndProgram(int status) {
   Terminal& t = Term();
   if (t.open) {
@@ -309,7 +320,8 @@ void EndProgram(int status) {
     endwin();
     t.open = false;
   }
-  std::exit(status);
+  if (programEnd) programEnd(status);
+  std::abort();  // no program end registered: a fault of the program's main
 }
 
 }  // namespace device
