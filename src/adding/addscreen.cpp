@@ -5,11 +5,11 @@
 
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
-#include "console/main_screen.h"
 #include "store/records.h"
 
 void ShowAddingMemory(State& s) {

@@ -8,7 +8,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/known_files.h"
+#include "jobs/adding.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/records.h"
@@ -100,30 +100,20 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   PrintAt(s.con, 21, 17, w1.normal, std::string(59, ' '));
 }
 
-// Gives the record of index position k the new file's name and size.
+// Gives the record of index position k (in s.index) the new file's name and
+// size (ReplaceWithNewFile); the buffers then hold the records as written.
 void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFile& file) {
-  const std::string newName = PadRight(file.entry.name, 12);
-  // An index entry without a master number shows master record 1 in the
-  // browser; the replacement goes to the record the sysop saw there.
+  NewFileEntry entry;
+  entry.name = file.entry.name;
+  entry.size = file.entry.size;
+  entry.description = file.description;
+  std::string oldFile;
+  EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, s.index, entry, oldFile));
   const std::int32_t n = s.index.masterRecord > 0 ? s.index.masterRecord : 1;
+  ReadIndex(s, k);
   ReadMaster(s, n);
-  const std::string oldName = TrimRight(s.master.name);
-  const std::string oldPath = TrimRight(s.master.path);
-  s.master.name = newName;
-  s.master.size = file.entry.size;
-  WriteMaster(s, n);
-  RenameIndexName(table, PadRight(s.index.name, 12), newName);
-  s.index.name = newName;
-  WriteIndex(s, k);
-  if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
-    ReadDescription(s, n);
-    s.description.text = PadRight(file.description, kDescriptionTextLength);
-    WriteDescription(s, n);
-  }
-  // A record path is a directory ending in a backslash; "None" names no file.
-  if (oldPath.empty() || oldPath.back() != '\\' || oldName.empty()) return;
-  const std::string oldFile = oldPath + oldName;
-  if (FileExists(s.dos, oldFile) == 0) AskAboutOldFile(s, oldFile);
+  if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) ReadDescription(s, n);
+  if (!oldFile.empty() && FileExists(s.dos, oldFile) == 0) AskAboutOldFile(s, oldFile);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "adding/getf200.h"
 
-#include <filesystem>
+#include <optional>
 
 #include "adding/addscreen.h"
 #include "adding/listing.h"
@@ -13,7 +13,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/known_files.h"
+#include "jobs/adding.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 
@@ -78,15 +78,6 @@ bool AskForPath(State& s) {
   return true;
 }
 
-// The failure code of an unsuccessful search, in the DOS directory search's
-// terms: 2 for a path that does not exist, 18 when it holds no files.
-int SearchFailureCode(State& s, int findResult) {
-  if (findResult != 18) return findResult;
-  std::error_code ec;
-  std::string host = HostPathOf(s.dos, s.adding.scanDirectory);
-  return !host.empty() && std::filesystem::is_directory(host, ec) ? 18 : 2;
-}
-
 void ShowSearchError(State& s, int code) {
   std::string_view message = "Error! An unknown type error has occurred. ";
   if (code == -1) message = "Error!  A program error occurred.            ";
@@ -104,6 +95,22 @@ void ShowPassHeader(State& s) {
   PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
 }
 
+// The spinner of row 5 turns once per directory entry.
+class DirectoryProgress : public Progress {
+ public:
+  explicit DirectoryProgress(State& s) : s_(s) {}
+  void Advance(std::int64_t, std::int64_t) override {
+    const ColorSet& w = s_.cfg.Window1Colors;
+    s_.con.SetColors(w.highlight.fg, w.highlight.bg);
+    s_.con.Locate(5, 4);
+    AdvanceSpinner(s_);
+    s_.con.MaybePresent();
+  }
+
+ private:
+  State& s_;
+};
+
 char AvailabilityOfFound(const State& s) {
   return s.adding.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
 }
@@ -113,33 +120,29 @@ char AvailabilityOfFound(const State& s) {
 void RunDirectoryPass(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
   ShowPathLine(s, "*.*");
-  const std::string pattern = s.adding.scanDirectory + "*.*";
   ClearNewFileList(s.adding);
-  int count = CountFiles(s.dos, pattern, attr::kArchive);
+  int count = CountFiles(s.dos, s.adding.scanDirectory + "*.*", attr::kArchive);
   if (count > 0) s.adding.newFiles.reserve(static_cast<std::size_t>(count));
   s.adding.deletionQueue.clear();
   ShowPassHeader(s);
   ShowAddingMemory(s);
-  ReviewedFile file;
-  int found = FindFirst(s.dos, file.entry, pattern, attr::kArchive);
+  DirectoryScan scan(s.dos, s.adding.scanDirectory);
+  const int failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
   s.SpinnerPhase = 0;
-  if (found != 0) {
-    ShowSearchError(s, SearchFailureCode(s, found));
+  if (failure != 0) {
+    ShowSearchError(s, failure);
     s.adding.aborted = true;
     return;
   }
   IndexTable& table = PassIndexTable(s);
-  do {
-    s.con.SetColors(w.highlight.fg, w.highlight.bg);
-    s.con.Locate(5, 4);
-    AdvanceSpinner(s);
-    s.con.MaybePresent();
-    if (IsKnownDirectoryFile(table, file.entry.name) || InNewFileList(s.adding, file.entry.name))
-      continue;
+  DirectoryProgress progress(s);
+  ReviewedFile file;
+  while (std::optional<FindEntry> found = scan.Next(table, s.adding.newFileNames, progress)) {
+    file.entry = *found;
     file.availability = AvailabilityOfFound(s);
     ReviewFile(s, table, file);
-  } while (FindNext(s.dos, file.entry) == 0);
+  }
   EndPass(s);
 }
 

@@ -1,15 +1,13 @@
 #include "editor/addcmds.h"
 
-#include <algorithm>
-
 #include "adding/addscreen.h"
+#include "adding/description_import.h"
 #include "adding/getf200.h"
 #include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "adding/description_import.h"
-#include "jobs/known_files.h"
+#include "jobs/adding.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/areas.h"
@@ -17,44 +15,19 @@
 
 namespace {
 
-// Where the appended records belong.
-struct NewRecordPlace {
-  std::int16_t area = 0;
-  std::string path;  // 64 characters
-  bool importDescriptions = false;
-};
-
 // Writes one index, master and description record per new-file entry, in
-// list order, and empties the list. Entry j goes to index position
-// indexCount + j and to the master and description record after every
-// record in use (the same number while the index covers the master file),
-// and both counts follow, so that a sort, a search or a second append later
-// in the same editor run sees these records too.
-void AppendNewRecords(State& s, const NewRecordPlace& place) {
+// list order (AppendNewRecord), and empties the list. The shared buffers
+// hold the last record written, so that a sort, a search or a second append
+// later in the same editor run sees these records too.
+void AppendNewRecords(State& s, const RecordPlace& place, bool importDescriptions) {
   s.ChangesMade = true;
   for (NewFileEntry& entry : s.adding.newFiles) {
-    const std::int32_t position = s.db.indexCount + 1;
-    const std::int32_t n = std::max(s.db.indexCount, s.db.masterCount) + 1;
-    if (place.importDescriptions) {
+    if (importDescriptions) {
       std::string buffer(512, ' ');
       ImportArchiveDescription(s, entry, s.adding.scanDirectory, buffer);
       entry.description = buffer;
     }
-    s.index.masterRecord = n;
-    s.index.name = PadRight(entry.name, 12);
-    s.index.area = place.area;
-    s.master.name = PadRight(entry.name, 12);
-    s.master.size = entry.size;
-    s.master.availability = entry.availability;
-    s.master.path = PadRight(place.path, 64);
-    s.description.text = PadRight(entry.description, kDescriptionTextLength);
-    // The index entry last: an interruption then leaves at most an unused
-    // record past the index, never an entry for a record not yet written.
-    WriteDescription(s, n);
-    WriteMaster(s, n);
-    WriteIndex(s, position);
-    s.db.indexCount = position;
-    s.db.masterCount = n;
+    EndOnFileError(s, AppendNewRecord(s.db, entry, place, s.master, s.index, s.description));
   }
   ClearNewFileList(s.adding);
 }
@@ -94,7 +67,7 @@ void AddNewFiles(State& s) {
   AddFiles(s);
   if (!s.adding.aborted && s.adding.newFileCount > 0) {
     const std::int32_t added = s.adding.newFileCount;
-    AppendNewRecords(s, {0, "None", s.adding.source == AddSource::directory});
+    AppendNewRecords(s, {0, "None"}, s.adding.source == AddSource::directory);
     ShowIndexCount(s);
     ReportAdded(s, added);
   }
@@ -124,8 +97,8 @@ void ImportAllAreas(State& s) {
       for (int row = 4; row <= 20; ++row) PrintAt(s.con, row, 3, w.normal, std::string(74, ' '));
       if (!s.adding.aborted && s.adding.newFileCount > 0) {
         total += s.adding.newFileCount;
-        AppendNewRecords(s, {static_cast<std::int16_t>(a), s.currentArea.filesPath,
-                             source == AddSource::directory});
+        AppendNewRecords(s, {static_cast<std::int16_t>(a), s.currentArea.filesPath},
+                         source == AddSource::directory);
       }
       s.adding.aborted = false;
     }
