@@ -186,11 +186,11 @@ bool EditItem(State& s, int item) {
 // was entered. True when the record was written.
 bool EditArea(State& s, int r, bool addMode) {
   if (addMode) StoreAreaText(s.area, "", AreaField::description);
+  bool changed = false;
   for (int item = kDescription; item <= kCdRomFlag; ++item)
-    if (EditItem(s, item)) s.ChangesMade = true;
-  if (!s.ChangesMade) return false;
+    if (EditItem(s, item)) changed = true;
+  if (!changed) return false;
   WriteArea(s, r);
-  s.ChangesMade = false;
   return true;
 }
 
@@ -234,7 +234,6 @@ void BrowseAreas(State& s) {
 
 void EditAreas(State& s) {
   s.con.SetPages(1, 1);
-  s.ChangesMade = false;
   if (SettingsMissing(s)) {
     ShowSettingsMissing(s);
     return;

@@ -42,6 +42,10 @@ struct EditorState {
   bool globalChangePending = false;
   std::string oldPath;
 
+  // A record was changed, added or deleted in this run of the editor: the
+  // save question and the sort on leaving depend on it.
+  bool changesMade = false;
+
   // The last search: kind 'A', 'P', 'N', 'V' or 0 before the first one, and
   // its text (upper case for A, P and N; "+", "-" or "@" for V).
   char searchKind = 0;
@@ -116,7 +120,6 @@ struct State {
   CurrentArea currentArea;
 
   bool SortPending = false;
-  bool ChangesMade = false;
   std::int16_t UnderPage = 2;
   std::int16_t SpinnerPhase = 0;
 

@@ -20,7 +20,7 @@ namespace {
 // hold the last record written, so that a sort, a search or a second append
 // later in the same editor run sees these records too.
 void AppendNewRecords(State& s, const RecordPlace& place, bool importDescriptions) {
-  s.ChangesMade = true;
+  s.editor.changesMade = true;
   for (NewFileEntry& entry : s.adding.newFiles) {
     if (importDescriptions) {
       std::string buffer(512, ' ');

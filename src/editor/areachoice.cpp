@@ -44,7 +44,7 @@ void ShowChoiceKeys(State& s, bool pathField) {
 
 void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
   if (TrimRight(chosen.filesPath) != TrimRight(s.master.path)) {
-    s.ChangesMade = true;
+    s.editor.changesMade = true;
     s.master.path = PadRight(chosen.filesPath, 64);
     s.index.area = static_cast<std::int16_t>(chosen.number);
   }
@@ -104,7 +104,7 @@ void RewritePath(State& s, const ChosenArea& chosen) {
   if (!result.empty()) {
     RewriteAreaText(s, chosen.number, result, AreaField::filesPath);
     s.master.path = PadRight(result, 64);
-    s.ChangesMade = true;
+    s.editor.changesMade = true;
     // A second rewrite before the save keeps the path the records still
     // carry on disk, so the pass moves them to the latest path.
     if (!s.editor.globalChangePending) s.editor.oldPath = oldPath;

@@ -41,7 +41,7 @@ void EditName(State& s) {
   std::string result = EditFormText(s, 6, kValueColumn, PadRight(s.master.name, 12), "ALL");
   if (!result.empty()) {
     s.master.name = PadRight(result, 12);
-    s.ChangesMade = true;
+    s.editor.changesMade = true;
   }
   PrintValue(s, 6, kValueColumn, s.master.name, 12);
 }
@@ -71,7 +71,7 @@ void ToggleAvailability(State& s) {
       working = NextAvailability(working);
     } else if (k == key::kEnter) {
       if (working != s.master.availability) {
-        s.ChangesMade = true;
+        s.editor.changesMade = true;
         s.master.availability = working;
       }
       PrintValue(s, 6, 43, std::string(1, working), 1);
@@ -117,7 +117,7 @@ void EditSize(State& s) {
   std::string result = EditFormText(s, 6, 66, SizeFieldText(s.master.size), "#'s");
   if (!result.empty()) {
     if (ParseSize(result, s.master.size)) {
-      s.ChangesMade = true;
+      s.editor.changesMade = true;
     } else {
       s.con.Beep();  // too large for the record: the old size stays
     }
@@ -135,7 +135,7 @@ void EditDescriptionField(State& s) {
   s.con.SetPages(2, 2);
   SetColors(s, s.cfg.Window1Colors.highlight);
   PrintDescriptionLines(s, edited);
-  if (edited != old) s.ChangesMade = true;
+  if (edited != old) s.editor.changesMade = true;
 }
 
 void RunFieldEditor(State& s, int field) {
@@ -182,7 +182,7 @@ void FinishEdit(State& s) {
   SetColors(s, s.cfg.BarColors.normal);
   s.con.Locate(25, 1);
   s.con.Print(std::string(57, ' '));
-  if (s.ChangesMade && SavePrompt(s)) GlobalPathChange(s);
+  if (s.editor.changesMade && SavePrompt(s)) GlobalPathChange(s);
   // A path rewrite belongs to this record's save: once the save is accepted
   // (and the pass has run) or declined, nothing is left pending.
   s.editor.globalChangePending = false;

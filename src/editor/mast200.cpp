@@ -164,7 +164,6 @@ void LoadShownRecord(State& s) {
 
 void StartEditor(State& s) {
   s.con.SetPages(1, 1);
-  s.ChangesMade = false;
   s.SortPending = false;
   s.editor = EditorState{};
   ResetAddSettings(s);

@@ -57,7 +57,7 @@ TEST(AddCommandTest, DirectoryFilesBecomeRecordsWithoutAnArea) {
   AddNewFiles(b.s());
   EXPECT_TRUE(scripted::Current().keys.empty());
   EXPECT_EQ(b.s().db.indexCount, 5);
-  EXPECT_TRUE(b.s().ChangesMade);
+  EXPECT_TRUE(b.s().editor.changesMade);
   EXPECT_EQ(Report(LastSeen()), "         3 file(s) have been added!");
   EXPECT_EQ(RowText(LastSeen(), 12, 18, 45), "Make sure you EDIT the new file(s), otherwise");
   const ColorSet& w2 = b.s().cfg.Window2Colors;
@@ -96,7 +96,7 @@ TEST(AddCommandTest, EscWritesNothing) {
   Keys({key::kEsc});
   AddNewFiles(b.s());
   EXPECT_EQ(b.s().db.indexCount, 0);
-  EXPECT_FALSE(b.s().ChangesMade);
+  EXPECT_FALSE(b.s().editor.changesMade);
   EXPECT_FALSE(b.s().adding.aborted);
   EXPECT_EQ(b.s().con.shownPage, 2);
 }
@@ -157,7 +157,7 @@ TEST(ImportCommandTest, TwoAreasFiveZeroTwoOne) {
   EXPECT_EQ(util.area, 2);
   EXPECT_EQ(util.path, "C:\\FILES\\UTILS\\");
   EXPECT_EQ(util.size, 12);
-  EXPECT_TRUE(b.s().ChangesMade);
+  EXPECT_TRUE(b.s().editor.changesMade);
 }
 
 TEST(ImportCommandTest, NothingNewStillReportsZero) {
@@ -165,7 +165,7 @@ TEST(ImportCommandTest, NothingNewStillReportsZero) {
   Keys({' '});
   ImportAllAreas(b.s());
   EXPECT_EQ(Report(LastSeen()), "         0 file(s) have been added!");
-  EXPECT_FALSE(b.s().ChangesMade);
+  EXPECT_FALSE(b.s().editor.changesMade);
 }
 
 TEST(OfferImportTest, DeclineAcceptAndOtherKeys) {

@@ -140,12 +140,12 @@ TEST_F(BrowserTest, LeavingClearsPageZeroAndShowsPageTwo) {
 
 TEST_F(BrowserTest, EntryClearsTheFlagsOfAnEarlierRun) {
   bbs.s().SortPending = true;
-  bbs.s().ChangesMade = true;
+  bbs.s().editor.changesMade = true;
   bbs.s().editor.globalChangePending = true;
   bbs.s().editor.searchKind = 'N';
   EXPECT_FALSE(Run({'q'}));
   EXPECT_FALSE(bbs.s().SortPending);
-  EXPECT_FALSE(bbs.s().ChangesMade);
+  EXPECT_FALSE(bbs.s().editor.changesMade);
   EXPECT_FALSE(bbs.s().editor.globalChangePending);
   EXPECT_EQ(bbs.s().editor.searchKind, 0);
 }

@@ -254,7 +254,7 @@ TEST_F(DescriptionScreenTest, EveryEndingKeyHandsBackTheTypedText) {
 TEST_F(DescriptionScreenTest, UnchangedTextAsksNothing) {
   OpenEditor();
   EXPECT_FALSE(Run({kEsc, kRight, kLeft, kCtrlS, 'q', 'q'}));
-  EXPECT_FALSE(bbs.s().ChangesMade);
+  EXPECT_FALSE(bbs.s().editor.changesMade);
 }
 
 TEST_F(DescriptionScreenTest, InsertModeChangesTheCursorShape) {
