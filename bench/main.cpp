@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "adding/getf200.h"
-#include "console/state.h"
+#include "adding/add_files.h"
 #include "adding/description_import.h"
+#include "console/state.h"
 #include "jobs/reindex.h"
 #include "jobs/sort.h"
 #include "platform/keys.h"
@@ -277,12 +277,10 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
     PrepareStartupCycle(s);
   })->startsAtTheMenu = false;
   add("2 re-creating the index", kDataFiles, [](State& s) { RebuildIndex(s.db, NoProgress()); });
-  add("3a sorting with compaction", kDataFiles, [](State& s) {
-    SortDatabase(s.db, SortPolicy{true}, NoProgress());
-  });
-  add("3b sorting without compaction", kDataFiles, [](State& s) {
-    SortDatabase(s.db, SortPolicy{false}, NoProgress());
-  });
+  add("3a sorting with compaction", kDataFiles,
+      [](State& s) { SortDatabase(s.db, SortPolicy{true}, NoProgress()); });
+  add("3b sorting without compaction", kDataFiles,
+      [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); });
   add("4 totals and all four lists (lists menu 5)", kDataFiles, [](State& s) {
     MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'});
   });

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "config/acfg200.h"
+#include "config/area_editor.h"
 #include "config/cfgdraw.h"
-#include "config/conf200.h"
+#include "config/general_config.h"
 #include "console/getkey.h"
 #include "console/quit.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "store/areas.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 namespace {
 

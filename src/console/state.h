@@ -19,8 +19,8 @@
 #include "jobs/new_files.h"
 #include "platform/drives.h"
 #include "store/areas.h"
+#include "store/config_file.h"
 #include "store/database.h"
-#include "store/lcfg200.h"
 #include "store/records.h"
 
 struct State;

@@ -1,4 +1,4 @@
-// The screen pieces that the face of the copy/move job (cpmv200.cpp) and its
+// The screen pieces that the face of the copy/move job (copy_move_screen.cpp) and its
 // off-line questions (offline.cpp) share: the progress screen with its two
 // result lists and the dialog box.
 #pragma once

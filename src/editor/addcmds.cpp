@@ -1,8 +1,8 @@
 #include "editor/addcmds.h"
 
+#include "adding/add_files.h"
 #include "adding/addscreen.h"
 #include "adding/description_import.h"
-#include "adding/getf200.h"
 #include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"

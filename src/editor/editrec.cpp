@@ -7,7 +7,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "editor/areachoice.h"
-#include "editor/fbed200.h"
+#include "editor/description_editor.h"
 #include "editor/formdraw.h"
 #include "editor/globchg.h"
 #include "platform/cp437.h"

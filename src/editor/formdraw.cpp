@@ -1,6 +1,6 @@
 #include "editor/formdraw.h"
 
-#include "console/edhp200.h"
+#include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/drives.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 struct AreaTotals;
 

@@ -17,8 +17,8 @@
 #include "jobs/lists_database.h"
 #include "jobs/progress.h"
 #include "platform/drives.h"
+#include "store/config_file.h"
 #include "store/database.h"
-#include "store/lcfg200.h"
 
 enum class ListKind { all, onLine, offLine };
 

@@ -3,18 +3,18 @@
 #include <array>
 #include <string_view>
 
-#include "config/acfg200.h"
-#include "config/conf200.h"
+#include "config/area_editor.h"
+#include "config/general_config.h"
 #include "console/getkey.h"
+#include "console/quit.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "copymove/cpmv200.h"
-#include "editor/mast200.h"
-#include "lists/allf200.h"
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "copymove/copy_move_screen.h"
+#include "editor/master_editor.h"
+#include "lists/lists_menu.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "platform/cp437.h"
-#include "console/quit.h"
 
 namespace {
 

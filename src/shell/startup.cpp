@@ -2,13 +2,13 @@
 
 #include "config/firstrun.h"
 #include "console/buffers.h"
+#include "console/main_screen.h"
 #include "console/state.h"
 #include "fsys/fsys.h"
 #include "shell/fatal.h"
 #include "shell/mainmenu.h"
-#include "console/main_screen.h"
 #include "store/areas.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 void StartProgram(State& s) {
   s.StartupDrive = CurrentDrive(s.dos);

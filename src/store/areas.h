@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 inline constexpr const char* kAreaFileName = "FILECFG.PRO";
 inline constexpr int kAreaLength = 266;

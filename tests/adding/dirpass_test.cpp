@@ -7,8 +7,8 @@
 #include <chrono>
 #include <map>
 
+#include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "adding/getf200.h"
 #include "console/buffers.h"
 #include "fsys/fsys.h"
 #include "store/areas.h"

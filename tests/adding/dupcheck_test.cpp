@@ -2,8 +2,8 @@
 // characters, R, D and C, the replace rules and the old-file question.
 #include <gtest/gtest.h>
 
+#include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "adding/getf200.h"
 #include "console/buffers.h"
 #include "store/areas.h"
 

@@ -1,9 +1,10 @@
 // The file area configuration editor through the scripted device.
+#include "config/area_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "config/acfg200.h"
 #include "config_fixture.h"
 
 namespace {

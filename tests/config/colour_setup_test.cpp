@@ -1,8 +1,9 @@
 // The colour set-up: the stepping rule, the sample screen and its changes.
+#include "config/colour_setup.h"
+
 #include <gtest/gtest.h>
 
-#include "config/ccfg200.h"
-#include "config/conf200.h"
+#include "config/general_config.h"
 #include "config_fixture.h"
 #include "console/windows.h"
 
@@ -106,7 +107,7 @@ TEST_F(ColorSetupTest, AChangeIsInForceAtOnceAndSaved) {
   // Entry 4 (2nd window): Down raises the normal foreground 0 -> 1.
   ASSERT_FALSE(
       RunColorKeys({key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kDel,
-                     key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}));
+                    key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}));
   const auto& waits = scripted::Current().waits;
   int change =
       FindWait("↑ ↓-Fore, ◄ ►-Back, PgUp PgDn-High Fore, Ins Del-High Back, ENTER-Quit. ", 19, 4);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/edhp200.h"
+#include "console/editing_help.h"
 #include "platform/cp437.h"
 #include "support/screen_region.h"
 #include "support/test_bbs.h"

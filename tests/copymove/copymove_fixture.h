@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "copymove/cpmv200.h"
+#include "copymove/copy_move_screen.h"
 #include "fsys/fsys.h"
 #include "platform/keys.h"
 #include "store/records.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mast200.h"
+#include "editor/master_editor.h"
 #include "platform/keys.h"
 #include "store/records.h"
 #include "support/test_bbs.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "jobs/lists_database.h"
-#include "lists/allf200.h"
+#include "lists/lists_menu.h"
 #include "lists_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "jobs/lists_database.h"
-#include "lists/allf200.h"
 #include "lists/area_totals.h"
+#include "lists/lists_menu.h"
 #include "lists_fixture.h"
 
 namespace {

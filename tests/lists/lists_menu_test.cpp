@@ -1,7 +1,8 @@
+#include "lists/lists_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "jobs/lists_database.h"
-#include "lists/allf200.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
 #include "lists_fixture.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <random>
 
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 
 namespace {

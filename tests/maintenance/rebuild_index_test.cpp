@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "console/buffers.h"
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "platform/keys.h"
 #include "store/records.h"

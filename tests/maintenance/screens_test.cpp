@@ -2,7 +2,7 @@
 // as the user sees them when the job is done.
 #include <gtest/gtest.h>
 
-#include "maintenance/sort200.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "platform/keys.h"
 #include "shell/mainmenu.h"

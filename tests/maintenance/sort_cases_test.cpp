@@ -1,7 +1,7 @@
 // Compacting and sorting on small databases with results worked out by hand.
 #include <gtest/gtest.h>
 
-#include "maintenance/sort200.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "store/records.h"
 

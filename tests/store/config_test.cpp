@@ -1,7 +1,7 @@
 // CORVANTI.CNF: saving, loading, the colour line and the derived values.
 #include <gtest/gtest.h>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 

@@ -11,7 +11,7 @@
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
 #include "shell/startup.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 TestBbs::TestBbs(const std::string& startDir) {
   scripted::Reset();

@@ -1,4 +1,4 @@
-#include "copymove/cpmv200.h"
+#include "copymove/copy_move_screen.h"
 
 #include <optional>
 #include <string>

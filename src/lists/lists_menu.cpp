@@ -1,4 +1,4 @@
-#include "lists/allf200.h"
+#include "lists/lists_menu.h"
 
 #include "console/getkey.h"
 #include "console/state.h"

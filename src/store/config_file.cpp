@@ -1,4 +1,4 @@
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 #include <fstream>
 #include <string>

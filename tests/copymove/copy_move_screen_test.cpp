@@ -1,6 +1,6 @@
 // Copying and moving on-line files into their areas, driven through the
 // scripted device on a temporary drive.
-#include "copymove/cpmv200.h"
+#include "copymove/copy_move_screen.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "console/edhp200.h"
+#include "console/editing_help.h"
 
 #include <string_view>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "maintenance/sort200.h"
+#include "maintenance/sort_window.h"
 
 #include <string>
 

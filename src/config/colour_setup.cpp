@@ -1,17 +1,17 @@
-#include "config/ccfg200.h"
+#include "config/colour_setup.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "config/cfgdraw.h"
-#include "config/conf200.h"
-#include "console/edhp200.h"
+#include "config/general_config.h"
+#include "console/editing_help.h"
 #include "console/getkey.h"
+#include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "platform/cp437.h"
-#include "console/main_screen.h"
 
 namespace {
 

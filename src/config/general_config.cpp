@@ -1,13 +1,13 @@
-#include "config/conf200.h"
+#include "config/general_config.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "config/ccfg200.h"
 #include "config/cfgdraw.h"
-#include "console/edhp200.h"
+#include "config/colour_setup.h"
+#include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"

@@ -1,4 +1,4 @@
-#include "maintenance/idxr200.h"
+#include "maintenance/reindex_window.h"
 
 #include "console/state.h"
 #include "jobs/reindex.h"

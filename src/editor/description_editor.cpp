@@ -1,4 +1,4 @@
-#include "editor/fbed200.h"
+#include "editor/description_editor.h"
 
 #include "console/getkey.h"
 #include "console/keyin.h"

@@ -1,9 +1,10 @@
 // The general configuration editor through the scripted device.
+#include "config/general_config.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "config/conf200.h"
 #include "config_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "config/acfg200.h"
+#include "config/area_editor.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "config/cfgdraw.h"
 #include "console/buffers.h"
-#include "console/edhp200.h"
+#include "console/editing_help.h"
 #include "console/error_window.h"
 #include "console/getkey.h"
 #include "console/keyin.h"

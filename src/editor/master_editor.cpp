@@ -1,16 +1,16 @@
-#include "editor/mast200.h"
+#include "editor/master_editor.h"
 
 #include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "editor/addcmds.h"
 #include "editor/editrec.h"
 #include "editor/formdraw.h"
 #include "editor/search.h"
-#include "maintenance/sort200.h"
+#include "maintenance/sort_window.h"
 #include "platform/cp437.h"
-#include "console/main_screen.h"
 #include "store/areas.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "adding/getf200.h"
+#include "adding/add_files.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "adding/listing.h"
 #include "adding/review.h"
 #include "console/buffers.h"
-#include "console/edhp200.h"
+#include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/main_screen.h"
