@@ -36,7 +36,7 @@ bool ChooseSource(State& s) {
   ShowAddingMemory(s);
   s.con.SetPages(3, 3);
   for (;;) {
-    KeyCode k = GetKey(s, h.normal.fg, h.normal.bg, 3, 3, 1);
+    KeyCode k = GetKey(s, {h.normal, 3, 3});
     if (k == key::kEsc) return false;
     if (k == 'D' || k == 'd') {
       s.adding.source = AddSource::directory;

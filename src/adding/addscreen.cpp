@@ -32,7 +32,7 @@ void ShowDisketteReminder(State& s, int workPage, int shownPage) {
   PrintAt(s.con, 15, 35, h.highlight, "Press Any Key");
   PrintAt(s.con, 15, 48, h.normal, "... ");
   s.con.Beep();
-  GetKey(s, h.normal.fg, h.normal.bg, workPage, workPage, 1);
+  GetKey(s, {h.normal, workPage, workPage});
 }
 
 bool IsDiskettePath(std::string_view path) {
@@ -47,7 +47,7 @@ void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   PrintAt(s.con, 15, 18, e.normal, "          Press Any Key To Continue.         ");
   s.con.SetPages(3, 3);
   s.con.Beep();
-  GetKey(s, e.normal.fg, e.normal.bg, 3, 3, 1);
+  GetKey(s, {e.normal, 3, 3});
 }
 
 void EndPass(State& s) {

@@ -51,7 +51,7 @@ void MoveOldFile(State& s, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   if (PromptAndMoveFile(s, oldFile) == MoveOutcome::failed) {
     PrintAt(s.con, 22, 17, w1.highlight, "Press Any Key...");
-    GetKey(s, w1.normal.fg, w1.normal.bg, 1, 1, 1);
+    GetKey(s, {w1.normal, 1, 1});
     s.con.SetPages(3, 3);
     s.con.Beep();
   }
@@ -77,7 +77,7 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   PrintAt(s.con, 22, 28, w1.highlight, "N");
   PrintAt(s.con, 22, 29, w1.normal, std::string("othing. ╞"_cp) + std::string(30, '\xCD'));
   for (;;) {
-    KeyCode k = GetKey(s, w2.normal.fg, w2.normal.bg, 1, 1, 1);
+    KeyCode k = GetKey(s, {w2.normal, 1, 1});
     if (k == key::kEsc || k == 'N' || k == 'n') break;
     if (k == 'M' || k == 'm') {
       MoveOldFile(s, oldFile);
@@ -132,7 +132,7 @@ DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile
       continue;
     ShowMatchLine(s, s.index.name);
     for (;;) {
-      KeyCode key = GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+      KeyCode key = GetKey(s, {w.normal, 3, 3});
       if (key == 'R' || key == 'r') {
         ReplaceRecord(s, table, k, file);
         return DuplicateOutcome::replaced;

@@ -58,7 +58,7 @@ void QueueDeletion(State& s, const ReviewedFile& file) {
 void PressAnyKeyThenPage3(State& s, int page) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 22, 17, w.highlight, "Press Any Key...");
-  GetKey(s, w.normal.fg, w.normal.bg, page, page, 1);
+  GetKey(s, {w.normal, page, page});
   s.con.SetPages(3, 3);
   PrintAt(s.con, 21, 17, w.normal, kBlanks59);
 }
@@ -110,7 +110,7 @@ void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file) {
     ShowFile(s, file);
     for (bool decided = false; !decided;) {
       ShowAddingMemory(s);
-      KeyCode k = GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+      KeyCode k = GetKey(s, {w.normal, 3, 3});
       decided = true;
       if (k == key::kEnter) {
         if (CheckDuplicates(s, table, file) == DuplicateOutcome::none) AppendNewFile(s, file);

@@ -55,7 +55,7 @@ void ShowSettingsMissing(State& s) {
   PrintAt(s.con, 15, 34, normal, "Press Any Key...");
   s.con.Beep();
   s.con.SetPages(2, 2);
-  GetKey(s, normal.fg, normal.bg, 2, 2, 1);
+  GetKey(s, {normal, 2, 2});
   s.con.SetPages(1, 1);
 }
 
@@ -203,7 +203,7 @@ void BrowseAreas(State& s) {
     if (s.db.areaCount >= r) ReadArea(s, r);
     LoadCurrentArea(s);
     for (int item = kDescription; item <= kCdRomFlag; ++item) ShowItem(s, item);
-    KeyCode k = GetKey(s, 15, 0, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 2, 2});
     s.con.SetPages(2, 2);
     if (k == key::kUp) {
       r = r == 1 ? s.db.areaCount : r - 1;

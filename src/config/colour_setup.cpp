@@ -178,7 +178,7 @@ void ChangeSet(State& s, int entry) {
   ColorSet working = set;
   PrintChangeLegend(s);
   for (;;) {
-    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 3, 3});
     if (k == key::kEnter) break;
     ApplyColorKey(working, k);
     set = working;
@@ -207,7 +207,7 @@ std::string ColorSetup(State& s) {
   int& entry = s.colorMenuEntry;
   for (;;) {
     PrintMenuEntry(s, entry, s.cfg.Window2Colors.highlight);
-    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 3, 3});
     PrintMenuEntry(s, entry, s.cfg.Window2Colors.normal);
     if (k == key::kUp) {
       entry = entry == 1 ? kQuitEntry : entry - 1;

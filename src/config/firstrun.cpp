@@ -24,7 +24,7 @@ enum class SetupChoice { create, configure };
 // Esc (end the program); other keys beep.
 SetupChoice WaitForChoice(State& s, bool configureOffered) {
   for (;;) {
-    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 3, 3});
     if (k == key::kEsc) QuitProgram(s);
     if (k == 'C' || k == 'c') return SetupChoice::create;
     if (configureOffered && (k == 'G' || k == 'g')) return SetupChoice::configure;

@@ -120,7 +120,7 @@ bool WarnAndAskToLeave(State& s, std::string_view line1, std::string_view line2,
   PrintPieces(s.con, s.cfg.ErrorWindowColors, true, {"ESC", leave});
   s.con.Beep();
   s.con.SetPages(0, 0);
-  return GetKey(s, 15, 0, 0, 0, 1) == key::kEsc;
+  return GetKey(s, {{15, 0}, 0, 0}) == key::kEsc;
 }
 
 bool ConfirmLeavingWithBlankItems(State& s) {
@@ -192,7 +192,7 @@ void GeneralConfigEditor(State& s) {
   for (;;) {
     PrintLabel(s, item, s.cfg.Window1Colors.highlight);
     PrintHelpLine(s, item);
-    KeyCode k = GetKey(s, 15, 0, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 2, 2});
     PrintLabel(s, item, s.cfg.Window1Colors.normal);
     if (k == key::kUp) {
       item = PreviousItem(item);

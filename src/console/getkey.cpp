@@ -6,18 +6,18 @@
 #include "platform/cp437.h"
 #include "platform/device.h"
 
-KeyCode GetKey(State& s, int fg, int bg, int workPage, int shownPage, int shellEnabled) {
+KeyCode GetKey(State& s, const KeyWait& wait) {
   for (;;) {
     KeyCode k = device::ReadKey(s.con);
-    if (k == key::kAltD && shellEnabled == 1) {
-      ShellToDos(s, fg, bg, workPage, shownPage);
+    if (k == key::kAltD && wait.shellAllowed) {
+      ShellToDos(s, wait);
       continue;
     }
     return k;
   }
 }
 
-void ShellToDos(State& s, int fg, int bg, int workPage, int shownPage) {
+void ShellToDos(State& s, const KeyWait& wait) {
   const std::string drive = CurrentDrive(s.dos);
   const std::string dir = CurrentDir(s.dos);
   s.con.SetPages(0, 0);
@@ -30,8 +30,8 @@ void ShellToDos(State& s, int fg, int bg, int workPage, int shownPage) {
   device::Resume();
   SelectDrive(s.dos, drive);
   if (ChangeDir(s.dos, drive + "\\" + dir) != 0) HaltProgram(s);
-  s.con.SetPages(workPage, shownPage);
-  s.con.SetColors(fg, bg);
+  s.con.SetPages(wait.workPage, wait.shownPage);
+  s.con.SetColors(wait.colors.fg, wait.colors.bg);
 }
 
 void HaltProgram(State& s) {

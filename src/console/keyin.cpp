@@ -160,7 +160,7 @@ std::string KeyIn(State& s, std::string_view charClass, std::string& fieldText, 
     }
     if (k == key::kAltD) {
       if (shellEnabled == 1) {
-        ShellToDos(s, fg, bg, workPage, shownPage);
+        ShellToDos(s, {PairOf(fg, bg), workPage, shownPage});
         con.SetColors(fg, bg);
       }
       continue;

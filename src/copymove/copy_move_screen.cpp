@@ -44,7 +44,7 @@ void ShowMissingDatabase(State& s) {
   PrintAt(s.con, 11, 9, "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
   PrintAt(s.con, 12, 9, "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
   s.con.SetPages(3, 3);
-  GetKey(s, error.fg, error.bg, 3, 3, 1);
+  GetKey(s, {error, 3, 3});
 }
 
 // The source directory as typed, filled with the home path; "" after Esc.
@@ -68,7 +68,7 @@ void ShowDiskPrompt(State& s) {
   PrintAt(s.con, 13, 30, "Is In Drive and Strike");
   PrintAt(s.con, 14, 30, "    ...Any Key...     ");
   s.con.SetPages(3, 3);
-  GetKey(s, help.fg, help.bg, 3, 3, 1);
+  GetKey(s, {help, 3, 3});
 }
 
 constexpr DialogText kNoSubDirectory = {"  Sub-Directory Does Not Exist  ",

@@ -51,7 +51,7 @@ void WriteDialogLines(State& s, const DialogText& text) {
 KeyCode ReadChoice(State& s, std::initializer_list<KeyCode> accepted, int shellEnabled) {
   const ColorPair& normal = s.cfg.Window2Colors.normal;
   for (;;) {
-    KeyCode k = GetKey(s, normal.fg, normal.bg, s.con.workPage, s.con.shownPage, shellEnabled);
+    KeyCode k = GetKey(s, {normal, s.con.workPage, s.con.shownPage, shellEnabled == 1});
     if (std::find(accepted.begin(), accepted.end(), k) != accepted.end()) return k;
     s.con.Beep();
   }
@@ -64,7 +64,7 @@ void CloseDialog(State& s) {
 void ShowMessage(State& s, const DialogText& text) {
   OpenDialog(s, text);
   const ColorPair& normal = s.cfg.Window2Colors.normal;
-  GetKey(s, normal.fg, normal.bg, 2, 2, 1);
+  GetKey(s, {normal, 2, 2});
   CloseDialog(s);
 }
 

@@ -48,7 +48,7 @@ std::optional<std::string> AskAfterNoRoom(State& s, const std::string& offered) 
   OpenDialog(s, kNoRoom);
   s.con.Beep();
   for (;;) {
-    KeyCode k = GetKey(s, normal.fg, normal.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {normal, 2, 2});
     if (k == key::kEsc) {
       CloseDialog(s);
       return std::nullopt;

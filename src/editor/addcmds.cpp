@@ -49,7 +49,7 @@ void ReportAdded(State& s, std::int32_t added) {
   PrintAt(s.con, 13, 18, w.normal, "they will not be assigned to a file area.    ");
   PrintAt(s.con, 15, 18, w.normal, "               Press Any Key...              ");
   s.con.SetPages(3, 3);
-  GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+  GetKey(s, {w.normal, 3, 3});
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ bool OfferImport(State& s) {
   s.con.Beep();
   s.con.SetPages(3, 3);
   for (;;) {
-    KeyCode k = GetKey(s, 1, 3, 3, 3, 1);
+    KeyCode k = GetKey(s, {{1, 3}, 3, 3});
     if (k == key::kEnter || k == 'Y' || k == 'y') {
       ImportAllAreas(s);
       return true;

@@ -94,7 +94,7 @@ void ShowPathNote(State& s) {
   PrintPieces(s.con, w2, false, {"╡ "_cp, "Press Any Key", " ╞"_cp});
   s.con.SetPages(3, 3);
   s.con.Beep();
-  GetKey(s, w2.normal.fg, w2.normal.bg, 3, 3, 1);
+  GetKey(s, {w2.normal, 3, 3});
 }
 
 void RewritePath(State& s, const ChosenArea& chosen) {
@@ -122,7 +122,7 @@ void ChooseArea(State& s, bool pathField) {
   for (;;) {
     PrintValue(s, 4, kValueColumn, chosen.description, 64);
     PrintValue(s, 5, kValueColumn, chosen.filesPath, 64);
-    KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {high, 2, 2});
     if (k == key::kUp || k == key::kDown) {
       int n = chosen.number + (k == key::kUp ? -1 : 1);
       if (n < 0) n = s.db.areaCount;

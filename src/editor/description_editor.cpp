@@ -126,7 +126,7 @@ std::string EditDescription(State& s, const std::string& description) {
   ShowText(s, e);
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
   for (;;) {
-    KeyCode k = GetKey(s, w2.fg, w2.bg, 3, 3, 1);
+    KeyCode k = GetKey(s, {w2, 3, 3});
     DescriptionKeyResult r = ApplyDescriptionKey(e, k);
     if (r == DescriptionKeyResult::kFinished) break;
     if (r == DescriptionKeyResult::kViewDocs && !directory.empty()) ViewDocs(s, e, directory);

@@ -66,7 +66,7 @@ void ToggleAvailability(State& s) {
   char working = s.master.availability;
   for (;;) {
     PrintValue(s, 6, 43, std::string(1, working), 1);
-    KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {high, 2, 2});
     if (k == ' ') {
       working = NextAvailability(working);
     } else if (k == key::kEnter) {
@@ -231,7 +231,7 @@ void EditRecord(State& s) {
     s.con.Print(std::string(56, ' '));
     ShowLabel(s, field, s.cfg.Window1Colors.highlight);
     ShowHelpLine(s, field);
-    KeyCode k = GetKey(s, 15, 1, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 1}, 2, 2});
     ShowLabel(s, field, s.cfg.Window1Colors.normal);
     ShowHelpLine(s, field);
     if (k == key::kEnter) {

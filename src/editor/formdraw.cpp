@@ -41,7 +41,7 @@ std::string SizeText(std::int32_t size) {
 
 bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
   for (;;) {
-    KeyCode k = GetKey(s, colors.fg, colors.bg, workPage, shownPage, 1);
+    KeyCode k = GetKey(s, {colors, workPage, shownPage});
     if (k == key::kEnter || k == 'Y' || k == 'y') return true;
     if (k == 'N' || k == 'n') return false;
     s.con.Beep();

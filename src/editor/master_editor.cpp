@@ -184,7 +184,7 @@ void RunMasterEditor(State& s) {
       continue;
     }
     s.con.SetPages(2, 2);
-    KeyCode k = GetKey(s, 15, 1, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 1}, 2, 2});
     ShowMemoryFigures(s, s.cfg.BarColors.highlight);
     if (!ActOnKey(s, k)) break;
   }

@@ -39,7 +39,7 @@ char ChooseKind(State& s) {
                ")ontinue last, or (", "Q", ")uit.  "});
   const ColorPair& normal = s.cfg.HelpWindowColors.normal;
   for (;;) {
-    KeyCode k = GetKey(s, normal.fg, normal.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {normal, 2, 2});
     if (k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
     if (k == 'A' || k == 'P' || k == 'N' || k == 'V' || k == 'C' || k == 'Q') {
       return static_cast<char>(k);
@@ -57,7 +57,7 @@ bool PromptForText(State& s, char kind) {
         {"Search for (", "+", ") On-Line, (", "-", ") Off-line, or (", "@", ") CD-ROM files?"});
     const ColorPair& high = s.cfg.HelpWindowColors.highlight;
     for (;;) {
-      KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+      KeyCode k = GetKey(s, {high, 2, 2});
       if (k == '+' || k == '-' || k == '@') {
         s.editor.searchText = std::string(1, static_cast<char>(k));
         return true;

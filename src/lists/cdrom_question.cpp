@@ -21,7 +21,7 @@ void PrintIn(Console& con, const ColorPair& colors, const char* text) {
 
 bool ReadYesNo(State& s) {
   for (;;) {
-    KeyCode k = GetKey(s, 1, 3, 3, 3, 1);
+    KeyCode k = GetKey(s, {{1, 3}, 3, 3});
     if (k == key::kEnter || k == 'Y' || k == 'y') return true;
     if (k == 'N' || k == 'n') return false;
     s.con.Beep();

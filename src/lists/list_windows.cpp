@@ -34,7 +34,7 @@ bool AskToCreate(State& s) {
   PrintThreeLines(s, "  Sub-Directory Does Not Exist  ", "   {C}reate the Sub-Directory   ",
                   "        or {ESC} To Skip        ");
   for (;;) {
-    KeyCode k = GetKey(s, 0, 0, 0, 0, 1);
+    KeyCode k = GetKey(s, {{0, 0}, 0, 0});
     if (k == key::kEsc) return false;
     if (k == 'C' || k == 'c') return true;
     s.con.Beep();
@@ -46,7 +46,7 @@ void ShowCreateFailure(State& s) {
   PrintThreeLines(s, " ERROR Attempting To Create The ", "         Sub-Directory!         ",
                   "  Hit Any Key To Return To Main ");
   const ColorPair& normal = s.cfg.ErrorWindowColors.normal;
-  GetKey(s, normal.fg, normal.bg, 3, 3, 1);
+  GetKey(s, {normal, 3, 3});
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void DrawListsMenu(State& s) {
 
 MenuChoice ReadMenuChoice(State& s) {
   for (;;) {
-    switch (GetKey(s, 11, 1, 0, 0, 1)) {
+    switch (GetKey(s, {{11, 1}, 0, 0})) {
       case '1':
         return MenuChoice::AllList;
       case '2':

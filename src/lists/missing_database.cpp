@@ -17,5 +17,5 @@ void WarnIfMasterFileMissing(State& s) {
   con.Print("CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
   con.Locate(12, 9);
   con.Print("MUST Exist Before Using This Option!  ....{ Press Any Key }....");
-  GetKey(s, 11, 1, 3, 3, 1);
+  GetKey(s, {{11, 1}, 3, 3});
 }

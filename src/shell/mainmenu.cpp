@@ -91,7 +91,7 @@ void MainMenu(State& s) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   for (;;) {
     PrintItem(s, current, w1.highlight);
-    KeyCode k = GetKey(s, 15, 0, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 2, 2});
     s.con.ShowCursor(false);
     PrintItem(s, current, w1.normal);
     if (k == key::kUp) {
