@@ -89,11 +89,7 @@ void RedrawMainScreenColors(State& s) {
 
 void RedrawBarColors(State& s) {
   const ColorSet& bar = s.cfg.BarColors;
-  PrintAt(s.con, 1, 1, bar.normal, " " + DateText(s) + " ");
-  s.con.SetColors(bar.highlight.fg, bar.highlight.bg);
-  s.con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
-  s.con.SetColors(bar.normal.fg, bar.normal.bg);
-  s.con.Print(" " + TimeText(s) + " ");
+  DrawTopBar(s);
   PrintAt(s.con, 25, 1, bar.normal, "Set");
   PrintAt(s.con, 25, 80, bar.normal, " ");
   s.con.CopyPage(3, 1);

@@ -17,6 +17,15 @@ KeyCode GetKey(State& s, const KeyWait& wait) {
   }
 }
 
+bool ReadYesNo(State& s, const KeyWait& wait) {
+  for (;;) {
+    KeyCode k = GetKey(s, wait);
+    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+    s.con.Beep();
+  }
+}
+
 void ShellToDos(State& s, const KeyWait& wait) {
   const std::string drive = CurrentDrive(s.dos);
   const std::string dir = CurrentDir(s.dos);

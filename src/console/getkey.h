@@ -24,6 +24,10 @@ inline ColorPair PairOf(int fg, int bg) {
 // the wait goes on; otherwise Alt+D is returned as -32.
 KeyCode GetKey(State& s, const KeyWait& wait);
 
+// Reads keys until a yes or no: Enter, Y or y give true, N or n false;
+// every other key beeps.
+bool ReadYesNo(State& s, const KeyWait& wait);
+
 // The Alt+D exit: the interactive command interpreter on page 0, then back to
 // the remembered drive and directory and the caller's pages and colours.
 // When that directory is gone the program halts with its message.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/state.h"
+#include "console/windows.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/template.h"
@@ -28,18 +29,22 @@ std::string DateText(State& s) {
   return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year);
 }
 
+void DrawTopBar(State& s) {
+  const ColorSet& bar = s.cfg.BarColors;
+  PrintAt(s.con, 1, 1, bar.normal, " " + DateText(s) + " ");
+  s.con.SetColors(bar.highlight.fg, bar.highlight.bg);
+  s.con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
+  s.con.SetColors(bar.normal.fg, bar.normal.bg);
+  s.con.Print(" " + TimeText(s) + " ");
+}
+
 void DrawMainScreen(State& s) {
   Console& con = s.con;
   const ColorSet& bar = s.cfg.BarColors;
   con.SetPages(1, 0);
   con.SetColors(bar.normal.fg, bar.normal.bg);
   con.ClearPage();
-  con.Locate(1, 1);
-  con.Print(" " + DateText(s) + " ");
-  con.SetColors(bar.highlight.fg, bar.highlight.bg);
-  con.Print(std::string(kProgramTitle) + std::string(58 - kProgramTitle.size(), ' '));
-  con.SetColors(bar.normal.fg, bar.normal.bg);
-  con.Print(" " + TimeText(s) + " ");
+  DrawTopBar(s);
   con.SetColors(s.cfg.MainScreenColors.normal.fg, s.cfg.MainScreenColors.normal.bg);
   for (int row = 2; row <= 24; ++row) {
     con.Locate(row, 1);

@@ -12,6 +12,10 @@ struct State;
 // The program's name on the top bar.
 inline constexpr std::string_view kProgramTitle = " Corvantile v2.10 ";
 
+// The top bar at row 1 of the work page: the date and time in
+// BarColors.normal around the program's name in BarColors.highlight.
+void DrawTopBar(State& s);
+
 // Draws the main screen on page 1 while page 0 stays shown, then shows page 1.
 void DrawMainScreen(State& s);
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/getkey.h"
+#include "console/state.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -124,4 +126,14 @@ void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
     con.Print(piece);
     highlighted = !highlighted;
   }
+}
+
+void ShowMasterFileMissing(State& s, FrameStyle frame, const ColorPair& keyColors) {
+  const ColorPair& error = s.cfg.ErrorWindowColors.normal;
+  DrawWindow(s.con, 10, 7, 68, 5, error.fg, error.bg, frame, 3, 2);
+  s.con.SetPages(3, 3);
+  s.con.ShowCursor(false);
+  PrintAt(s.con, 11, 9, "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
+  PrintAt(s.con, 12, 9, "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
+  GetKey(s, {keyColors, 3, 3});
 }

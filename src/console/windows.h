@@ -12,6 +12,8 @@
 
 struct Console;
 
+struct State;
+
 enum FrameStyle : int { kNoFrame = 0, kSingleFrame = 1, kDoubleFrame = 2 };
 
 // Copies page shownPage onto workPage, then draws a blank box with the frame
@@ -45,3 +47,9 @@ void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::st
 // with the highlight pair when firstHighlighted is set.
 void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
                  std::initializer_list<std::string_view> pieces);
+
+// The window that tells the sysop the master file is missing ("CORVDATA.BBS
+// Is Not Located In Current Directory!"), drawn on page 3 over page 2 in
+// ErrorWindowColors with the given frame, shown, cursor hidden; waits for a
+// key in keyColors.
+void ShowMasterFileMissing(State& s, FrameStyle frame, const ColorPair& keyColors);

@@ -38,15 +38,6 @@ std::string_view ModeWord(TransferMode mode) {
   return mode == TransferMode::copy ? "Copy" : "Move";
 }
 
-void ShowMissingDatabase(State& s) {
-  const ColorPair& error = s.cfg.ErrorWindowColors.normal;
-  DrawWindow(s.con, 10, 7, 68, 5, error.fg, error.bg, kDoubleFrame, 3, s.UnderPage);
-  PrintAt(s.con, 11, 9, "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
-  PrintAt(s.con, 12, 9, "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
-  s.con.SetPages(3, 3);
-  GetKey(s, {error, 3, 3});
-}
-
 // The source directory as typed, filled with the home path; "" after Esc.
 std::string AskSourceDirectory(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
@@ -171,7 +162,7 @@ class CopyMoveScreen : public CopyMoveFace {
 void CopyMoveFiles(State& s) {
   s.UnderPage = 2;
   if (FileExists(s.dos, kMasterFileName) != 0) {
-    ShowMissingDatabase(s);
+    ShowMasterFileMissing(s, kDoubleFrame, s.cfg.ErrorWindowColors.normal);
     return;
   }
   const std::string typed = AskSourceDirectory(s);

@@ -126,13 +126,7 @@ bool OfferImport(State& s) {
   PrintAt(s.con, 15, 59, w.normal, ")?");
   s.con.Beep();
   s.con.SetPages(3, 3);
-  for (;;) {
-    KeyCode k = GetKey(s, {{1, 3}, 3, 3});
-    if (k == key::kEnter || k == 'Y' || k == 'y') {
-      ImportAllAreas(s);
-      return true;
-    }
-    if (k == 'N' || k == 'n') return false;
-    s.con.Beep();
-  }
+  if (!ReadYesNo(s, {{1, 3}, 3, 3})) return false;
+  ImportAllAreas(s);
+  return true;
 }

@@ -167,7 +167,7 @@ bool SavePrompt(State& s) {
   PrintPieces(s.con, w2, true, {"CHANGE(S) MADE", " - Do you want to save them (", "Y", "/n)?"});
   s.con.SetPages(3, 3);
   s.con.Beep();
-  bool save = ReadYesNo(s, w2.normal, 3, 3);
+  bool save = ReadYesNo(s, {w2.normal, 3, 3});
   if (save) {
     s.index.name = s.master.name;
     WriteIndex(s, s.editor.position);

@@ -39,15 +39,6 @@ std::string SizeText(std::int32_t size) {
   return FormatNumber("##########", size);
 }
 
-bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
-  for (;;) {
-    KeyCode k = GetKey(s, {colors, workPage, shownPage});
-    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-    s.con.Beep();
-  }
-}
-
 std::string EditFormText(State& s, int row, int column, std::string_view value,
                          std::string_view charClass) {
   s.con.CopyPage(2, 3);

@@ -33,10 +33,6 @@ void PrintDescriptionLines(State& s, std::string_view text);
 // The size as the form shows it: template "##########".
 std::string SizeText(std::int32_t size);
 
-// Reads keys on the pages until Enter, Y or y (true) or N or n (false);
-// any other key beeps.
-bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage);
-
 // Edits a value of the form on page 3 under the editing-commands help
 // window: KeyIn at the row and column with the exchanged highlight pair of
 // Window1Colors, Alt+D allowed. Page 2 is shown again afterwards, cursor

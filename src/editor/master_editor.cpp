@@ -68,7 +68,7 @@ void DeleteShownRecord(State& s) {
   s.con.Locate(13, 17);
   PrintPieces(s.con, w2, false, {"Are you sure you want to delete this record (", "Y", "/n)?"});
   s.con.SetPages(3, 3);
-  if (ReadYesNo(s, w2.normal, 3, 3)) {
+  if (ReadYesNo(s, {w2.normal, 3, 3})) {
     s.index.name = DeletedName();
     s.master.name = DeletedName();
     WriteIndex(s, s.editor.position);

@@ -19,15 +19,6 @@ void PrintIn(Console& con, const ColorPair& colors, const char* text) {
   con.Print(text);
 }
 
-bool ReadYesNo(State& s) {
-  for (;;) {
-    KeyCode k = GetKey(s, {{1, 3}, 3, 3});
-    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-    s.con.Beep();
-  }
-}
-
 }  // namespace
 
 void AskAboutCdRomFiles(State& s) {
@@ -43,7 +34,7 @@ void AskAboutCdRomFiles(State& s) {
   PrintIn(con, w2.normal, "/");
   PrintIn(con, w2.highlight, "n");
   PrintIn(con, w2.normal, ")?");
-  s.lists.includeCdRomFiles = ReadYesNo(s);
+  s.lists.includeCdRomFiles = ReadYesNo(s, {{1, 3}, 3, 3});
   con.ShowCursor(false);
   con.Locate(12, 9);
   con.Print(std::string(45, ' '));
