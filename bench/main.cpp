@@ -1,6 +1,6 @@
-// Batch jobs at BBS scale, each against the I/O floor of the same work. The
-// jobs of the job library are called directly on the run's Database; the
-// others are still timed through their screens on the scripted device.
+// Batch jobs at BBS scale, each against the I/O floor of the same work. Every
+// job but the start-up is timed by calling the job library directly on the
+// run's Database (no typed keys), each in a child process of its own.
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -20,14 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "adding/add_files.h"
-#include "adding/description_import.h"
 #include "console/state.h"
+#include "jobs/adding.h"
+#include "jobs/copy_move.h"
+#include "jobs/description_import.h"
+#include "jobs/lists.h"
 #include "jobs/reindex.h"
+#include "jobs/search.h"
 #include "jobs/sort.h"
-#include "platform/keys.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "store/records.h"
 #include "support/synthetic_bbs.h"
@@ -196,14 +197,6 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
 const std::vector<std::string> kDataFiles = {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS",
                                              "CORV/CORVDATA.IDX", "BBS/FILECFG.PRO"};
 
-// Chooses a main menu item and runs it with the given keys queued after it.
-void MenuItem(State& s, int item, std::initializer_list<KeyCode> keys) {
-  for (int i = 1; i < item; ++i) scripted::PushKeys({key::kDown});
-  scripted::PushKeys({key::kEnter});
-  scripted::PushKeys(keys);
-  MainMenu(s);
-}
-
 // Copies the incoming files into their areas with cp, one cp per area: what
 // copying the same files with the system's own tool costs.
 double CpFloor(const std::string& root, const SyntheticBbs& bbs) {
@@ -256,16 +249,6 @@ std::vector<std::string> ZipNames(const std::string& root) {
   return names;
 }
 
-// Opens the master file editor (menu item 1) with the given keys queued.
-void InEditor(State& s, std::initializer_list<KeyCode> keys, const std::string& text = "",
-              std::initializer_list<KeyCode> after = {}) {
-  scripted::PushKeys({key::kEnter});
-  scripted::PushKeys(keys);
-  scripted::PushText(text);
-  scripted::PushKeys(after);
-  MainMenu(s);
-}
-
 std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   std::vector<Job> jobs;
   auto add = [&](std::string name, std::vector<std::string> reads,
@@ -282,34 +265,50 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   add("3b sorting without compaction", kDataFiles,
       [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); });
   add("4 totals and all four lists (lists menu 5)", kDataFiles, [](State& s) {
-    MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'});
+    ListsSource source;
+    LoadListsDatabase(s.db, source.db);
+    ComputeAreaTotals(source, s.db.areaCount, NoProgress());
+    const ListsInput in{s.db, s.dos, s.cfg, s.HomePath()};
+    ListsPolicy policy;
+    policy.includeCdRomFiles = true;
+    policy.createListDirectories = ListDecision::yes;
+    WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
+    WriteAllFilesBbs(in, source, policy, NoListsFace());
+    WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
+    WriteCatalogueList(in, source, ListKind::offLine, policy, NoListsFace());
   });
   add("5 search of the whole database, no match", kDataFiles, [](State& s) {
-    InEditor(s, {'S', 'N'}, "ZZZZZZZZ", {key::kEnter});
+    FindNextRecord(s.db, {SearchKind::name, "ZZZZZZZZ"}, 1, NoProgress());
   });
   add("6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"}, [](State& s) {
-    s.adding.kind = AddKind::areaImport;
-    s.adding.source = AddSource::directory;
-    s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
-    AddFiles(s);
+    IndexTable table;
+    LoadIndexTable(s.db, table);
+    DirectoryScan scan(s.dos, "C:\\NEW\\");
+    if (scan.Start() != 0) return;
+    const std::unordered_set<std::string> accepted;
+    while (scan.Next(table, accepted, NoProgress())) {
+    }
   })->scans = {"NEW"};
   const std::vector<std::string> names = ZipNames(bbs.root);
   Job* zips = add("7 description import of 1,000 ZIP archives", {}, [names](State& s) {
-    for (const std::string& name : names) {
-      NewFileEntry entry;
-      entry.name = PadRight(name, 12);
-      std::string buffer(512, ' ');
-      ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
-    }
+    for (const std::string& name : names)
+      if (auto source = DescriptionSourceOf(s.dos, "C:\\NEW\\", name))
+        ReadDescription(s.dos, *source, s.scratchDir);
   });
   zips->floor = [names](const std::string& root) { return LibarchiveAlone(root, names); };
   zips->target = "time / libarchive alone, at most 2";
   zips->perItem = static_cast<int>(names.size());
   Job* copy = add("8 copying 1,000 known files into their areas", {}, [](State& s) {
-    scripted::PushKeys({key::kDown, key::kDown, key::kEnter, key::kCtrlEnd});
-    scripted::PushText("C:\\INCOMING");
-    scripted::PushKeys({key::kEnter, 'C', 'N', key::kEsc});
-    MainMenu(s);
+    CopyMoveRequest request;
+    request.sourceDir = "C:\\INCOMING\\";
+    request.files = ListSourceFiles(s.dos, request.sourceDir);
+    CopyMovePolicy policy;
+    policy.mode = TransferMode::copy;
+    policy.stampNow = false;
+    policy.createDirectories = Permission::yes;
+    policy.overwrite = Permission::yes;
+    policy.skipFailed = Permission::yes;
+    RunCopyMove(s.db, s.dos, request, policy, NoCopyMoveFace());
   });
   copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };
   copy->target = "time / cp --preserve=timestamps, at most 2";
