@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -291,13 +290,23 @@ bool ReadPending(keydecode::TerminalRead& read) {
   return got;
 }
 
+// True when the terminal has hung up. A program in a session of its own
+// gets no SIGHUP when its terminal closes: every read then fails at once.
+bool TerminalGone() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Reads one decoded key, translating terminal keys into key codes.
 KeyCode DecodeKey(Console& con) {
   Terminal& t = Term();
   for (;;) {
     if (endRequested) EndProgram(1);
     std::vector<keydecode::TerminalRead> reads(1);
-    if (!ReadTerminal(reads[0])) continue;
+    if (!ReadTerminal(reads[0])) {
+      if (TerminalGone()) EndProgram(1);
+      continue;
+    }
     keydecode::TerminalRead next;
     if (keydecode::MayContinue(reads[0]) && ReadPending(next)) reads.push_back(next);
     keydecode::Decoded key = keydecode::Decode(reads, t.extraKeys);
