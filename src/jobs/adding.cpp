@@ -8,6 +8,7 @@
 #include "fsys/plain_name.h"
 #include "jobs/description_import.h"
 #include "platform/text.h"
+#include "store/datafile.h"
 #include "store/records.h"
 
 namespace {
@@ -23,6 +24,43 @@ std::string ContinuationText(std::string_view line64) {
 
 std::string Prefix4(std::string_view name) {
   return PadRight(name, 12).substr(0, 4);
+}
+
+// Takes a found file into the accepted list unless the duplicate policy
+// passes it over.
+FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
+                 NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
+  if (policy.duplicates == DuplicatePolicy::skipNew) {
+    std::vector<std::int32_t> duplicates;
+    if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
+    if (!duplicates.empty()) {
+      outcome.skippedAsDuplicates.push_back(TrimRight(entry.name));
+      return {};
+    }
+  }
+  accepted.names.insert(entry.name);
+  accepted.files.push_back(std::move(entry));
+  return {};
+}
+
+// Appends the accepted files in order, their descriptions first taken from
+// their archives when the policy says so.
+void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirectory,
+                    AcceptedFiles& accepted, const RecordPlace& place, bool importDescriptions,
+                    const ImportPolicy& policy, ImportOutcome& outcome) {
+  for (NewFileEntry& entry : accepted.files) {
+    if (importDescriptions) {
+      if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
+        const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
+        if (imported.read) entry.description = imported.description;
+      }
+    }
+    MasterRecord master;
+    IndexRecord index;
+    DescriptionRecord description;
+    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) return;
+    ++outcome.recordsAdded;
+  }
 }
 
 }  // namespace
@@ -232,31 +270,95 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
     entry.availability = availability;
-    if (policy.duplicates == DuplicatePolicy::skipNew) {
-      std::vector<std::int32_t> duplicates;
-      if ((outcome.error = FindPossibleDuplicates(db, table, entry.name, duplicates)))
-        return outcome;
-      if (!duplicates.empty()) {
-        outcome.skippedAsDuplicates.push_back(TrimRight(found->name));
-        continue;
-      }
-    }
-    accepted.names.insert(entry.name);
-    accepted.files.push_back(std::move(entry));
-  }
-  for (NewFileEntry& entry : accepted.files) {
-    if (policy.importDescriptions) {
-      if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
-        const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
-        if (imported.read) entry.description = imported.description;
-      }
-    }
-    MasterRecord master;
-    IndexRecord index;
-    DescriptionRecord description;
-    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description)))
+    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
       return outcome;
-    ++outcome.recordsAdded;
   }
+  AppendAccepted(db, dos, scanDirectory, accepted, place, policy.importDescriptions, policy,
+                 outcome);
   return outcome;
+}
+
+std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area,
+                                         const std::string& homePath) {
+  AreaListing found;
+  found.listing = TrimRight(area.listPath);
+  if (FileExists(dos, found.listing) != 0) return std::nullopt;
+  const int slash = FindCharFromRight(found.listing, "\\", 1);
+  // A listing path without a directory lies in the current (start-up) directory.
+  found.scanDirectory =
+      slash > 0 ? found.listing.substr(0, static_cast<std::size_t>(slash)) : homePath;
+  return found;
+}
+
+std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing) {
+  std::string bytes;
+  ReadWholeHostFile(HostPathOf(dos, listing), bytes, SIZE_MAX);
+  return SplitListing(bytes);
+}
+
+ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
+                            const AreaListing& listing, char onLineMark, const RecordPlace& place,
+                            const ImportPolicy& policy, Progress& progress) {
+  ImportOutcome outcome;
+  if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
+  const std::vector<std::string> lines = ReadListingLines(dos, listing.listing);
+  const ListingScan scan = FindNewListedFiles(table, lines, progress);
+  AcceptedFiles accepted;
+  for (const ListingSlot& slot : scan.slots) {
+    NewFileEntry entry;
+    const ListedLine listed = ListedFileOf(lines, slot, entry.description);
+    entry.name = PadRight(listed.name, 12);
+    entry.size = 0;
+    entry.availability = '-';
+    if (std::optional<FindEntry> found =
+            LocateListedFile(dos, listing.scanDirectory, listed.name)) {
+      entry.name = PadRight(found->name, 12);
+      entry.size = found->size;
+      entry.availability = onLineMark;
+    }
+    if (accepted.names.count(entry.name)) continue;  // listed twice
+    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+      return outcome;
+  }
+  AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome);
+  return outcome;
+}
+
+std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
+                                       const ImportPolicy& policy, Progress& progress) {
+  std::vector<AreaImport> imports(static_cast<std::size_t>(std::max<int>(0, db.areaCount)));
+  IndexTable table;
+  auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
+  if (FileError error = LoadIndexTable(db, table)) {
+    imports.resize(1);
+    imports[0].fromListing.error = error;
+    return imports;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int a = 1; a <= db.areaCount; ++a) {
+      AreaImport& import = imports[static_cast<std::size_t>(a - 1)];
+      import.area = a;
+      AreaRecord record;
+      ImportOutcome& outcome = pass == 0 ? import.fromListing : import.fromDirectory;
+      if ((outcome.error = ReadArea(db, a, record))) {
+        imports.resize(static_cast<std::size_t>(a));
+        return imports;
+      }
+      const CurrentArea area = DecodeCurrentArea(record);
+      const char onLineMark = IsCdRomArea(area.cdRom) ? '@' : '+';
+      const RecordPlace place{static_cast<std::int16_t>(a), area.filesPath};
+      if (pass == 0) {
+        if (auto listing = ListingOfArea(dos, area, homePath))
+          outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress);
+      } else if (!Trim(area.filesPath).empty()) {
+        outcome = ImportDirectory(db, dos, table, WithBackslash(TrimRight(area.filesPath)),
+                                  onLineMark, place, policy, progress);
+      }
+      if (failed(outcome)) {
+        imports.resize(static_cast<std::size_t>(a));
+        return imports;
+      }
+    }
+  }
+  return imports;
 }

@@ -19,6 +19,7 @@
 #include "jobs/new_files.h"
 #include "jobs/progress.h"
 #include "platform/drives.h"
+#include "store/areas.h"
 #include "store/database.h"
 
 // --- the accepted files ---
@@ -188,3 +189,37 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
                               const std::string& scanDirectory, char availability,
                               const RecordPlace& place, const ImportPolicy& policy,
                               Progress& progress);
+
+// The listing of an area and the directory its listed files lie in: the
+// area's listPath, and its directory (the home path for a listing path
+// without one); nullopt when the listing does not exist.
+struct AreaListing {
+  std::string listing;
+  std::string scanDirectory;
+};
+std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area,
+                                         const std::string& homePath);
+
+// The listing file's lines (SplitListing); a file that cannot be read has none.
+std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing);
+
+// Adds every new file of a listing as records of the place, without review:
+// the batch form of the listing source. A listed file found next to the
+// listing is on-line (onLineMark: '+', or '@' for a CD-ROM area), any other
+// off-line; descriptions come from the listing. Progress as
+// FindNewListedFiles.
+ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
+                            const AreaListing& listing, char onLineMark, const RecordPlace& place,
+                            const ImportPolicy& policy, Progress& progress);
+
+struct AreaImport {
+  int area = 0;
+  ImportOutcome fromListing, fromDirectory;
+};
+
+// The batch form of the editor's Import: every area's listing, then every
+// area's files directory (an area without one is left out), each into
+// records of the area and its files path. Stops at the first data file
+// error (in the last element's outcomes).
+std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
+                                       const ImportPolicy& policy, Progress& progress);

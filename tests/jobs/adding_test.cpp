@@ -142,3 +142,55 @@ TEST_F(AddingJob, ImportAddsEveryNewFileWithItsDescriptionAndTheDuplicatePolicy)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace jobs_test;
+
+class ImportJob : public SmallDatabase {};
+
+TEST_F(ImportJob, EveryAreaListingThenEveryAreaDirectoryWithoutReview) {
+  Make({{"OLD.ZIP", "C:\\A\\"}}, {{"Listed area", "C:\\A\\FILES.BBS", "C:\\A\\"},
+                                  {"Directory area", "", "C:\\B\\"},
+                                  {"Disc area", "", "C:\\CD\\", '1'},
+                                  {"No directory", "", ""}});
+  fs::create_directories(root_ + "/A");
+  fs::create_directories(root_ + "/B");
+  fs::create_directories(root_ + "/CD");
+  std::string listing;
+  for (int h = 1; h <= kListingHeaderLines; ++h) listing += ";\r\n";
+  listing += "LISTED.ZIP   On the disk\r\nGONE.ZIP     Not on the disk\r\nLISTED.ZIP   Twice\r\n";
+  Write("A/FILES.BBS", listing);
+  Write("A/LISTED.ZIP", "12345");
+  Write("B/NEWB.ZIP", "x");
+  Write("CD/DISC.ZIP", "x");
+  const std::vector<AreaImport> imports =
+      ImportAllAreas(db_, dos_, "C:\\CORV\\", ImportPolicy{}, NoProgress());
+  ASSERT_EQ(imports.size(), 4u);
+  EXPECT_EQ(imports[0].fromListing.recordsAdded, 2);
+  EXPECT_EQ(imports[0].fromDirectory.recordsAdded, 0);  // LISTED known now, FILES.BBS never
+  EXPECT_EQ(imports[1].fromDirectory.recordsAdded, 1);
+  EXPECT_EQ(imports[2].fromDirectory.recordsAdded, 1);
+  EXPECT_EQ(IndexItems(), (std::vector<std::string>{"0:OLD.ZIP:1", "1:LISTED.ZIP:2", "1:GONE.ZIP:3",
+                                                    "2:NEWB.ZIP:4", "3:DISC.ZIP:5"}));
+  struct Expected {
+    std::int32_t record;
+    char availability;
+    std::int32_t size;
+    std::string path, line1;
+  };
+  for (const Expected& e :
+       {Expected{2, '+', 5, "C:\\A\\", "On the disk"},
+        Expected{3, '-', 0, "C:\\A\\", "Not on the disk"}, Expected{5, '@', 1, "C:\\CD\\", ""}}) {
+    MasterRecord m;
+    ASSERT_FALSE(ReadMaster(db_, e.record, m));
+    EXPECT_EQ(m.availability, e.availability) << e.record;
+    EXPECT_EQ(m.size, e.size) << e.record;
+    EXPECT_EQ(TrimRight(m.path), e.path) << e.record;
+    DescriptionRecord d;
+    ASSERT_FALSE(ReadDescription(db_, e.record, d));
+    EXPECT_EQ(TrimRight(d.Line(1)), e.line1) << e.record;
+  }
+}
+
+}  // namespace
