@@ -271,7 +271,7 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
     const ListsInput in{s.db, s.dos, s.cfg, s.HomePath()};
     ListsPolicy policy;
     policy.includeCdRomFiles = true;
-    policy.createListDirectories = ListDecision::yes;
+    policy.createListDirectories = Decision::yes;
     WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
     WriteAllFilesBbs(in, source, policy, NoListsFace());
     WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
@@ -305,9 +305,9 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
     CopyMovePolicy policy;
     policy.mode = TransferMode::copy;
     policy.stampNow = false;
-    policy.createDirectories = Permission::yes;
-    policy.overwrite = Permission::yes;
-    policy.skipFailed = Permission::yes;
+    policy.createDirectories = Decision::yes;
+    policy.overwrite = Decision::yes;
+    policy.skipFailed = Decision::yes;
     RunCopyMove(s.db, s.dos, request, policy, NoCopyMoveFace());
   });
   copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };

@@ -95,9 +95,9 @@ std::optional<CopyMovePolicy> AskQuestions(State& s) {
   // Every other decision is the sysop's, file by file.
   policy.offLineDestination = s.HomePath();
   policy.askOffLineDestination = true;
-  policy.createDirectories = Permission::ask;
-  policy.overwrite = Permission::ask;
-  policy.skipFailed = Permission::ask;
+  policy.createDirectories = Decision::ask;
+  policy.overwrite = Decision::ask;
+  policy.skipFailed = Decision::ask;
   return policy;
 }
 

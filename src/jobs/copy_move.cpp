@@ -92,8 +92,8 @@ bool Transfer(DosSystem& dos, const std::string& source, const std::string& dest
   return MoveFile(dos, source, target) == 0;
 }
 
-bool Decide(Permission permission, bool asked) {
-  return permission == Permission::ask ? asked : permission == Permission::yes;
+bool Decide(Decision permission, bool asked) {
+  return permission == Decision::ask ? asked : permission == Decision::yes;
 }
 
 // One run: the request, the policy, the face and the figures so far.
@@ -244,7 +244,7 @@ class Run {
     face_.DestinationChosen(destination);
     const std::string directory = destination.substr(0, destination.size() - 1);
     if (!IsDriveRoot(destination) && DirExists(dos_, directory) != 0) {
-      const bool asked = policy_.createDirectories == Permission::ask;
+      const bool asked = policy_.createDirectories == Decision::ask;
       if (!Decide(policy_.createDirectories, asked && face_.CreateDirectories(destination))) {
         if (asked) return RunEnd::refused;
         done.result = FileResult::directoryMissing;
@@ -260,7 +260,7 @@ class Run {
     }
     bool replace = true;
     if (FileExists(dos_, target) == 0) {
-      const bool asked = policy_.overwrite == Permission::ask;
+      const bool asked = policy_.overwrite == Decision::ask;
       replace = Decide(policy_.overwrite, asked && face_.Overwrite(target));
     }
     face_.DestinationSettled();
@@ -271,7 +271,7 @@ class Run {
   Step TransferOrSkip(FileOutcome& done, TransferMode mode) {
     if (Transfer(dos_, request_.sourceDir + done.file.name, done.destination, done.file.name, mode))
       return {};
-    const bool asked = policy_.skipFailed == Permission::ask;
+    const bool asked = policy_.skipFailed == Decision::ask;
     if (!Decide(policy_.skipFailed, asked && face_.SkipAfterFailure(done.file)))
       return RunEnd::refused;
     done.result = FileResult::skippedOnError;

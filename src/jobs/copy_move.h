@@ -8,7 +8,7 @@
 // reason. The master database is only read.
 //
 // The job decides what the policy decides. Where the policy says
-// Permission::ask, the job asks its face at that point (the full-screen
+// Decision::ask, the job asks its face at that point (the full-screen
 // program asks the sysop there); the face also hears of each step so that a
 // screen can draw it. A face that only answers from nothing may use the
 // defaults, which refuse every question.
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/decision.h"
 #include "platform/drives.h"
 #include "store/database.h"
 
@@ -27,9 +28,6 @@ enum class TransferMode { copy, move };
 
 // What becomes of a file the master database marks off-line.
 enum class OffLineAction { leave, remove, moveAway };
-
-// A decision of the run: taken by the policy, or asked of the face.
-enum class Permission { ask, yes, no };
 
 struct CopyMovePolicy {
   TransferMode mode = TransferMode::copy;
@@ -44,13 +42,13 @@ struct CopyMovePolicy {
   bool askOffLineDestination = false;
   // A missing destination directory chain: created (yes), or the file is
   // left as directoryMissing (no); with ask, a refusal ends the run.
-  Permission createDirectories = Permission::ask;
+  Decision createDirectories = Decision::ask;
   // An existing target: replaced (yes) or the file is left as
   // overwriteDenied (no).
-  Permission overwrite = Permission::ask;
+  Decision overwrite = Decision::ask;
   // After a failed transfer: the file is left as skippedOnError (yes) or
   // the run ends (no).
-  Permission skipFailed = Permission::ask;
+  Decision skipFailed = Decision::ask;
 };
 
 // How one file of the run ended.

@@ -261,9 +261,9 @@ class FilesBbsRun {
     std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
     if (cut == std::string::npos) return Directory::ready;
     if (DirExists(in_.dos, listPath.substr(0, cut)) == 0) return Directory::ready;
-    const bool create = policy_.createListDirectories == ListDecision::ask
+    const bool create = policy_.createListDirectories == Decision::ask
                             ? face_.CreateListDirectories(listPath)
-                            : policy_.createListDirectories == ListDecision::yes;
+                            : policy_.createListDirectories == Decision::yes;
     if (!create) return Directory::skipArea;
     if (MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
     face_.DirectoryFailed(listPath);

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "jobs/decision.h"
 #include "jobs/lists_database.h"
 #include "jobs/progress.h"
 #include "platform/drives.h"
@@ -42,9 +43,6 @@ struct ListsInput {
   std::string homePath;  // the start-up directory, ending with a backslash
 };
 
-// A decision of a lists run.
-enum class ListDecision { ask, yes, no };
-
 struct ListsPolicy {
   // The catalogue lists show the files of CD-ROM areas (otherwise one line
   // says they are not listed).
@@ -52,7 +50,7 @@ struct ListsPolicy {
   // A listing whose first directory level below the drive's root is
   // missing: the directory chain is created (yes), or the area is left
   // without a listing (no).
-  ListDecision createListDirectories = ListDecision::ask;
+  Decision createListDirectories = Decision::ask;
 };
 
 // An error met while writing: the two lines of its message.

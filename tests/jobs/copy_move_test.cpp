@@ -42,9 +42,9 @@ class CopyMoveJob : public SmallDatabase {
   static CopyMovePolicy Decided(TransferMode mode) {
     CopyMovePolicy policy;
     policy.mode = mode;
-    policy.createDirectories = Permission::yes;
-    policy.overwrite = Permission::yes;
-    policy.skipFailed = Permission::yes;
+    policy.createDirectories = Decision::yes;
+    policy.overwrite = Decision::yes;
+    policy.skipFailed = Decision::yes;
     return policy;
   }
 };
@@ -94,14 +94,14 @@ TEST_F(CopyMoveJob, EachFileEndsWithTheResultOfItsRecord) {
 
 TEST_F(CopyMoveJob, OverwriteAndDirectoryPoliciesDecideWithoutAsking) {
   struct Case {
-    Permission overwrite, create;
+    Decision overwrite, create;
     FileResult existing, missing;
   };
   for (const Case& c :
-       {Case{Permission::yes, Permission::yes, FileResult::transferred, FileResult::transferred},
-        Case{Permission::no, Permission::no, FileResult::overwriteDenied,
+       {Case{Decision::yes, Decision::yes, FileResult::transferred, FileResult::transferred},
+        Case{Decision::no, Decision::no, FileResult::overwriteDenied,
              FileResult::directoryMissing}}) {
-    SCOPED_TRACE(c.overwrite == Permission::yes ? "yes" : "no");
+    SCOPED_TRACE(c.overwrite == Decision::yes ? "yes" : "no");
     CloseDatabase(db_);
     fs::remove_all(root_ + "/A");
     fs::remove_all(root_ + "/NEW");
@@ -116,7 +116,7 @@ TEST_F(CopyMoveJob, OverwriteAndDirectoryPoliciesDecideWithoutAsking) {
     EXPECT_EQ(outcome.end, RunEnd::allFiles);
     EXPECT_EQ(ResultsOf(outcome), (std::map<std::string, FileResult>{{"OLD.ZIP", c.existing},
                                                                      {"DEEP.ZIP", c.missing}}));
-    const bool moved = c.overwrite == Permission::yes;
+    const bool moved = c.overwrite == Decision::yes;
     EXPECT_EQ(Read("A/OLD.ZIP"), moved ? "data" : "previous");
     EXPECT_EQ(Exists("IN/OLD.ZIP"), !moved);
     EXPECT_EQ(Exists("NEW/ER/DEEP.ZIP"), moved);
@@ -129,8 +129,8 @@ TEST_F(CopyMoveJob, AskingPoliciesPutTheQuestionsToTheFaceAndARefusalEndsTheRun)
   fs::create_directories(root_ + "/A");
   Write("A/OLD.ZIP", "previous");
   CopyMovePolicy policy = Decided(TransferMode::copy);
-  policy.overwrite = Permission::ask;
-  policy.createDirectories = Permission::ask;
+  policy.overwrite = Decision::ask;
+  policy.createDirectories = Decision::ask;
   AnsweringFace face;
   const CopyMoveOutcome outcome = Run(policy, face);
   // The directory listing order decides which comes first; each file was

@@ -103,13 +103,12 @@ TEST_F(ListsJob, ABadListNameIsAnErrorAndNothingIsWritten) {
 
 TEST_F(ListsJob, FilesBbsCreatesAMissingDirectoryOnlyWhenThePolicySaysSo) {
   struct Case {
-    ListDecision decision;
+    Decision decision;
     bool faceAnswer;
     bool written;
   };
-  for (const Case& c :
-       {Case{ListDecision::no, true, false}, Case{ListDecision::ask, false, false},
-        Case{ListDecision::ask, true, true}, Case{ListDecision::yes, false, true}}) {
+  for (const Case& c : {Case{Decision::no, true, false}, Case{Decision::ask, false, false},
+                        Case{Decision::ask, true, true}, Case{Decision::yes, false, true}}) {
     fs::remove_all(root_ + "/BBS");
     CloseDatabase(db_);
     MakeLists();
@@ -123,7 +122,7 @@ TEST_F(ListsJob, FilesBbsCreatesAMissingDirectoryOnlyWhenThePolicySaysSo) {
     EXPECT_TRUE(outcome.errors.empty());
     // Only the question of an asking policy reaches the face; the CD-ROM
     // area's listing lies on the disc and is left alone.
-    EXPECT_EQ(face.seen.size(), c.decision == ListDecision::ask ? 1u : 0u);
+    EXPECT_EQ(face.seen.size(), c.decision == Decision::ask ? 1u : 0u);
     EXPECT_EQ(outcome.listsWritten, c.written ? 1 : 0);
     EXPECT_EQ(fs::exists(root_ + "/BBS/A/FILES.BBS"), c.written);
     EXPECT_FALSE(fs::exists(root_ + "/CD/FILES.BBS"));
