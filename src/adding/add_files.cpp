@@ -71,7 +71,7 @@ bool AskForPath(State& s) {
   ShowEditingHelp(s);
   std::string field = PadRight(s.adding.proposedPath, 64);
   s.con.Locate(13, 9);
-  std::string typed = KeyIn(s, "ALL", field, w.highlight.bg, w.highlight.fg, 3, 3, 1);
+  std::string typed = KeyIn(s, "ALL", field, {Reversed(w.highlight), 3, 3});
   if (Trim(typed).empty()) return false;
   s.adding.scanDirectory = NormalizeDirectory(typed);
   if (IsDiskettePath(s.adding.scanDirectory)) ShowDisketteReminder(s, 3, 2);

@@ -80,7 +80,7 @@ MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
   // A path too long for the field is not offered cut: the sysop types one.
   std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
   s.con.Locate(13, 9);
-  std::string typed = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 1, 1, 1);
+  std::string typed = KeyIn(s, "ALL", field, {Reversed(w2.highlight), 1, 1});
   if (Trim(typed).empty()) {
     s.con.SetPages(3, 3);
     return MoveOutcome::notAsked;

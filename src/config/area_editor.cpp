@@ -171,7 +171,7 @@ bool EditItem(State& s, int item) {
   std::string typed;
   for (;;) {
     s.con.Locate(text.row, kItemColumn);
-    typed = KeyIn(s, text.charClass, field, highlight.bg, highlight.fg, 3, 3, 1);
+    typed = KeyIn(s, text.charClass, field, {Reversed(highlight), 3, 3});
     if (!NoRoomForBackslash(item, typed)) break;
     s.con.Beep();
     field = typed;

@@ -80,7 +80,7 @@ bool EditTextItem(State& s, int item) {
   const std::size_t width = static_cast<std::size_t>(kItemTexts[item - 1].width);
   if (text.size() < width) text = PadRight(text, static_cast<int>(width));
   const ColorPair& highlight = s.cfg.Window1Colors.highlight;
-  std::string result = KeyIn(s, "ALL", text, highlight.bg, highlight.fg, 3, 3, 1);
+  std::string result = KeyIn(s, "ALL", text, {Reversed(highlight), 3, 3});
   if (result.empty()) return false;
   s.cfg.item[item] = result.substr(0, kConfigLineWidth);
   return true;

@@ -20,6 +20,12 @@ inline ColorPair PairOf(int fg, int bg) {
   return {static_cast<std::int16_t>(fg), static_cast<std::int16_t>(bg)};
 }
 
+// The pair with foreground and background exchanged (fields are edited in
+// the reversed highlight pair).
+inline ColorPair Reversed(const ColorPair& pair) {
+  return {pair.bg, pair.fg};
+}
+
 // Waits for one key. When the shell is allowed, Alt+D runs ShellToDos and
 // the wait goes on; otherwise Alt+D is returned as -32.
 KeyCode GetKey(State& s, const KeyWait& wait);

@@ -47,7 +47,7 @@ std::string AskSourceDirectory(State& s) {
   s.con.SetPages(3, 3);
   s.con.Locate(13, 9);
   std::string field = PadRight(s.HomePath(), 64);
-  std::string answer = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 3, 3, 1);
+  std::string answer = KeyIn(s, "ALL", field, {Reversed(w2.highlight), 3, 3});
   s.con.ShowCursor(false);
   return answer;
 }

@@ -27,7 +27,7 @@ std::string PromptDestination(State& s, const std::string& offered) {
   s.con.SetPages(2, 2);
   s.con.Locate(13, 9);
   std::string field = PadRight(offered, 64);
-  std::string answer = KeyIn(s, "ALL", field, help.highlight.bg, help.highlight.fg, 2, 2, 1);
+  std::string answer = KeyIn(s, "ALL", field, {Reversed(help.highlight), 2, 2});
   s.con.ShowCursor(false);
   return answer;
 }

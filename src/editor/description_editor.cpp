@@ -46,7 +46,7 @@ std::string AskForDirectory(State& s) {
   s.con.ShowCursor(false);
   s.con.Locate(14, 14);
   std::string field(52, ' ');
-  std::string typed = KeyIn(s, "ALL", field, err.highlight.bg, err.highlight.fg, 3, 3, 1);
+  std::string typed = KeyIn(s, "ALL", field, {Reversed(err.highlight), 3, 3});
   s.con.ShowCursor(false);
   return typed;
 }

@@ -48,7 +48,7 @@ std::string EditFormText(State& s, int row, int column, std::string_view value,
   s.con.Locate(row, column);
   const ColorPair& high = s.cfg.Window1Colors.highlight;
   std::string field(value);
-  std::string result = KeyIn(s, charClass, field, high.bg, high.fg, 3, 3, 1);
+  std::string result = KeyIn(s, charClass, field, {Reversed(high), 3, 3});
   s.con.SetPages(2, 2);
   s.con.ShowCursor(false);
   return result;

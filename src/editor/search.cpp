@@ -70,7 +70,7 @@ bool PromptForText(State& s, char kind) {
   s.con.Locate(20, 36);
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
   std::string field(36, ' ');
-  std::string result = KeyIn(s, "ALL", field, w2.bg, w2.fg, 2, 2, 1);
+  std::string result = KeyIn(s, "ALL", field, {Reversed(w2), 2, 2});
   s.con.ShowCursor(false);
   if (result.empty()) return false;
   s.editor.searchText = UpperCase(result);

@@ -101,7 +101,8 @@ int AskForSlot(State& s, const std::vector<std::string>& names, int fg, int bg, 
     PrintAt(con, 22, 22, "╘═════════════════════════════════╛"_cp);
     con.Locate(21, 53);
     std::string field = "  ";
-    std::string answer = KeyIn(s, "#'sQq", field, fg, bg, workPage, shownPage, shellEnabled);
+    std::string answer =
+        KeyIn(s, "#'sQq", field, {PairOf(fg, bg), workPage, shownPage, shellEnabled == 1});
     if (answer == "Q" || answer == "q") return 0;
     int slot = 0;
     for (std::size_t i = 0;
