@@ -22,7 +22,7 @@ namespace {
 // The opening dialogue: false after Esc, otherwise the source is chosen.
 bool ChooseSource(State& s) {
   const ColorSet& h = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 11, 18, h.normal, "Corvantile allows you to add new files from a");
   PrintAt(s.con, 12, 18, h.normal, "specified path or from an existing FILES.BBS");
   PrintAt(s.con, 13, 18, h.normal, "file.");
@@ -54,7 +54,7 @@ bool ChooseSource(State& s) {
 // directory is set.
 bool AskForPath(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  DrawWindow(s.con, 10, 7, 68, 5, w.normal.fg, w.normal.bg, kSingleFrame, 3, 2);
+  DrawWindow(s.con, 10, 7, 68, 5, w.normal.fg, w.normal.bg, FrameStyle::singleLine, 3, 2);
   s.con.SetPages(3, 3);
   s.adding.proposedPath = s.HomePath();
   if (s.adding.source == AddSource::directory) {

@@ -26,7 +26,8 @@ void ShowAddingMemoryThrottled(State& s) {
 
 void ShowDisketteReminder(State& s, int workPage, int shownPage) {
   const ColorSet& h = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, kDoubleFrame, workPage, shownPage);
+  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, FrameStyle::doubleLine, workPage,
+             shownPage);
   s.con.SetPages(workPage, workPage);
   PrintAt(s.con, 11, 18, h.normal, "   Make sure the correct disk is in the drive.  ");
   PrintAt(s.con, 15, 35, h.highlight, "Press Any Key");
@@ -41,7 +42,7 @@ bool IsDiskettePath(std::string_view path) {
 
 void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   const ColorSet& e = s.cfg.ErrorWindowColors;
-  DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, kDoubleFrame, 3, 3);
+  DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, FrameStyle::doubleLine, 3, 3);
   PrintAt(s.con, 11, 18, e.normal, line1);
   if (!line2.empty()) PrintAt(s.con, 12, 18, e.normal, line2);
   PrintAt(s.con, 15, 18, e.normal, "          Press Any Key To Continue.         ");
@@ -59,7 +60,7 @@ void EndPass(State& s) {
 
 void DrawSearchWindow(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
 }

@@ -62,7 +62,7 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& w2 = s.cfg.Window2Colors;
   s.con.CopyPage(3, 1);
-  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
+  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, FrameStyle::singleLine, 1, 3);
   s.con.SetPages(1, 1);
   s.con.Beep();
   PrintAt(s.con, 11, 9, w2.normal,

@@ -74,7 +74,7 @@ bool MoveReviewedFile(State& s, const ReviewedFile& file) {
   }
   const std::string source = PathOf(s, file);
   s.con.CopyPage(3, 1);
-  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
+  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, FrameStyle::singleLine, 1, 3);
   s.con.SetPages(1, 1);
   MoveOutcome outcome = PromptAndMoveFile(s, source);
   if (outcome == MoveOutcome::notAsked) return false;

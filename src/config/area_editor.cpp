@@ -23,7 +23,8 @@
 
 namespace {
 
-enum AreaItem { kDescription, kListPath, kFilesPath, kCdRomFlag };
+// The area record's items, numbered as the editor shows them.
+constexpr int kDescription = 0, kListPath = 1, kFilesPath = 2, kCdRomFlag = 3;
 
 struct AreaItemText {
   int row;
@@ -84,10 +85,10 @@ bool OpenEditorHandle(State& s) {
 void DrawEditorScreen(State& s) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& help = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 3, 2, 76, 12, w1.normal.fg, w1.normal.bg, kDoubleFrame, 2, 1);
+  DrawWindow(s.con, 3, 2, 76, 12, w1.normal.fg, w1.normal.bg, FrameStyle::doubleLine, 2, 1);
   PrintAt(s.con, 3, 3, "╡ FILECFG.PRO Configuration ╞"_cp);
   s.con.CopyPage(2, 3);
-  DrawWindow(s.con, 15, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
+  DrawWindow(s.con, 15, 2, 76, 3, help.normal.fg, help.normal.bg, FrameStyle::doubleLine, 2, 3);
   PrintAt(s.con, 15, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(16, 9);
   PrintPieces(s.con, help, true,

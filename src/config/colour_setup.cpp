@@ -23,8 +23,10 @@ constexpr std::array<std::string_view, 7> kMenuTexts = {
 constexpr int kQuitEntry = 7;
 constexpr int kMenuColumn = 40;
 
-// The menu entries in the order of the sets of Config::Sets().
-enum SetEntry { kMainScreen = 1, kBars, kWindow1, kWindow2, kErrorWindow, kHelpWindow };
+// The entries of the colour menu, numbered as the menu lists them (the
+// order of the sets of Config::Sets()).
+constexpr int kMainScreen = 1, kBars = 2, kWindow1 = 3, kWindow2 = 4, kErrorWindow = 5,
+              kHelpWindow = 6;
 
 // The top bar's title field, as the main screen draws it.
 
@@ -40,7 +42,7 @@ void DrawMainScreenSample(State& s) {
 
 void DrawWindow2Sample(State& s, int currentEntry) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 4, 38, 25, 9, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 3);
+  DrawWindow(s.con, 4, 38, 25, 9, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 3);
   PrintAt(s.con, 4, 39, "╡ 2nd Window ╞"_cp);
   for (int entry = 1; entry <= kQuitEntry; ++entry) PrintMenuEntry(s, entry, w2.normal);
   if (currentEntry != 0) PrintMenuEntry(s, currentEntry, w2.highlight);
@@ -48,7 +50,7 @@ void DrawWindow2Sample(State& s, int currentEntry) {
 
 void DrawErrorWindowSample(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
-  DrawWindow(s.con, 14, 38, 25, 4, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 3);
+  DrawWindow(s.con, 14, 38, 25, 4, error.normal.fg, error.normal.bg, FrameStyle::doubleLine, 3, 3);
   PrintAt(s.con, 14, 39, "╡ Error Window ╞"_cp);
   PrintAt(s.con, 15, 40, error.normal, "Sample Normal Text");
   PrintAt(s.con, 16, 40, error.highlight, "Sample Highlight Text");
@@ -106,7 +108,7 @@ void RedrawWindow1Colors(State& s) {
 
 void RedrawHelpWindowColors(State& s) {
   const ColorPair& normal = s.cfg.HelpWindowColors.normal;
-  DrawWindow(s.con, 18, 2, 76, 7, normal.fg, normal.bg, kDoubleFrame, 3, 3);
+  DrawWindow(s.con, 18, 2, 76, 7, normal.fg, normal.bg, FrameStyle::doubleLine, 3, 3);
   PrintAt(s.con, 18, 3, "╡ Editing Commands ╞"_cp);
   PrintChangeLegend(s);
 }

@@ -59,7 +59,7 @@ constexpr std::string_view kFilePrefix = " The file ";
 
 SetupChoice AskForAreaFile(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
-  DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 1);
+  DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, FrameStyle::doubleLine, 3, 1);
   // A long BBS directory is shortened inside, so the line ends at the frame.
   PrintAt(s.con, 6, 3, error.normal,
           std::string(kFilePrefix) +

@@ -160,7 +160,7 @@ void LoadItems(State& s) {
 void DrawConfigWindow(State& s) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   s.con.CopyPage(1, 2);
-  DrawWindow(s.con, 3, 2, 76, 15, w1.normal.fg, w1.normal.bg, kDoubleFrame, 2, 1);
+  DrawWindow(s.con, 3, 2, 76, 15, w1.normal.fg, w1.normal.bg, FrameStyle::doubleLine, 2, 1);
   PrintAt(s.con, 3, 3, "╡ Corvantile Configuration ╞"_cp);
   for (int item = 1; item <= kConfigItems; ++item) {
     PrintLabel(s, item, w1.normal);
@@ -172,7 +172,7 @@ void DrawConfigWindow(State& s) {
 
 void DrawConfigKeysWindow(State& s) {
   const ColorSet& help = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 20, 2, 76, 3, help.normal.fg, help.normal.bg, kDoubleFrame, 2, 3);
+  DrawWindow(s.con, 20, 2, 76, 3, help.normal.fg, help.normal.bg, FrameStyle::doubleLine, 2, 3);
   PrintAt(s.con, 20, 3, "╡ Active Keys ╞"_cp);
   s.con.Locate(21, 15);
   PrintPieces(

@@ -43,7 +43,7 @@ const std::vector<HelpLine>& HelpLines() {
 
 void ShowEditingHelp(State& s) {
   const ColorSet& help = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 18, 2, 76, 7, help.normal.fg, help.normal.bg, kDoubleFrame, 3, 3);
+  DrawWindow(s.con, 18, 2, 76, 7, help.normal.fg, help.normal.bg, FrameStyle::doubleLine, 3, 3);
   PrintAt(s.con, 18, 3, "╡ Editing Commands ╞"_cp);
   for (const HelpLine& line : HelpLines()) {
     s.con.Locate(line.row, line.column);

@@ -31,8 +31,8 @@ void ShowErrorWindow(State& s, const std::string& title, const std::string& line
   const int height = static_cast<int>(lines.size()) + 4;
   const int column = (80 - width) / 2;
   const int row = std::min(9, 25 - height);
-  DrawWindow(s.con, row, column, width, height, colors.normal.fg, colors.normal.bg, kDoubleFrame, 0,
-             s.con.shownPage);
+  DrawWindow(s.con, row, column, width, height, colors.normal.fg, colors.normal.bg,
+             FrameStyle::doubleLine, 0, s.con.shownPage);
   PrintAt(s.con, row, column + 1, title);
   for (std::size_t i = 0; i < lines.size(); ++i)
     PrintAt(s.con, row + 1 + static_cast<int>(i), column + 2, lines[i].substr(0, inner));

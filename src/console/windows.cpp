@@ -14,11 +14,11 @@ struct FrameChars {
   unsigned char topLeft, top, topRight, side, bottomLeft, bottomRight;
 };
 
-FrameChars FrameFor(int style) {
+FrameChars FrameFor(FrameStyle style) {
   switch (style) {
-    case kSingleFrame:
+    case FrameStyle::singleLine:
       return {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
-    case kDoubleFrame:
+    case FrameStyle::doubleLine:
       return {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
     default:
       return {' ', ' ', ' ', ' ', ' ', ' '};
@@ -37,7 +37,7 @@ void ShadowCell(Console& con, int row, int col, int workPage) {
 }  // namespace
 
 void DrawWindow(Console& con, int row, int column, int width, int height, int fg, int bg,
-                int frameStyle, int workPage, int shownPage) {
+                FrameStyle frameStyle, int workPage, int shownPage) {
   con.CopyPage(shownPage, workPage);
   con.SetPages(workPage, shownPage);
   const FrameChars f = FrameFor(frameStyle);

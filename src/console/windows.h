@@ -14,13 +14,13 @@ struct Console;
 
 struct State;
 
-enum FrameStyle : int { kNoFrame = 0, kSingleFrame = 1, kDoubleFrame = 2 };
+enum class FrameStyle { none, singleLine, doubleLine };
 
 // Copies page shownPage onto workPage, then draws a blank box with the frame
 // and a shadow one row below and two columns right. On return the work page
 // is workPage, the shown page shownPage and the colours fg/bg.
 void DrawWindow(Console& con, int row, int column, int width, int height, int fg, int bg,
-                int frameStyle, int workPage, int shownPage);
+                FrameStyle frameStyle, int workPage, int shownPage);
 
 // fg + 16 x (bg AND 15).
 std::uint8_t MakeAttribute(int fg, int bg);

@@ -37,7 +37,7 @@ void PrintKeyLine(State& s, int row, std::string_view text) {
 
 void OpenDialog(State& s, const DialogText& text) {
   const ColorPair& normal = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 15, 35, 36, 5, normal.fg, normal.bg, kSingleFrame, 2, 3);
+  DrawWindow(s.con, 15, 35, 36, 5, normal.fg, normal.bg, FrameStyle::singleLine, 2, 3);
   WriteDialogLines(s, text);
   s.con.SetPages(2, 2);
 }

@@ -21,7 +21,7 @@ constexpr DialogText kNoRoom = {"   Not Enough Space On Drive!   ",
 std::string PromptDestination(State& s, const std::string& offered) {
   s.con.Beep();
   const ColorSet& help = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 10, 7, 68, 5, help.normal.fg, help.normal.bg, kSingleFrame, 2, 3);
+  DrawWindow(s.con, 10, 7, 68, 5, help.normal.fg, help.normal.bg, FrameStyle::singleLine, 2, 3);
   PrintAt(s.con, 11, 9, " This File Is Marked OFF-LINE.  Enter The Full Path To Drive   ");
   PrintAt(s.con, 12, 9, "      And/Or Directory Where This File Should Be Moved To.     ");
   s.con.SetPages(2, 2);

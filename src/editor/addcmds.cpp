@@ -41,7 +41,7 @@ void ShowIndexCount(State& s) {
 
 void ReportAdded(State& s, std::int32_t added) {
   const ColorSet& w = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 11, 18, w.highlight, FormatNumber("##########", added));
   s.con.SetColors(w.normal.fg, w.normal.bg);
   s.con.Print(" file(s) have been added!");
@@ -77,7 +77,7 @@ void AddNewFiles(State& s) {
 
 void ImportAllAreas(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
   std::int32_t total = 0;
@@ -114,7 +114,7 @@ void ImportAllAreas(State& s) {
 
 bool OfferImport(State& s) {
   const ColorSet& w = s.cfg.Window2Colors;
-  DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 10, 18, w.normal, "  If you have pre-existing files or FILES.BBS   ");
   PrintAt(s.con, 11, 18, w.normal, "  files in your BBS file areas, you can import  ");
   PrintAt(s.con, 12, 18, w.normal, "  them into Corvantile.  You can choose to do   ");

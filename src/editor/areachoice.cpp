@@ -76,7 +76,7 @@ void RewriteDescription(State& s, const ChosenArea& chosen) {
 
 void ShowPathNote(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(11, 18);
   PrintPieces(s.con, w2, true, {"NOTE ", " - Path changes are made by file area.  All"});
   static constexpr std::string_view kLines[] = {

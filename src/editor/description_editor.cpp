@@ -30,7 +30,7 @@ std::string FirstCandidate(const State& s) {
 // The error window and its entry field; the typed directory or "".
 std::string AskForDirectory(State& s) {
   const ColorSet& err = s.cfg.ErrorWindowColors;
-  DrawWindow(s.con, 10, 7, 66, 6, err.normal.fg, err.normal.bg, kSingleFrame, 3, 2);
+  DrawWindow(s.con, 10, 7, 66, 6, err.normal.fg, err.normal.bg, FrameStyle::singleLine, 3, 2);
   static constexpr std::string_view kLines[] = {
       "Error!  Unable to find file in file area path or current path. ",
       "Enter the path where this file is located or ESC to edit the   ",
@@ -58,7 +58,7 @@ const std::string_view kLegend2 =
 
 void DrawEditorScreen(State& s, bool viewDocsAvailable) {
   const ColorSet& help = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 19, 2, 76, 4, help.normal.fg, help.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 19, 2, 76, 4, help.normal.fg, help.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 19, 3, "╡ Active Keys ╞"_cp);
   SetColors(s, help.highlight);
   s.con.Locate(20, 4);
@@ -75,7 +75,7 @@ void DrawEditorScreen(State& s, bool viewDocsAvailable) {
     s.con.Print("CTR-V{View Docs}");
   }
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 7, 9, 45, 11, w2.fg, w2.bg, kNoFrame, 3, 3);
+  DrawWindow(s.con, 7, 9, 45, 11, w2.fg, w2.bg, FrameStyle::none, 3, 3);
 }
 
 // Reprints the text and puts the visible cursor at the editing position in
@@ -128,8 +128,8 @@ std::string EditDescription(State& s, const std::string& description) {
   for (;;) {
     KeyCode k = GetKey(s, {w2, 3, 3});
     DescriptionKeyResult r = ApplyDescriptionKey(e, k);
-    if (r == DescriptionKeyResult::kFinished) break;
-    if (r == DescriptionKeyResult::kViewDocs && !directory.empty()) ViewDocs(s, e, directory);
+    if (r == DescriptionKeyResult::finished) break;
+    if (r == DescriptionKeyResult::viewDocs && !directory.empty()) ViewDocs(s, e, directory);
     ShowText(s, e);
   }
   s.con.ShowCursor(false);

@@ -14,7 +14,8 @@
 
 namespace {
 
-enum Field { kArea = 1, kPath, kName, kAvai, kSize, kDesc };
+// The form's fields, numbered in the order the cursor moves through them.
+constexpr int kArea = 1, kPath = 2, kName = 3, kAvai = 4, kSize = 5, kDesc = 6;
 
 void SetColors(State& s, const ColorPair& c) {
   s.con.SetColors(c.fg, c.bg);
@@ -162,7 +163,7 @@ void RunFieldEditor(State& s, int field) {
 // Writes the shown record when the sysop accepts; true when it was written.
 bool SavePrompt(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(13, 18);
   PrintPieces(s.con, w2, true, {"CHANGE(S) MADE", " - Do you want to save them (", "Y", "/n)?"});
   s.con.SetPages(3, 3);

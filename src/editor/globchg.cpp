@@ -10,7 +10,7 @@ namespace {
 
 void ShowProgressWindow(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(13, 20);
   s.con.Print("Making Global Changes.  Please standby...");
   s.con.SetPages(3, 3);

@@ -22,7 +22,7 @@ void SetColors(State& s, const ColorPair& c) {
 // The empty form on page 3 and the form with its key window on page 2.
 void DrawForm(State& s) {
   const ColorPair& normal = s.cfg.Window1Colors.normal;
-  DrawWindow(s.con, 3, 2, 76, 16, normal.fg, normal.bg, kDoubleFrame, 2, 1);
+  DrawWindow(s.con, 3, 2, 76, 16, normal.fg, normal.bg, FrameStyle::doubleLine, 2, 1);
   SetColors(s, normal);
   PrintAt(s.con, 3, 3, "╡ Corvantile ╞"_cp);
   PrintAt(s.con, 3, 42, "╡ Record            of            ╞"_cp);
@@ -31,7 +31,7 @@ void DrawForm(State& s) {
   ShowMemoryFigures(s, s.cfg.BarColors.highlight);
   s.con.SetPages(3, 3);
   const ColorPair& help = s.cfg.HelpWindowColors.normal;
-  DrawWindow(s.con, 19, 2, 76, 3, help.fg, help.bg, kDoubleFrame, 2, 3);
+  DrawWindow(s.con, 19, 2, 76, 3, help.fg, help.bg, FrameStyle::doubleLine, 2, 3);
   SetColors(s, help);
   PrintAt(s.con, 19, 3, "╡ Active Keys ╞"_cp);
   s.con.SetPages(2, 2);
@@ -64,7 +64,7 @@ void ShowRecordValues(State& s) {
 
 void DeleteShownRecord(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 15, 54, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 15, 54, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(13, 17);
   PrintPieces(s.con, w2, false, {"Are you sure you want to delete this record (", "Y", "/n)?"});
   s.con.SetPages(3, 3);

@@ -48,7 +48,7 @@ void ShowAreaTotalsWindow(State& s) {
   con.SetPages(3, 2);
   con.SetColors(0, 0);
   con.ClearPage();
-  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, FrameStyle::doubleLine, 3, 2);
   con.Locate(11, 12);
   con.Print("  Calculating File Area Totals  ");
   con.Locate(12, 12);

@@ -40,7 +40,7 @@ void ShowProgressMessage(State& s, const std::array<std::string_view, 3>& texts)
 
 void MakeCatalogueList(State& s, ListKind kind) {
   const ColorPair& normal = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 7, 68, 5, normal.fg, normal.bg, kSingleFrame, 0, 3);
+  DrawWindow(s.con, 10, 7, 68, 5, normal.fg, normal.bg, FrameStyle::singleLine, 0, 3);
   s.con.SetPages(0, 0);
   AskAboutCdRomFiles(s);
   ShowProgressMessage(s, ProgressTextsOf(kind));

@@ -9,7 +9,7 @@ namespace {
 
 void ShowStartMessage(State& s) {
   const ColorPair& normal = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 7, 68, 5, normal.fg, normal.bg, kSingleFrame, 0, 2);
+  DrawWindow(s.con, 10, 7, 68, 5, normal.fg, normal.bg, FrameStyle::singleLine, 0, 2);
   s.con.SetPages(0, 0);
   s.con.SetColors(normal.fg, normal.bg);
   s.con.Beep();
@@ -25,5 +25,5 @@ FilesBbsOutcome WriteFilesBbsAll(State& s) {
   ListsScreen screen(s);
   const ListsOutcome outcome = WriteAllFilesBbs(ListsInputOf(s), s.lists, ListsPolicy{}, screen);
   EndOnFileError(s, outcome.error);
-  return outcome.endedOnDirectory ? FilesBbsOutcome::EndLists : FilesBbsOutcome::Written;
+  return outcome.endedOnDirectory ? FilesBbsOutcome::endLists : FilesBbsOutcome::written;
 }

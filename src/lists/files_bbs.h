@@ -5,8 +5,8 @@
 struct State;
 
 enum class FilesBbsOutcome {
-  Written,   // every area was dealt with
-  EndLists,  // a directory could not be created: the lists function ends
+  written,   // every area was dealt with
+  endLists,  // a directory could not be created: the lists function ends
 };
 
 // Shows the progress window and writes each area's listing from the visit's

@@ -11,7 +11,7 @@ namespace {
 
 void DrawErrorWindow(State& s) {
   const ColorPair& normal = s.cfg.ErrorWindowColors.normal;
-  DrawWindow(s.con, 17, 35, 36, 5, normal.fg, normal.bg, kSingleFrame, 0, 2);
+  DrawWindow(s.con, 17, 35, 36, 5, normal.fg, normal.bg, FrameStyle::singleLine, 0, 2);
   s.con.SetPages(0, 0);
   s.con.Beep();
   s.con.SetColors(normal.fg, normal.bg);

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class MenuChoice { AllList, FilesBbs, OnLineList, OffLineList, AllOutputs, Leave };
+enum class MenuChoice { allList, filesBbs, onLineList, offLineList, allOutputs, leave };
 
 void DrawListsMenu(State& s) {
   Console& con = s.con;
@@ -20,7 +20,7 @@ void DrawListsMenu(State& s) {
   con.SetPages(0, 3);
   con.SetColors(0, 0);
   con.ClearPage();
-  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, kDoubleFrame, 0, 2);
+  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, FrameStyle::doubleLine, 0, 2);
   con.SetColors(normal.fg, normal.bg);
   con.Locate(11, 12);
   con.Print(" {1}All Files List {2}Files.Bbs ");
@@ -37,17 +37,17 @@ MenuChoice ReadMenuChoice(State& s) {
   for (;;) {
     switch (GetKey(s, {{11, 1}, 0, 0})) {
       case '1':
-        return MenuChoice::AllList;
+        return MenuChoice::allList;
       case '2':
-        return MenuChoice::FilesBbs;
+        return MenuChoice::filesBbs;
       case '3':
-        return MenuChoice::OnLineList;
+        return MenuChoice::onLineList;
       case '4':
-        return MenuChoice::OffLineList;
+        return MenuChoice::offLineList;
       case '5':
-        return MenuChoice::AllOutputs;
+        return MenuChoice::allOutputs;
       case key::kEsc:
-        return MenuChoice::Leave;
+        return MenuChoice::leave;
       default:
         s.con.Beep();
     }
@@ -57,24 +57,24 @@ MenuChoice ReadMenuChoice(State& s) {
 // Runs a menu choice; false when the lists function has to end.
 bool RunChoice(State& s, MenuChoice choice) {
   switch (choice) {
-    case MenuChoice::AllList:
+    case MenuChoice::allList:
       MakeCatalogueList(s, ListKind::all);
       return true;
-    case MenuChoice::FilesBbs:
-      return WriteFilesBbsAll(s) == FilesBbsOutcome::Written;
-    case MenuChoice::OnLineList:
+    case MenuChoice::filesBbs:
+      return WriteFilesBbsAll(s) == FilesBbsOutcome::written;
+    case MenuChoice::onLineList:
       MakeCatalogueList(s, ListKind::onLine);
       return true;
-    case MenuChoice::OffLineList:
+    case MenuChoice::offLineList:
       MakeCatalogueList(s, ListKind::offLine);
       return true;
-    case MenuChoice::AllOutputs:
+    case MenuChoice::allOutputs:
       MakeCatalogueList(s, ListKind::all);
-      if (WriteFilesBbsAll(s) != FilesBbsOutcome::Written) return false;
+      if (WriteFilesBbsAll(s) != FilesBbsOutcome::written) return false;
       MakeCatalogueList(s, ListKind::onLine);
       MakeCatalogueList(s, ListKind::offLine);
       return true;
-    case MenuChoice::Leave:
+    case MenuChoice::leave:
       break;
   }
   return false;

@@ -6,5 +6,5 @@
 
 void WarnIfMasterFileMissing(State& s) {
   if (FileExists(s.dos, kMasterFileName) == 0) return;
-  ShowMasterFileMissing(s, kSingleFrame, {11, 1});
+  ShowMasterFileMissing(s, FrameStyle::singleLine, {11, 1});
 }

@@ -12,7 +12,7 @@ namespace {
 
 void DrawSortWindow(State& s) {
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, kDoubleFrame, 3, s.UnderPage);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.UnderPage);
   PrintAt(s.con, 10, 19, "╡ Sorting Records ╞"_cp);
   s.con.SetPages(3, 3);
   s.SpinnerPhase = 0;

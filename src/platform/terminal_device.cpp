@@ -320,7 +320,7 @@ KeyCode DecodeKey(Screen& con) {
     // A pending character that was not part of the key is read again next time.
     for (std::size_t i = key.used; i < reads.size(); ++i)
       if (!reads[i].isKeyNumber) unget_wch(static_cast<wchar_t>(reads[i].value));
-    if (key.outcome == keydecode::Outcome::kResize) {
+    if (key.outcome == keydecode::Outcome::resized) {
       t.screenValid = false;
       clear();
       Present(con);

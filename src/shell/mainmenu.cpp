@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 8> kItems = {
 void RunIndexRecreation(State& s) {
   s.UnderPage = 2;
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, kDoubleFrame, 3, s.UnderPage);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.UnderPage);
   PrintAt(s.con, 10, 19, "╡ Index Records ╞"_cp);
   s.con.SetPages(3, 3);
   RebuildIndex(s);
@@ -65,7 +65,7 @@ void Dispatch(State& s, int item) {
 
 void DrawMenu(State& s) {
   const ColorSet& w1 = s.cfg.Window1Colors;
-  DrawWindow(s.con, 8, 18, 39, 10, w1.normal.fg, w1.normal.bg, kDoubleFrame, 2, 1);
+  DrawWindow(s.con, 8, 18, 39, 10, w1.normal.fg, w1.normal.bg, FrameStyle::doubleLine, 2, 1);
   PrintAt(s.con, 8, 19, "╡ Main Menu ╞"_cp);
   for (int item = 1; item <= 8; ++item) {
     s.con.Locate(item + 8, 19);

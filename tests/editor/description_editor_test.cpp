@@ -120,7 +120,7 @@ TEST(DescriptionKeys, ScriptsOverADescription) {
     DescriptionEdit e;
     e.text = Text(c.before);
     for (KeyCode k : c.keys)
-      EXPECT_EQ(ApplyDescriptionKey(e, k) == DescriptionKeyResult::kFinished, false);
+      EXPECT_EQ(ApplyDescriptionKey(e, k) == DescriptionKeyResult::finished, false);
     EXPECT_EQ(e.text, Text(c.after));
     EXPECT_EQ(e.line, c.line);
     EXPECT_EQ(e.pos, c.pos);
@@ -131,12 +131,12 @@ TEST(DescriptionKeys, EndingAndViewKeys) {
   for (KeyCode k : {kCtrlS, kCtrlA, kEsc}) {
     DescriptionEdit e;
     e.text = Text({"X"});
-    EXPECT_EQ(ApplyDescriptionKey(e, k), DescriptionKeyResult::kFinished) << k;
+    EXPECT_EQ(ApplyDescriptionKey(e, k), DescriptionKeyResult::finished) << k;
     EXPECT_EQ(e.text, Text({"X"}));
   }
   DescriptionEdit e;
   e.text = Text({});
-  EXPECT_EQ(ApplyDescriptionKey(e, kCtrlV), DescriptionKeyResult::kViewDocs);
+  EXPECT_EQ(ApplyDescriptionKey(e, kCtrlV), DescriptionKeyResult::viewDocs);
 }
 
 const std::vector<TestBbs::Area> kAreas = {

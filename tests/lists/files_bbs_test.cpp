@@ -243,7 +243,7 @@ TEST_F(FilesBbsTest, ProgressWindowShowsTheAreaBeingWritten) {
   State& s = bbs.s();
   ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
-  ASSERT_EQ(WriteFilesBbsAll(s), FilesBbsOutcome::Written);
+  ASSERT_EQ(WriteFilesBbsAll(s), FilesBbsOutcome::written);
   const Page& page = s.con.pages[0];
   EXPECT_EQ(s.con.shownPage, 0);
   EXPECT_EQ(RowText(page, 10, 7, 3), "┌──");
