@@ -113,13 +113,13 @@ void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFi
   ReadIndex(s, k);
   ReadMaster(s, n);
   if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) ReadDescription(s, n);
-  if (!oldFile.empty() && FileExists(s.dos, oldFile) == 0) AskAboutOldFile(s, oldFile);
+  if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, oldFile);
 }
 
 }  // namespace
 
 DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile& file) {
-  if (FileExists(s.dos, kIndexFileName) != 0) return DuplicateOutcome::none;
+  if (!FileExists(s.dos, kIndexFileName)) return DuplicateOutcome::none;
   const ColorSet& w = s.cfg.Window1Colors;
   ShowCheckingLine(s);
   Spin(s);

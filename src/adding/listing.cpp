@@ -138,13 +138,13 @@ void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>
 bool FindListing(State& s, std::string& listing) {
   if (s.adding.kind == AddKind::interactive) {
     listing = s.adding.scanDirectory + "FILES.BBS";
-    if (FileExists(s.dos, listing) == 0) return true;
+    if (FileExists(s.dos, listing)) return true;
     ShowAddingError(s, "Error!  A FILES.BBS file was not found in the",
                     "specified directory.                         ");
     return false;
   }
   listing = TrimRight(s.currentArea.listPath);
-  if (FileExists(s.dos, listing) != 0) return false;
+  if (!FileExists(s.dos, listing)) return false;
   int slash = FindCharFromRight(listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.
   s.adding.scanDirectory =

@@ -81,12 +81,12 @@ SetupChoice AskForAreaFile(State& s) {
 }  // namespace
 
 void FirstRunSetup(State& s) {
-  if (FileExists(s.dos, kConfigFileName) != 0) {
+  if (!FileExists(s.dos, kConfigFileName)) {
     AskForConfigFile(s);
     GeneralConfigEditor(s);
     return;
   }
-  if (FileExists(s.dos, AreaFilePath(s.cfg)) != 0) {
+  if (!FileExists(s.dos, AreaFilePath(s.cfg))) {
     if (AskForAreaFile(s) == SetupChoice::configure) {
       GeneralConfigEditor(s);
       return;

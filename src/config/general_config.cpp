@@ -148,7 +148,7 @@ bool Leave(State& s, bool changed) {
 }
 
 void LoadItems(State& s) {
-  if (FileExists(s.dos, kConfigFileName) == 0) {
+  if (FileExists(s.dos, kConfigFileName)) {
     LoadConfig(s.cfg, s.dos);
     return;
   }

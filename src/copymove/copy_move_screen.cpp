@@ -162,7 +162,7 @@ class CopyMoveScreen : public CopyMoveFace {
 
 void CopyMoveFiles(State& s) {
   s.UnderPage = 2;
-  if (FileExists(s.dos, kMasterFileName) != 0) {
+  if (!FileExists(s.dos, kMasterFileName)) {
     ShowMasterFileMissing(s, FrameStyle::doubleLine, s.cfg.ErrorWindowColors.normal);
     return;
   }

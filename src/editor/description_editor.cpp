@@ -108,9 +108,9 @@ void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
 std::string FindDocumentDirectory(State& s) {
   const std::string name = TrimRight(s.master.name);
   std::string candidate = FirstCandidate(s);
-  if (FileExists(s.dos, candidate + name) == 0) return candidate;
+  if (FileExists(s.dos, candidate + name)) return candidate;
   candidate = TrimRight(s.master.path);
-  while (FileExists(s.dos, candidate + name) != 0) {
+  while (!FileExists(s.dos, candidate + name)) {
     std::string typed = AskForDirectory(s);
     if (typed.empty()) return "";
     candidate = typed.back() == '\\' ? typed : typed + "\\";

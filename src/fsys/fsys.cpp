@@ -193,19 +193,19 @@ int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup)
   return CopyHost(from->host, to->host) ? 0 : -1;
 }
 
-int FileExists(DosSystem& dos, std::string_view path) {
+bool FileExists(DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
   struct stat st;
-  return r && stat(r->host.c_str(), &st) == 0 ? 0 : -1;
+  return r && stat(r->host.c_str(), &st) == 0;
 }
 
-int DirExists(DosSystem& dos, std::string_view path) {
-  if (path.empty() || path.back() == '\\' || path.back() == '/') return -1;
-  if (path.size() == 2 && path[1] == ':') return -1;
+bool DirExists(DosSystem& dos, std::string_view path) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+  if (path.size() == 2 && path[1] == ':') return false;
   auto r = Resolve(dos, path);
-  if (!r || r->host == dos.roots[r->drive]) return -1;
+  if (!r || r->host == dos.roots[r->drive]) return false;
   struct stat st;
-  return stat(r->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) ? 0 : -1;
+  return stat(r->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
 }
 
 int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask) {
@@ -288,7 +288,7 @@ bool MakeDirectoryChain(DosSystem& dos, std::string_view directory) {
     if (end == std::string_view::npos) end = directory.size();
     if (end > start) {
       const std::string_view level = directory.substr(0, end);
-      if (DirExists(dos, level) != 0 && MakeDir(dos, level) != 0) return false;
+      if (!DirExists(dos, level) && MakeDir(dos, level) != 0) return false;
     }
     start = end + 1;
   }

@@ -34,12 +34,12 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 // otherwise a copy. An existing backup is replaced.
 int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup);
 
-// 0 when an entry of that name exists (file or directory); -1 otherwise.
-int FileExists(DosSystem& dos, std::string_view path);
+// True when an entry of that name exists (file or directory).
+bool FileExists(DosSystem& dos, std::string_view path);
 
-// 0 when a directory or ordinary file of that name exists; -1 otherwise,
-// also for a drive's root and for a path ending in a backslash.
-int DirExists(DosSystem& dos, std::string_view path);
+// True when a directory or ordinary file of that name exists; false also
+// for a drive's root and for a path ending in a backslash.
+bool DirExists(DosSystem& dos, std::string_view path);
 
 // Number of entries matching a pattern; -1 for an empty pattern.
 int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask);

@@ -181,7 +181,7 @@ std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& sca
   // listing must not reach another file than the one it names.
   const std::string path = scanDirectory + name;
   FindEntry entry;
-  if (IsPlainFileName(name) && FileExists(dos, path) == 0 && FindFirst(dos, entry, path, 0) == 0)
+  if (IsPlainFileName(name) && FileExists(dos, path) && FindFirst(dos, entry, path, 0) == 0)
     return entry;
   return std::nullopt;
 }
@@ -282,7 +282,7 @@ std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area
                                          const std::string& homePath) {
   AreaListing found;
   found.listing = TrimRight(area.listPath);
-  if (FileExists(dos, found.listing) != 0) return std::nullopt;
+  if (!FileExists(dos, found.listing)) return std::nullopt;
   const int slash = FindCharFromRight(found.listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.
   found.scanDirectory =

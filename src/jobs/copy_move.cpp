@@ -62,7 +62,7 @@ std::string AsideName(DosSystem& dos, const std::string& destination) {
     char name[16];
     std::snprintf(name, sizeof name, "CVOLD%03d.$$$", n);
     std::string candidate = destination + name;
-    if (FileExists(dos, candidate) != 0) return candidate;
+    if (!FileExists(dos, candidate)) return candidate;
   }
   return "";
 }
@@ -88,7 +88,7 @@ bool Transfer(DosSystem& dos, const std::string& source, const std::string& dest
               const std::string& name, TransferMode mode) {
   const std::string target = destination + name;
   if (mode == TransferMode::copy) return CopyFile(dos, source, target) == 0;
-  if (FileExists(dos, target) == 0) return MoveReplacing(dos, source, destination, target);
+  if (FileExists(dos, target)) return MoveReplacing(dos, source, destination, target);
   return MoveFile(dos, source, target) == 0;
 }
 
@@ -243,7 +243,7 @@ class Run {
     const std::string& destination = done.destination;
     face_.DestinationChosen(destination);
     const std::string directory = destination.substr(0, destination.size() - 1);
-    if (!IsDriveRoot(destination) && DirExists(dos_, directory) != 0) {
+    if (!IsDriveRoot(destination) && !DirExists(dos_, directory)) {
       const bool asked = policy_.createDirectories == Decision::ask;
       if (!Decide(policy_.createDirectories, asked && face_.CreateDirectories(destination))) {
         if (asked) return RunEnd::refused;
@@ -259,7 +259,7 @@ class Run {
       return {};
     }
     bool replace = true;
-    if (FileExists(dos_, target) == 0) {
+    if (FileExists(dos_, target)) {
       const bool asked = policy_.overwrite == Decision::ask;
       replace = Decide(policy_.overwrite, asked && face_.Overwrite(target));
     }

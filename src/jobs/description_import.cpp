@@ -53,7 +53,7 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
       source.fileName;
   source.kind = KindOfArchive(source.fileName);
   if (source.kind == ArchiveKind::none) return std::nullopt;
-  if (FileExists(dos, source.archivePath) != 0) return std::nullopt;
+  if (!FileExists(dos, source.archivePath)) return std::nullopt;
   if (!IsPlainArchivePath(source.archivePath)) return std::nullopt;
   return source;
 }

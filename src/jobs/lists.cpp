@@ -260,7 +260,7 @@ class FilesBbsRun {
   Directory EnsureListDirectory(const std::string& listPath) {
     std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
     if (cut == std::string::npos) return Directory::ready;
-    if (DirExists(in_.dos, listPath.substr(0, cut)) == 0) return Directory::ready;
+    if (DirExists(in_.dos, listPath.substr(0, cut))) return Directory::ready;
     const bool create = policy_.createListDirectories == Decision::ask
                             ? face_.CreateListDirectories(listPath)
                             : policy_.createListDirectories == Decision::yes;
@@ -274,7 +274,7 @@ class FilesBbsRun {
   // Keeps the existing listing as FILES.BAK beside it, while the listing
   // itself stays in place until its replacement is complete.
   bool KeepBackup(const std::string& listPath, const std::string& directory) {
-    if (FileExists(in_.dos, listPath) != 0) return true;
+    if (!FileExists(in_.dos, listPath)) return true;
     std::string backup = directory + "FILES.BAK";
     if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
     if (KeepAsBackup(in_.dos, listPath, backup) == 0) return true;

@@ -5,6 +5,6 @@
 #include "fsys/fsys.h"
 
 void WarnIfMasterFileMissing(State& s) {
-  if (FileExists(s.dos, kMasterFileName) == 0) return;
+  if (FileExists(s.dos, kMasterFileName)) return;
   ShowMasterFileMissing(s, FrameStyle::singleLine, {11, 1});
 }

@@ -30,12 +30,12 @@ void CloseAllFiles(State& s) {
 bool PrepareStartupCycle(State& s) {
   CloseAllFiles(s);
   s.SortPending = false;
-  if (FileExists(s.dos, kConfigFileName) != 0) {
+  if (!FileExists(s.dos, kConfigFileName)) {
     FirstRunSetup(s);
     return false;
   }
   LoadConfig(s.cfg, s.dos);
-  if (FileExists(s.dos, AreaFilePath(s.cfg)) != 0) {
+  if (!FileExists(s.dos, AreaFilePath(s.cfg))) {
     FirstRunSetup(s);
     return false;
   }

@@ -158,7 +158,7 @@ std::string ViewArchiveDocs(State& s, const std::string& directory, const std::s
   const ArchiveKind kind = KindOfArchive(fileName);
   if (kind == ArchiveKind::none) return Finish(s, "Not An Archive");
   const std::string archivePath = directory + fileName;
-  if (!IsPlainArchivePath(archivePath) || FileExists(s.dos, archivePath) != 0)
+  if (!IsPlainArchivePath(archivePath) || !FileExists(s.dos, archivePath))
     return Finish(s, "File Not Found");
 
   const std::vector<std::string> names = ListDocuments(s, kind, archivePath);
