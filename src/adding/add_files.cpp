@@ -56,7 +56,6 @@ bool AskForPath(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
   DrawWindow(s.con, 10, 7, 68, 5, w.normal.fg, w.normal.bg, FrameStyle::singleLine, 3, 2);
   s.con.SetPages(3, 3);
-  s.adding.proposedPath = s.HomePath();
   if (s.adding.source == AddSource::directory) {
     PrintAt(s.con, 11, 9, w.normal,
             "      Enter The Full Path To Files That Need To Be Added       ");
@@ -69,7 +68,8 @@ bool AskForPath(State& s) {
             "                      Or Press ESC To Exit                     ");
   }
   ShowEditingHelp(s);
-  std::string field = PadRight(s.adding.proposedPath, 64);
+  // The path offered: the start-up drive and directory.
+  std::string field = PadRight(s.HomePath(), 64);
   s.con.Locate(13, 9);
   std::string typed = KeyIn(s, "ALL", field, {Reversed(w.highlight), 3, 3});
   if (Trim(typed).empty()) return false;

@@ -64,8 +64,6 @@ struct AddingState {
   // Settings.
   AddKind kind = AddKind::interactive;
   AddSource source = AddSource::directory;
-  // The path offered at the path prompt: the start-up drive and directory.
-  std::string proposedPath;
 
   // Results.
   bool aborted = false;
