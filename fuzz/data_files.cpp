@@ -1,0 +1,51 @@
+// The three data files as a crash or another tool may leave them. The input
+// is CORVDATA.BBS, DESCFILE.BBS and CORVDATA.IDX, in that order, separated by
+// the part separator. The jobs that read them run in turn: the start-up
+// counts, the known-file table, the totals with all four lists, the master
+// file editor stepping, searching and deleting (then sorting with
+// compaction), re-creating the index and sorting.
+#include "adding/knownfiles.h"
+#include "editor/mast200.h"
+#include "lists/allf200.h"
+#include "maintenance/idxr200.h"
+#include "maintenance/sort200.h"
+#include "support/fuzz_support.h"
+
+namespace {
+
+void LookUpKnownFiles(State& s) {
+  const IndexTable table = LoadIndexTable(s);
+  for (const char* name : {"FILE1.ZIP", "FILES.BBS", "", "A"}) {
+    IsKnownListedName(table, name);
+    IsKnownDirectoryFile(table, PadRight(name, 12));
+    RecordsWithPrefix(table, PadRight(name, 12));
+  }
+}
+
+// The editor's keys: step, search each kind, continue, edit and leave.
+std::vector<KeyCode> EditorKeys() {
+  std::vector<KeyCode> keys = {key::kDown, key::kDown, key::kUp, key::kUp};
+  for (std::string_view search : {"snZIP\r", "spFILES\r", "saGAME\r", "sv-", "sc", "sv@"})
+    for (char c : search) keys.push_back(static_cast<KeyCode>(c));
+  for (KeyCode k : {KeyCode{'e'}, key::kEsc, key::kEsc, KeyCode{'d'}, KeyCode{'y'}, KeyCode{'q'}})
+    keys.push_back(k);
+  return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::string> files = fuzz::SplitParts(data, size, 3);
+  TempBbs bbs;
+  fuzz::WriteStandardBbs(bbs);
+  bbs.WriteFile("CORV/CORVDATA.BBS", files[0]);
+  bbs.WriteFile("CORV/DESCFILE.BBS", files[1]);
+  bbs.WriteFile("CORV/CORVDATA.IDX", files[2]);
+  State& s = bbs.s();
+  if (!fuzz::RunInCycle(s, {}, [&] { LookUpKnownFiles(s); })) return 0;
+  fuzz::RunInCycle(s, {'5', 'y', 'y', 'y', 'y', key::kEsc}, [&] { RunListsMenu(s); });
+  fuzz::RunInCycle(s, EditorKeys(), [&] { RunMasterEditor(s); });
+  fuzz::RunInCycle(s, {key::kEnter, key::kEnter}, [&] { RebuildIndex(s); });
+  fuzz::RunInCycle(s, {key::kEnter, key::kEnter}, [&] { SortMasterFile(s); });
+  return 0;
+}
