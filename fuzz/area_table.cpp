@@ -6,7 +6,6 @@
 #include "config/acfg200.h"
 #include "editor/mast200.h"
 #include "lists/allf200.h"
-#include "store/masterdb.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -14,17 +13,8 @@ namespace {
 // Three records in areas 1, 2 and 40, so that the editor reads area records.
 void AddRecords(State& s) {
   const std::int16_t areas[] = {1, 2, 40};
-  for (std::int32_t n = 1; n <= 3; ++n) {
-    s.index = IndexRecord{areas[n - 1], PadRight("FILE" + std::to_string(n) + ".ZIP", 12), n};
-    s.master.availability = '+';
-    s.master.path = PadRight("C:\\FILES\\GAMES\\", 64);
-    s.master.name = s.index.name;
-    s.master.size = 1000 * n;
-    s.description.text = PadRight("A file", kDescriptionTextLength);
-    WriteIndex(s, n);
-    WriteMaster(s, n);
-    WriteDescription(s, n);
-  }
+  for (std::int32_t n = 1; n <= 3; ++n)
+    fuzz::WriteRecord(s, n, areas[n - 1], "FILE" + std::to_string(n) + ".ZIP");
 }
 
 }  // namespace

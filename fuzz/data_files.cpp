@@ -1,9 +1,11 @@
 // The three data files as a crash or another tool may leave them. The input
 // is CORVDATA.BBS, DESCFILE.BBS and CORVDATA.IDX, in that order, separated by
-// the part separator. The jobs that read them run in turn: the start-up
-// counts, the known-file table, the totals with all four lists, the master
-// file editor stepping, searching and deleting (then sorting with
-// compaction), re-creating the index and sorting.
+// the part separator, and optionally a fourth part: a key script for the
+// master file editor (support/fuzz_support.h) in place of its fixed keys.
+// The jobs that read them run in turn: the start-up counts, the known-file
+// table, the totals with all four lists, the master file editor stepping,
+// searching and deleting (then sorting with compaction), re-creating the
+// index and sorting.
 #include "adding/knownfiles.h"
 #include "editor/mast200.h"
 #include "lists/allf200.h"
@@ -35,7 +37,7 @@ std::vector<KeyCode> EditorKeys() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string> files = fuzz::SplitParts(data, size, 3);
+  const std::vector<std::string> files = fuzz::SplitParts(data, size, 4);
   TempBbs bbs;
   fuzz::WriteStandardBbs(bbs);
   bbs.WriteFile("CORV/CORVDATA.BBS", files[0]);
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   State& s = bbs.s();
   if (!fuzz::RunInCycle(s, {}, [&] { LookUpKnownFiles(s); })) return 0;
   fuzz::RunInCycle(s, {'5', 'y', 'y', 'y', 'y', key::kEsc}, [&] { RunListsMenu(s); });
-  fuzz::RunInCycle(s, EditorKeys(), [&] { RunMasterEditor(s); });
+  const std::vector<KeyCode> keys = fuzz::KeyScript(files[3]);
+  fuzz::RunInCycle(s, keys.empty() ? EditorKeys() : keys, [&] { RunMasterEditor(s); });
   fuzz::RunInCycle(s, {key::kEnter, key::kEnter}, [&] { RebuildIndex(s); });
   fuzz::RunInCycle(s, {key::kEnter, key::kEnter}, [&] { SortMasterFile(s); });
   return 0;

@@ -6,7 +6,6 @@
 #include "adding/getf200.h"
 #include "editor/mast200.h"
 #include "store/areas.h"
-#include "store/masterdb.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -15,17 +14,7 @@ namespace {
 // listed names so that the duplicate check has older versions to show.
 void AddKnownRecords(State& s) {
   const char* names[] = {"KNOWN.ZIP", "GAME1.ZIP", "FULL.ARJ"};
-  for (std::int32_t n = 1; n <= 3; ++n) {
-    s.index = IndexRecord{1, PadRight(names[n - 1], 12), n};
-    s.master.availability = '+';
-    s.master.path = PadRight("C:\\FILES\\GAMES\\", 64);
-    s.master.name = s.index.name;
-    s.master.size = 100;
-    s.description.text = PadRight("Known", kDescriptionTextLength);
-    WriteIndex(s, n);
-    WriteMaster(s, n);
-    WriteDescription(s, n);
-  }
+  for (std::int32_t n = 1; n <= 3; ++n) fuzz::WriteRecord(s, n, 1, names[n - 1]);
 }
 
 void ImportArea(State& s, int area) {

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "store/masterdb.h"
+
 namespace fuzz {
 
 std::vector<std::string> SplitParts(const std::uint8_t* data, std::size_t size, std::size_t count) {
@@ -52,6 +54,18 @@ void WriteStandardBbs(TempBbs& bbs) {
   bbs.WriteFile("BBS/FREQ.DIR", "C:\\FILES\\GAMES\r\nC:\\CD\r\n");
   for (const char* file : {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS", "CORV/CORVDATA.IDX"})
     bbs.WriteFile(file, "");
+}
+
+void WriteRecord(State& s, std::int32_t n, std::int16_t area, const std::string& name) {
+  s.index = IndexRecord{area, PadRight(name, 12), n};
+  s.master.availability = '+';
+  s.master.path = PadRight("C:\\FILES\\GAMES\\", 64);
+  s.master.name = s.index.name;
+  s.master.size = 100 * n;
+  s.description.text = PadRight("A file", kDescriptionTextLength);
+  WriteIndex(s, n);
+  WriteMaster(s, n);
+  WriteDescription(s, n);
 }
 
 }  // namespace fuzz

@@ -38,6 +38,10 @@ std::vector<std::string> StandardConfigItems();
 // Its areas.
 std::vector<TempBbs::Area> StandardAreas();
 
+// Writes record n of the three data files: an on-line file of the area in
+// C:\FILES\GAMES\ with a one-line description.
+void WriteRecord(State& s, std::int32_t n, std::int16_t area, const std::string& name);
+
 // Runs a screen or job until it returns, runs out of keys or ends the
 // program (a data file error does that): all three are fine for an input.
 template <typename F>
