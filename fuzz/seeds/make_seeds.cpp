@@ -91,7 +91,7 @@ struct Record {
   std::string description;
 };
 
-std::string DatabaseSeed(const std::vector<Record>& records) {
+std::string DatabaseSeed(const std::vector<Record>& records, const std::string& editorKeys = "") {
   std::string master, description, index;
   for (const Record& r : records) {
     MasterRecord m;
@@ -110,7 +110,8 @@ std::string DatabaseSeed(const std::vector<Record>& records) {
     EncodeIndex(x, bytes);
     index.append(reinterpret_cast<char*>(bytes), kIndexLength);
   }
-  return Parts({master, description, index});
+  if (editorKeys.empty()) return Parts({master, description, index});
+  return Parts({master, description, index, editorKeys});
 }
 
 void DataSeeds() {
@@ -119,6 +120,10 @@ void DataSeeds() {
       {2, "C:\\FILES\\UTILS\\", "TWO.ZIP", '-', 20000, 2, "Second file"},
       {3, "C:\\CD\\", "THREE.ARJ", '@', 1, 3, "Third file" + std::string(45, ' ') + "+line 2"}};
   Seed("data_files", "three_records", DatabaseSeed(sound));
+  // The editor's form with its fields, the search, a deletion.
+  const std::string down("\0P", 2), tab("\t"), esc("\x1b");
+  Seed("data_files", "editor_keys",
+       DatabaseSeed(sound, down + "e" + tab + tab + tab + esc + esc + "snTWO\r" + "dy" + "q"));
   std::vector<Record> damaged = sound;
   damaged.push_back({1, "C:\\FILES\\GAMES\\", DeletedName(), '+', 0, 4, ""});
   damaged.push_back({40, "None", "FAR.ZIP", 'x', -5, 99, "Index past the end"});
