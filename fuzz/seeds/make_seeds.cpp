@@ -74,6 +74,11 @@ void AreaSeeds() {
   for (const TempBbs::Area& a : fuzz::StandardAreas()) three += TempBbs::AreaBytes(a, seed++);
   Seed("area_table", "three_areas.pro", three);
   Seed("area_table", "one_area.pro", three.substr(0, kAreaLength));
+  // The area editor: edit area 1's fields, append an area, step round.
+  const std::string down("\0P", 2), up("\0H", 2);
+  Seed("area_table", "editor_keys.pro",
+       Parts({three, "\r" + down + "\rNew text\r" + down + "\r\x1b\x1b" + "a\rAdded\r\x1b" + up +
+                         up + "\x1b"}));
   Seed("area_table", "cut_record.pro", three.substr(0, kAreaLength + 200));
   Seed("area_table", "no_terminators.pro", std::string(kAreaLength, 'A'));
   Seed("area_table", "hostile_paths.pro",
@@ -149,6 +154,10 @@ void ListingSeeds() {
                        FileLine("OFF.ARJ", "Off-line file") + FileLine("FULL.ZIP", "Line 1");
   for (int k = 2; k <= 11; ++k) writer += PadRight("+Line " + std::to_string(k), 45) + "\r\n";
   Seed("files_bbs", "writer.bbs", writer);
+  // The review: accept, delete, move, skip; the duplicate check: replace, continue.
+  Seed("files_bbs", "review_keys.bbs",
+       Parts({writer + FileLine("GAME1X.ZIP", "A newer GAME1") + FileLine("FULL.ZIP", "Newer FULL"),
+              "\rd\x1bm\x1b\x1b\rr\rc\r"}));
   std::string rules = "; header\r\n\r\nEARLY.ZIP    early desc\r\nextra4\r\nextra5\r\n";
   for (int i = 6; i <= 10; ++i) rules += ";\r\n";
   rules += "GAME.ZIP     Game one\r\nKNOWN.ZIP    known\r\n+known cont\r\n";
