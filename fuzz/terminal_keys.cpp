@@ -20,8 +20,8 @@ namespace {
 
 // After the input come enough Ctrl+A bytes that whatever sequence the input
 // leaves open, some of them arrive as keys: the last of them ends the input.
-// ncursesw drops up to 144 bytes after a byte that cannot start or continue
-// a UTF-8 character (its buffer of 9 x MB_LEN_MAX), so there are more.
+// After a byte that is not valid UTF-8, ncursesw drops it with up to 143
+// more (its buffer of 9 x MB_LEN_MAX bytes), so there are more than that.
 constexpr KeyCode kEndKey = 1;
 constexpr std::size_t kEndBytes = 160;
 constexpr std::size_t kMaxInput = 32768;  // well inside a pipe's buffer
