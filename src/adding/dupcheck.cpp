@@ -112,7 +112,13 @@ void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFi
   const std::int32_t n = s.index.masterRecord > 0 ? s.index.masterRecord : 1;
   ReadIndex(s, k);
   ReadMaster(s, n);
-  if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) ReadDescription(s, n);
+  if (!IsMasterNumberInFile(s, n)) {
+    // A record far past the end was not written: the buffer holds what was meant.
+    s.master.name = PadRight(entry.name, 12);
+    s.master.size = entry.size;
+  } else if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
+    ReadDescription(s, n);
+  }
   if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, oldFile);
 }
 

@@ -47,6 +47,10 @@ void LoadCurrentArea(State& s) {
   s.currentArea = DecodeCurrentArea(s.area);
 }
 
+bool IsMasterNumberInFile(const State& s, std::int32_t n) {
+  return IsMasterNumberInFile(s.db, n);
+}
+
 std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t count) {
   std::string bytes;
   EndOnFileError(s, file.ErrorOf(file.ReadRecords(1, count, bytes)));

@@ -32,6 +32,9 @@ void WriteArea(State& s, int n);
 // The area buffer decoded into currentArea.
 void LoadCurrentArea(State& s);
 
+// IsMasterNumberInFile (store/database.h) for the run's database.
+bool IsMasterNumberInFile(const State& s, std::int32_t n);
+
 // The bytes of records 1..count of an open data file in one read; bytes past
 // the end of the file read as zeros.
 std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t count);

@@ -210,18 +210,22 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
   // An index entry without a master number shows master record 1 in the
   // browser; the replacement goes to the record the sysop saw there.
   const std::int32_t n = entry.masterRecord > 0 ? entry.masterRecord : 1;
+  // An entry naming a record far past the end has only its own name to change.
+  const bool inFile = IsMasterNumberInFile(db, n);
   MasterRecord master;
   if (FileError error = ReadMaster(db, n, master)) return error;
   const std::string oldName = TrimRight(master.name);
   const std::string oldPath = TrimRight(master.path);
   master.name = newName;
   master.size = file.size;
-  if (FileError error = WriteMaster(db, n, master)) return error;
+  if (inFile) {
+    if (FileError error = WriteMaster(db, n, master)) return error;
+  }
   RenameIndexName(table, PadRight(entry.name, 12), newName);
   IndexRecord renamed = entry;
   renamed.name = newName;
   if (FileError error = WriteIndex(db, k, renamed)) return error;
-  if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
+  if (inFile && !Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
     DescriptionRecord description;
     if (FileError error = ReadDescription(db, n, description)) return error;
     description.text = PadRight(file.description, kDescriptionTextLength);

@@ -136,7 +136,9 @@ FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
                                  std::string_view name12, std::vector<std::int32_t>& positions);
 
 // Gives the record of index position k the new file's name and size, and its
-// description when the new one is not blank. entry is index position k as
+// description when the new one is not blank; a record far past the end of
+// the master file (a damaged entry, IsMasterNumberInFile) is not written,
+// only the entry's name changes. entry is index position k as
 // read; oldFile receives the replaced record's file (path and old name) when
 // the record names one, "" otherwise. The table follows the rename.
 FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,

@@ -123,3 +123,7 @@ FileError TrimMasterCount(Database& db, MasterRecord& record) {
   db.masterCount = n;
   return {};
 }
+
+bool IsMasterNumberInFile(const Database& db, std::int32_t n) {
+  return n >= 1 && n <= db.masterFile.RoundedCount() + 1;
+}

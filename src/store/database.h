@@ -65,6 +65,12 @@ FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::strin
 // is left to the caller. On failure the old index stays untouched.
 FileError ReplaceIndexFile(Database& db, const std::string& bytes);
 
+// True when master record n lies in CORVDATA.BBS or just past its end, the
+// only numbers the program writes. A damaged index entry may name any
+// number: writing its record there would leave the master and description
+// files gigabytes long, so such an entry names no record to write.
+bool IsMasterNumberInFile(const Database& db, std::int32_t n);
+
 // Scans master records from masterCount down and stops at the first one in
 // use; its number becomes masterCount (0 when all are deleted). The last
 // record read is left in record.
