@@ -116,6 +116,22 @@ TEST_F(AddingJob, ReplacingGivesTheOldRecordTheNewNameAndNamesTheOldFile) {
   EXPECT_EQ(TrimRight(d.Line(1)), "File 1");  // a blank new description keeps the old one
 }
 
+TEST_F(AddingJob, ReplacingADamagedEntryFarPastTheEndWritesOnlyTheEntry) {
+  IndexRecord entry;
+  ASSERT_FALSE(ReadIndex(db_, 2, entry));
+  entry.masterRecord = 0x20202020;  // a damaged entry
+  ASSERT_FALSE(WriteIndex(db_, 2, entry));
+  const auto masterSize = fs::file_size(root_ + "/CORV/CORVDATA.BBS");
+  NewFileEntry file;
+  file.name = PadRight("OTHER2.ARJ", 12);
+  file.description.replace(0, 3, "new");
+  std::string oldFile;
+  ASSERT_FALSE(ReplaceWithNewFile(db_, table_, 2, entry, file, oldFile));
+  EXPECT_EQ(fs::file_size(root_ + "/CORV/CORVDATA.BBS"), masterSize);
+  EXPECT_EQ(IndexItems()[1], "0:OTHER2.ARJ:538976288");
+  EXPECT_TRUE(oldFile.empty());
+}
+
 TEST_F(AddingJob, ImportAddsEveryNewFileWithItsDescriptionAndTheDuplicatePolicy) {
   Write("IN/KNOWN.ZIP", "x");
   Write("IN/KNOW.LZH", "x");  // shares "KNOW" with KNOWN.ZIP
