@@ -10,7 +10,7 @@
 #include "fsys/fsys.h"
 #include "platform/scripted_device.h"
 #include "shell/startup.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 #include "store/records.h"
 
 TempBbs::TempBbs(const std::string& startDir) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "console/state.h"
 
 class TempBbs {
  public:
