@@ -24,11 +24,8 @@ constexpr int kQuitEntry = 7;
 constexpr int kMenuColumn = 40;
 
 // The entries of the colour menu, numbered as the menu lists them (the
-// order of the sets of Config::Sets()).
-constexpr int kMainScreen = 1, kBars = 2, kWindow1 = 3, kWindow2 = 4, kErrorWindow = 5,
-              kHelpWindow = 6;
-
-// The top bar's title field, as the main screen draws it.
+// order of the sets of Config::Sets()); entry 6 is the help window's.
+constexpr int kMainScreen = 1, kBars = 2, kWindow1 = 3, kWindow2 = 4, kErrorWindow = 5;
 
 void PrintMenuEntry(State& s, int entry, const ColorPair& colors) {
   PrintAt(s.con, entry + 4, kMenuColumn, colors, kMenuTexts[entry - 1]);

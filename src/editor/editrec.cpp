@@ -14,8 +14,9 @@
 
 namespace {
 
-// The form's fields, numbered in the order the cursor moves through them.
-constexpr int kArea = 1, kPath = 2, kName = 3, kAvai = 4, kSize = 5, kDesc = 6;
+// The form's fields, numbered in the order the cursor moves through them
+// (6 is the description).
+constexpr int kArea = 1, kPath = 2, kName = 3, kAvai = 4, kSize = 5;
 
 void SetColors(State& s, const ColorPair& c) {
   s.con.SetColors(c.fg, c.bg);
