@@ -1,10 +1,9 @@
 #include "platform/key_decode.h"
 
 #include <algorithm>
-#include <ranges>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 // Only for the key-number constants (macros); nothing here calls the library.
 #define NCURSES_NOMACROS
@@ -71,8 +70,8 @@ KeyCode FromKeyNumber(std::uint32_t number, const ExtraKeys& extraKeys) {
   for (const NumberKey& k : kNumberKeys)
     if (static_cast<std::uint32_t>(k.number) == number) return k.code;
   // The last name given a number wins, should a terminal give two names one number.
-  for (const auto& [extraNumber, code] : std::views::reverse(extraKeys))
-    if (static_cast<std::uint32_t>(extraNumber) == number) return code;
+  for (auto it = extraKeys.rbegin(); it != extraKeys.rend(); ++it)
+    if (static_cast<std::uint32_t>(it->first) == number) return it->second;
   return UnknownKeyNumber(number);
 }
 
@@ -103,13 +102,13 @@ bool MayContinue(const TerminalRead& first) {
 Decoded Decode(std::span<const TerminalRead> reads, const ExtraKeys& extraKeys) {
   const TerminalRead& first = reads.front();
   if (first.isKeyNumber) {
-    if (first.value == static_cast<std::uint32_t>(KEY_RESIZE)) return {Outcome::kResize, 0, 1};
-    return {Outcome::kKey, FromKeyNumber(first.value, extraKeys), 1};
+    if (first.value == static_cast<std::uint32_t>(KEY_RESIZE)) return {Outcome::resized, 0, 1};
+    return {Outcome::keyPressed, FromKeyNumber(first.value, extraKeys), 1};
   }
   // The table lists longer sequences first, so the first match is the longest.
   for (const SequenceKey& k : kSequenceKeys)
-    if (std::size_t used = MatchLength(reads, k.chars)) return {Outcome::kKey, k.code, used};
-  return {Outcome::kKey, FromCharacter(first.value), 1};
+    if (std::size_t used = MatchLength(reads, k.chars)) return {Outcome::keyPressed, k.code, used};
+  return {Outcome::keyPressed, FromCharacter(first.value), 1};
 }
 
 }  // namespace keydecode

@@ -2,6 +2,11 @@
 
 #include <string_view>
 
+#include "console/main_screen.h"
+
+static_assert(std::string_view(kProgramTitle).find(kProgramVersion) != std::string_view::npos,
+              "the top bar and --version name the same version");
+
 namespace {
 
 constexpr const char* kUsage =
