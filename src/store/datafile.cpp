@@ -88,19 +88,48 @@ int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string&
   return ReadAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
 }
 
-namespace {
-
-// The big jobs visit a whole data file in index order, all over the file:
-// huge pages save most of the address translations. A hint only.
-void AdviseHugePages(char* data, std::size_t size) {
-  constexpr std::size_t kHuge = 2 << 20;
-  if (size < 4 * kHuge) return;
-  auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+RecordStream::RecordStream(const RecordFile& file, std::int64_t count)
+    : recordLength_(file.recordLength()), count_(count < 0 ? 0 : count) {
+  fd_ = open(file.hostPath().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) error_ = errno;
 }
 
-}  // namespace
+RecordStream::RecordStream(std::string_view records, int recordLength)
+    : inMemory_(records),
+      recordLength_(recordLength),
+      count_(static_cast<std::int64_t>(records.size()) / recordLength) {}
+
+RecordStream::~RecordStream() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string_view RecordStream::Next() {
+  if (next_ > count_ || error_ != 0) return {};
+  if (fd_ < 0) {
+    next_ = count_ + 1;
+    return inMemory_.substr(0, static_cast<std::size_t>(count_) * recordLength_);
+  }
+  constexpr std::int64_t kBlockBytes = 1 << 20;
+  const std::int64_t records =
+      std::min(count_ - next_ + 1, std::max<std::int64_t>(1, kBlockBytes / recordLength_));
+  const std::size_t size = static_cast<std::size_t>(records) * recordLength_;
+  buffer_.resize(size);
+  const off_t offset = static_cast<off_t>(next_ - 1) * recordLength_;
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t got = pread(fd_, buffer_.data() + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error_ = errno;
+      return {};
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  std::memset(buffer_.data() + done, 0, size - done);  // past the end of the file
+  next_ += records;
+  return buffer_;
+}
 
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
   bytes.clear();
@@ -113,7 +142,6 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   // it has grown by since.
   const std::size_t wanted = std::min(expected, limit) + (expected < limit ? 1 : 0);
   bytes.reserve(wanted);
-  AdviseHugePages(bytes.data(), wanted);
   bytes.resize(wanted);
   std::size_t done = 0;
   int err = 0;
@@ -131,6 +159,68 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   close(fd);
   bytes.resize(done);
   return err;
+}
+
+int RecordFile::MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const {
+  bytes.Unmap();
+  if (count <= 0) return 0;
+  return bytes.MapOpen(fd_, static_cast<std::size_t>(count) * recordLength_, populate);
+}
+
+MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    std::swap(base_, other.base_);
+    std::swap(mapped_, other.mapped_);
+    std::swap(size_, other.size_);
+    std::swap(fileLength_, other.fileLength_);
+  }
+  return *this;
+}
+
+void MappedBytes::Unmap() {
+  if (base_ && mapped_ > 0) munmap(base_, mapped_);
+  base_ = nullptr;
+  mapped_ = size_ = fileLength_ = 0;
+}
+
+int MappedBytes::Map(const std::string& hostPath, std::size_t size, bool populate) {
+  Unmap();
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = MapOpen(fd, size, populate);
+  close(fd);
+  return err;
+}
+
+int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
+  Unmap();
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno;
+  if (size == 0) return 0;
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t length = static_cast<std::size_t>(st.st_size);
+  const std::size_t reserved = (size + page - 1) / page * page;
+  // Zero pages for the whole view first (the kernel's shared zero page: no
+  // memory of ours), then the file over its beginning. The tail of the
+  // file's last page reads as zeros too.
+  void* base =
+      mmap(nullptr, reserved, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (base == MAP_FAILED) return errno;
+  const std::size_t fromFile =
+      std::min(reserved, (std::min(length, size) + page - 1) / page * page);
+  if (fromFile > 0 &&
+      mmap(base, fromFile, PROT_READ, MAP_SHARED | MAP_FIXED | (populate ? MAP_POPULATE : 0), fd,
+           0) == MAP_FAILED) {
+    int err = errno;
+    munmap(base, reserved);
+    return err;
+  }
+  base_ = base;
+  mapped_ = reserved;
+  size_ = size;
+  fileLength_ = length;
+  return 0;
 }
 
 int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {

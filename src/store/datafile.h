@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 // A data file that could not be opened, read or written: its name as the
 // error window shows it and the errno value. No error when number is 0.
@@ -12,6 +14,8 @@ struct FileError {
   int number = 0;
   explicit operator bool() const { return number != 0; }
 };
+
+class MappedBytes;
 
 class RecordFile {
  public:
@@ -37,6 +41,9 @@ class RecordFile {
   // Reads records first..first+count-1 into bytes in one go; bytes past the
   // end of the file read as zeros. errno value or 0.
   int ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const;
+  // Maps records 1..count read-only through this handle (see MappedBytes).
+  // errno value or 0.
+  int MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const;
   // Writes whole records from first on in one go (first may be one past the
   // end). errno value or 0.
   int WriteRecords(std::int64_t first, const std::string& bytes);
@@ -63,6 +70,68 @@ class RecordFile {
 // ENOENT for a missing file.
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes,
                       std::size_t limit = static_cast<std::size_t>(-1));
+
+// The first size bytes of a host file mapped read-only: the page cache's own
+// pages, not a copy in fresh memory. Bytes past the end of the file read as
+// zeros. The mapping follows the file: a later write to it through another
+// descriptor shows here too.
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  MappedBytes(MappedBytes&& other) noexcept { *this = std::move(other); }
+  MappedBytes& operator=(MappedBytes&& other) noexcept;
+  ~MappedBytes() { Unmap(); }
+
+  // Maps size bytes of the file; with populate every page of it is mapped at
+  // once (for a job that reads the whole file). errno value or 0; ENOENT for
+  // a missing file.
+  int Map(const std::string& hostPath, std::size_t size, bool populate);
+  // The same through an open descriptor (it stays open).
+  int MapOpen(int fd, std::size_t size, bool populate);
+  void Unmap();
+  std::string_view view() const { return {static_cast<const char*>(base_), size_}; }
+  const char* data() const { return static_cast<const char*>(base_); }
+  std::size_t size() const { return size_; }
+  // The length the file had when it was mapped.
+  std::size_t fileLength() const { return fileLength_; }
+
+ private:
+  void* base_ = nullptr;
+  std::size_t mapped_ = 0;  // bytes of address space reserved
+  std::size_t size_ = 0;
+  std::size_t fileLength_ = 0;
+};
+
+// Records 1..count of a data file (opened again by its path, as a whole-file
+// read does) in blocks of whole records of about a mebibyte, read one after
+// the other into one buffer used again for each: a pass over a whole file
+// that neither holds the file in memory nor zero-fills fresh pages for it.
+// Bytes past the end of the file read as zeros. Or the records of bytes
+// already in memory, in one block.
+class RecordStream {
+ public:
+  RecordStream(const RecordFile& file, std::int64_t count);
+  explicit RecordStream(std::string_view records, int recordLength);
+  ~RecordStream();
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
+  // The next block, empty after the last one (or after a failed read).
+  std::string_view Next();
+  // The errno value of a failed read, 0 when none failed.
+  int error() const { return error_; }
+  int recordLength() const { return recordLength_; }
+
+ private:
+  int fd_ = -1;
+  std::string_view inMemory_;
+  int recordLength_ = 1;
+  std::int64_t next_ = 1;  // the first record of the next block
+  std::int64_t count_ = 0;
+  int error_ = 0;
+  std::string buffer_;
+};
 
 // A count from a byte length, rounded to the nearest whole number, an exact
 // half going to the even neighbour.

@@ -76,6 +76,29 @@ TEST_F(SmallDatabase, ReindexGivesEachRecordTheLowestAreaOfItsPath) {
   EXPECT_EQ(outcome.lastArea->Text(AreaField::filesPath), "C:\\A\\");
 }
 
+// Paths alike in their first 16 characters, a path of the field's full 64
+// characters, a directory two areas share (the lower one wins), an empty
+// directory, and near misses (no backslash at the end, lower case).
+TEST_F(SmallDatabase, ReindexMatchesWholePathsOnly) {
+  const std::string long64 = "C:\\" + std::string(60, 'X') + "\\";
+  ASSERT_EQ(long64.size(), 64u);
+  Make({{"B.ZIP", "C:\\FILES\\LONGNAME\\SUBDIR_B\\"},
+        {"A.ZIP", "C:\\FILES\\LONGNAME\\SUBDIR_A\\"},
+        {"FULL.ZIP", long64},
+        {"EMPTY.ZIP", ""},
+        {"NOSLASH.ZIP", "C:\\FILES\\LONGNAME\\SUBDIR_A"},
+        {"LOWER.ZIP", "c:\\files\\longname\\subdir_a\\"}},
+       {{"A", "", "C:\\FILES\\LONGNAME\\SUBDIR_A\\"},
+        {"B", "", "C:\\FILES\\LONGNAME\\SUBDIR_B\\"},
+        {"Full", "", long64},
+        {"B again", "", "C:\\FILES\\LONGNAME\\SUBDIR_B\\"},
+        {"Empty", "", ""}});
+  ASSERT_FALSE(RebuildIndex(db_, NoProgress()).error);
+  EXPECT_EQ(IndexItems(),
+            (std::vector<std::string>{"2:B.ZIP:1", "1:A.ZIP:2", "3:FULL.ZIP:3", "5:EMPTY.ZIP:4",
+                                      "0:NOSLASH.ZIP:5", "0:LOWER.ZIP:6"}));
+}
+
 TEST_F(SmallDatabase, ReindexWithoutAMasterFileDoesNothing) {
   Make({{"ONE.ZIP", "C:\\B\\"}});
   fs::remove(root_ + "/CORV/CORVDATA.BBS");
