@@ -72,7 +72,8 @@ void WriteBytes(int fd, long long bytes) {
 
 double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes) {
   ReadBuffer();
-  const std::string out = root + "/floor.tmp";
+  const std::string replaced = footprint.replaces.empty() ? "" : root + "/" + footprint.replaces;
+  const std::string out = replaced.empty() ? root + "/floor.tmp" : replaced + ".floor";
   auto start = Clock::now();
   for (const std::string& d : footprint.scans) ListDirectory(root + "/" + d);
   for (const FileRange& r : footprint.reads) ReadRange(root, r);
@@ -80,6 +81,7 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
     int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     WriteBytes(fd, writeBytes);
     close(fd);
+    if (!replaced.empty()) rename(out.c_str(), replaced.c_str());
   }
   double seconds = SecondsSince(start);
   unlink(out.c_str());

@@ -27,10 +27,14 @@ struct FileRange {
 struct Footprint {
   std::vector<FileRange> reads;
   std::vector<std::string> scans;  // directories whose entries (and their sizes) it looks at
+  // The file the job replaces (a temporary file renamed over it), "" for
+  // none: the floor writes its bytes the same way.
+  std::string replaces = "";
 };
 
 // Reads the ranges, lists the directories (a stat of every entry) and
-// writes writeBytes into one new file: seconds taken.
+// writes writeBytes into one new file (renamed over the file the job
+// replaces, if it replaces one): seconds taken.
 double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes);
 
 // The index keys of CORVDATA.IDX (area, then name, then the entry's place)

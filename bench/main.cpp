@@ -296,6 +296,12 @@ Footprint Reads(std::initializer_list<std::string> paths) {
   return f;
 }
 
+// A footprint whose writes replace a file through a temporary one.
+Footprint Replacing(const std::string& path, Footprint f) {
+  f.replaces = path;
+  return f;
+}
+
 // What compacting reads beyond the master file: the description of every
 // hole (a deleted record below the last record that stays in use) and the
 // descriptions of the records that move into them, which lie together at
@@ -320,6 +326,7 @@ Footprint CompactionFootprint(const std::string& root) {
   if (firstSource > 0) f.reads.push_back({kDescriptions, (firstSource - 1) * kDescriptionLength});
   f.reads.push_back({kAreas});
   f.reads.push_back({kIndex});
+  f.replaces = kIndex;
   return f;
 }
 
@@ -356,14 +363,15 @@ std::vector<Job> Jobs(const Bench& bench) {
   add(
       "2 re-creating the index",
       [](const std::string&) {
-        return Reads({kMaster, kAreas});
+        return Replacing(kIndex, Reads({kMaster, kAreas}));
       },
       [](State& s) { RebuildIndex(s.db, NoProgress()); });
   add("3a sorting with compaction", CompactionFootprint, [](State& s) {
     SortDatabase(s.db, SortPolicy{true}, NoProgress());
   })->floor = FloorKind::ioAndSort;
   add(
-      "3b sorting without compaction", [](const std::string&) { return Reads({kIndex}); },
+      "3b sorting without compaction",
+      [](const std::string&) { return Replacing(kIndex, Reads({kIndex})); },
       [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); })
       ->floor = FloorKind::ioAndSort;
   add(
