@@ -60,9 +60,3 @@ std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t co
 void TrimMasterCount(State& s) {
   EndOnFileError(s, TrimMasterCount(s.db, s.master));
 }
-
-IndexTable& PassIndexTable(State& s) {
-  IndexTable& table = s.adding.indexTable;
-  EndOnFileError(s, RefreshIndexTable(s.db, table, s.adding.keepIndexTable));
-  return table;
-}

@@ -17,7 +17,7 @@ void SetColors(State& s, const ColorPair& c) {
 }
 
 std::string FirstCandidate(const State& s) {
-  const std::string& scan = s.adding.scanDirectory;
+  const std::string& scan = s.scanDirectory;
   if (!scan.empty()) {
     int last = FindCharFromRight(scan, "\\", 1);
     if (last > 0) return scan.substr(0, last);
