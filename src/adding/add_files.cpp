@@ -24,16 +24,14 @@ namespace {
 bool ChooseSource(State& s, AddingRun& run) {
   const ColorSet& h = s.cfg.HelpWindowColors;
   DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, FrameStyle::doubleLine, 3, 2);
-  PrintAt(s.con, 11, 18, h.normal, "Corvantile allows you to add new files from a");
-  PrintAt(s.con, 12, 18, h.normal, "specified path or from an existing FILES.BBS");
-  PrintAt(s.con, 13, 18, h.normal, "file.");
-  PrintAt(s.con, 15, 18, h.normal, "Add from ");
-  PrintAt(s.con, 15, 27, h.highlight, "D");
-  PrintAt(s.con, 15, 28, h.normal, "irectory, ");
-  PrintAt(s.con, 15, 38, h.highlight, "F");
-  PrintAt(s.con, 15, 39, h.normal, "ILES.BBS, or ");
-  PrintAt(s.con, 15, 52, h.highlight, "ESC ");
-  PrintAt(s.con, 15, 56, h.normal, "to exit.");
+  s.con.ShowCursor(false);
+  s.con.SetColors(h.normal.fg, h.normal.bg);
+  PrintLines(s.con, 11, 18,
+             {"Corvantile allows you to add new files from a",
+              "specified path or from an existing FILES.BBS", "file."});
+  s.con.Locate(15, 18);
+  PrintPieces(s.con, h, false,
+              {"Add from ", "D", "irectory, ", "F", "ILES.BBS, or ", "ESC ", "to exit."});
   ShowAddingMemory(s);
   s.con.SetPages(3, 3);
   for (;;) {

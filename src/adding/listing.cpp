@@ -112,8 +112,8 @@ ReviewedFile ListedFile(State& s, const AddingRun& run, const std::vector<std::s
 }
 
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
-void CollectNewFiles(State& s, AddingRun& run, IndexTable& table, const std::vector<std::string>& lines,
-                     const std::vector<ListingSlot>& slots) {
+void CollectNewFiles(State& s, AddingRun& run, IndexTable& table,
+                     const std::vector<std::string>& lines, const std::vector<ListingSlot>& slots) {
   ClearNewFileList(run);
   run.newFiles.reserve(slots.size());
   const bool review = run.kind == AddKind::interactive;
@@ -150,8 +150,7 @@ bool FindListing(State& s, const AddingRun& run, std::string& listing) {
   if (!FileExists(s.dos, listing)) return false;
   int slash = FindCharFromRight(listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.
-  s.scanDirectory =
-      slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
+  s.scanDirectory = slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
   return true;
 }
 

@@ -114,7 +114,8 @@ void ReviewFile(State& s, AddingRun& run, IndexTable& table, const ReviewedFile&
       KeyCode k = GetKey(s, {w.normal, 3, 3});
       decided = true;
       if (k == key::kEnter) {
-        if (CheckDuplicates(s, run, table, file) == DuplicateOutcome::none) AppendNewFile(run, file);
+        if (CheckDuplicates(s, run, table, file) == DuplicateOutcome::none)
+          AppendNewFile(run, file);
       } else if (k == 'D' || k == 'd') {
         QueueDeletion(s, run, file);
       } else if (k == 'M' || k == 'm') {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-
 std::string State::HomePath() const {
   return StartupDrive + "\\" + (StartupDir.empty() ? "" : StartupDir + "\\");
 }

@@ -104,15 +104,15 @@ void ImportAllAreas(State& s) {
 bool OfferImport(State& s) {
   const ColorSet& w = s.cfg.Window2Colors;
   DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
-  PrintAt(s.con, 10, 18, w.normal, "  If you have pre-existing files or FILES.BBS   ");
-  PrintAt(s.con, 11, 18, w.normal, "  files in your BBS file areas, you can import  ");
-  PrintAt(s.con, 12, 18, w.normal, "  them into Corvantile.  You can choose to do   ");
-  PrintAt(s.con, 13, 18, w.normal, "  this now or select Import later.              ");
-  PrintAt(s.con, 15, 23, w.normal, "Import existing files/FILES.BBS (");
-  PrintAt(s.con, 15, 56, w.highlight, "Y");
-  PrintAt(s.con, 15, 57, w.normal, "/");
-  PrintAt(s.con, 15, 58, w.highlight, "n");
-  PrintAt(s.con, 15, 59, w.normal, ")?");
+  s.con.ShowCursor(false);
+  s.con.SetColors(w.normal.fg, w.normal.bg);
+  PrintLines(s.con, 10, 18,
+             {"  If you have pre-existing files or FILES.BBS   ",
+              "  files in your BBS file areas, you can import  ",
+              "  them into Corvantile.  You can choose to do   ",
+              "  this now or select Import later.              "});
+  s.con.Locate(15, 23);
+  PrintPieces(s.con, w, false, {"Import existing files/FILES.BBS (", "Y", "/", "n", ")?"});
   s.con.Beep();
   s.con.SetPages(3, 3);
   if (!ReadYesNo(s, {{1, 3}, 3, 3})) return false;
