@@ -25,13 +25,7 @@ toggle_insert() {
 }
 
 for term in tmux-256color screen xterm-256color linux; do
-  if ! infocmp "$term" >/dev/null 2>&1; then
-    echo "SKIP $term: no terminfo entry"
-    continue
-  fi
-  session="cvcur-${term}-$$"
-  start_session "$session" "$term"
-  wait_for "Main Menu"
+  start_on_terminal "$term" "cvcur-${term}-$$" || continue
   send Enter
   wait_for "Active Keys"
   send e

@@ -105,6 +105,17 @@ start_session() {
   wait_until "$name starting" test -s "$work/$name.pid"
 }
 pid_of() { cat "$work/$1.pid"; }
+# start_session under terminal type $1 as session $2, up to the main menu;
+# false, after saying SKIP, when this machine has no terminfo entry for it.
+start_on_terminal() {
+  if ! infocmp "$1" >/dev/null 2>&1; then
+    echo "SKIP $1: no terminfo entry"
+    return 1
+  fi
+  session=$2
+  start_session "$session" "$1"
+  wait_for "Main Menu"
+}
 
 # A fingerprint of the BBS: every file with its checksum (the scratch
 # directory is outside it), to show that nothing was written half.

@@ -7,13 +7,7 @@ source "$(dirname "$0")/helpers.bash"
 demo_bbs
 
 for term in xterm screen tmux-256color linux vt100 xterm-mono; do
-  if ! infocmp "$term" >/dev/null 2>&1; then
-    echo "SKIP $term: no terminfo entry"
-    continue
-  fi
-  session="cvterm-${term}-$$"
-  start_session "$session" "$term"
-  wait_for "Main Menu"
+  start_on_terminal "$term" "cvterm-${term}-$$" || continue
   [[ "$(row 1)" == *"Corvantile v2.10"* ]] || fail "$term: title bar: $(row 1)"
   [[ "$(row 8)" == "                 ╔╡ Main Menu ╞════════════════════════╗"* ]] || fail "$term: menu frame: $(row 8)"
   [[ "$(row 16)" == "                 ║                Quit                 ║"* ]] || fail "$term: item 8: $(row 16)"
