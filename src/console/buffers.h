@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "jobs/known_files.h"
 #include "store/database.h"
 
 struct State;

@@ -5,18 +5,14 @@
 // temporary drive; jobs never see it.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "console/console.h"
-#include "jobs/known_files.h"
 #include "jobs/lists.h"
-#include "jobs/new_files.h"
 #include "platform/drives.h"
 #include "store/areas.h"
 #include "store/config_file.h"

@@ -42,13 +42,6 @@ class MemoryLimit {
   bool ok_ = false;
 };
 
-bool SawText(const std::string& text) {
-  for (const auto& w : scripted::Current().waits)
-    for (int row = 1; row <= 25; ++row)
-      if (RowText(w.page, row).find(text) != std::string::npos) return true;
-  return false;
-}
-
 class HugeDataFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
