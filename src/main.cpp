@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "fsys/fsys.h"
 #include "platform/device.h"
 #include "platform/session.h"
@@ -21,11 +23,8 @@ void RemoveScratchAtExit() {
 
 }  // namespace
 
-int main(int argc, char**) {
-  if (argc > 1) {
-    std::fprintf(stderr, "corvantile takes no arguments.\n");
-    return 1;
-  }
+int main(int argc, char** argv) {
+  if (argc > 1) return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "corvantile needs a terminal: standard input and output must be a terminal.\n");

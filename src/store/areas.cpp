@@ -15,7 +15,11 @@ std::string AreaRecord::Text(AreaField field) const {
 }
 
 std::string AreaFilePath(const State& s) {
-  return s.cfg.BbsDirectory + kAreaFileName;
+  return AreaFilePath(s.cfg);
+}
+
+std::string AreaFilePath(const Config& config) {
+  return config.BbsDirectory + kAreaFileName;
 }
 
 void OpenAreaFile(State& s) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct State;
+struct Config;
 
 inline constexpr const char* kAreaFileName = "FILECFG.PRO";
 inline constexpr int kAreaLength = 266;
@@ -35,6 +36,7 @@ struct CurrentArea {
 
 // BbsDirectory + FILECFG.PRO as a DOS path.
 std::string AreaFilePath(const State& s);
+std::string AreaFilePath(const Config& config);
 
 // Opens the area file for the start-up cycle and sets areaCount.
 void OpenAreaFile(State& s);

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// A data file that could not be opened, read or written: its name as the
+// error window shows it and the errno value. No error when number is 0.
+struct FileError {
+  std::string fileName;
+  int number = 0;
+  explicit operator bool() const { return number != 0; }
+};
+
 class RecordFile {
  public:
   RecordFile() = default;

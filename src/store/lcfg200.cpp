@@ -71,9 +71,12 @@ void DeriveConfigValues(Config& c) {
 }
 
 void LoadConfig(State& s) {
-  Config& c = s.cfg;
+  LoadConfig(s.cfg, s.dos);
+}
+
+void LoadConfig(Config& c, const DosSystem& dos) {
   for (int i = 1; i <= kConfigItems; ++i) c.item[i].clear();
-  std::ifstream in(HostPathOf(s.dos, kConfigFileName), std::ios::binary);
+  std::ifstream in(HostPathOf(dos, kConfigFileName), std::ios::binary);
   std::string line;
   for (int n = 1; n <= kConfigItems && std::getline(in, line); ++n) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/colors.h"
+#include "platform/drives.h"
 
 struct State;
 
@@ -39,6 +40,7 @@ std::string MakeColorLine(Config& config);
 // taken modulo 16 and 8, so a hand-edited file can never give an attribute
 // that spills into the blink bit or another colour field.
 void LoadConfig(State& s);
+void LoadConfig(Config& config, const DosSystem& dos);
 
 // Writes CORVANTI.CNF (11 lines of 64 characters, CR LF) through a temporary
 // file and a rename. Returns 0 or the errno value of the failure.

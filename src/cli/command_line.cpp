@@ -1,0 +1,72 @@
+#include "cli/command_line.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/event_log.h"
+#include "cli/progress_bar.h"
+#include "cli/session.h"
+#include "cli/usage.h"
+
+namespace {
+
+// A command started with standard input, output or error closed would
+// otherwise open its first files on those numbers, and a stray read or
+// write there would reach a data file.
+void OpenMissingStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+int PrintText(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return exit_status::kDone;
+}
+
+int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log) {
+  switch (invocation.command) {
+    case CommandKind::check:
+      return RunCheckCommand(invocation.check, session, log);
+    default:
+      log.Error(std::string(CommandName(invocation.command)) + " is not built yet.");
+      return exit_status::kErrors;
+  }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& words) {
+  OpenMissingStandardDescriptors();
+  ParsedArguments parsed = ParseArguments(words);
+  if (!parsed.ok()) {
+    const std::string& topic = parsed.invocation.helpTopic;
+    const std::string see = topic.empty() ? "--help" : "help " + topic;
+    std::fprintf(stderr, "corvantile: %s (see corvantile %s).\n", CleanLine(parsed.error).c_str(),
+                 see.c_str());
+    return exit_status::kUsage;
+  }
+  const Invocation& invocation = parsed.invocation;
+  if (invocation.command == CommandKind::version) return PrintText(VersionText());
+  if (invocation.command == CommandKind::help) {
+    std::optional<CommandKind> topic = CommandOfName(invocation.helpTopic);
+    return PrintText(topic ? CommandHelp(*topic) : OverviewHelp());
+  }
+  CommandSession session;
+  if (SessionFailure failure = OpenSession(invocation, session)) {
+    std::fprintf(stderr, "corvantile: %s\n", CleanLine(failure.message).c_str());
+    return failure.status;
+  }
+  EventLog log(stdout, invocation.quiet);
+  log.SetProgressBar(&ProgressBar::ForStandardError());
+  return RunJob(invocation, session, log);
+}

@@ -1,0 +1,9 @@
+// The commands' own parts: each runs its job on an open session, logs what
+// happened and returns the exit status.
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/event_log.h"
+#include "cli/session.h"
+
+int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log);

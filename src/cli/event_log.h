@@ -1,0 +1,45 @@
+// The log of a command: one line per event on standard output, then a
+// summary line. With --quiet only warnings and errors are printed. Every
+// line is cleaned of control characters first, so a file name from outside
+// can never start a line of its own or send the terminal a sequence.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class ProgressBar;
+
+enum class EventLevel { info, warning, error };
+
+class EventLog {
+ public:
+  EventLog(std::FILE* out, bool quiet) : out_(out), quiet_(quiet) {}
+
+  // The progress bar to take off the terminal before a line is printed.
+  void SetProgressBar(ProgressBar* bar) { bar_ = bar; }
+
+  void Info(std::string_view line) { Write(EventLevel::info, line); }
+  void Warning(std::string_view line) { Write(EventLevel::warning, line); }
+  void Error(std::string_view line) { Write(EventLevel::error, line); }
+  void Write(EventLevel level, std::string_view line);
+  // The closing line of the command; left out with --quiet.
+  void Summary(std::string_view line) { Write(EventLevel::info, line); }
+
+  int warnings() const { return warnings_; }
+  int errors() const { return errors_; }
+
+ private:
+  std::FILE* out_;
+  bool quiet_;
+  ProgressBar* bar_ = nullptr;
+  int warnings_ = 0;
+  int errors_ = 0;
+};
+
+// The line with every control byte (below 32, and 127) written as \xNN, so
+// that it stays one line of plain text.
+std::string CleanLine(std::string_view line);
+
+// A name from outside in single quotes, its control bytes written as \xNN.
+std::string Quoted(std::string_view name);

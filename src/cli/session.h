@@ -1,0 +1,37 @@
+// What every command needs before its job runs: the start-up directory
+// (-C DIR or the working directory) on the drive map, the directory lock
+// that the full-screen program takes too, the configuration, and a scratch
+// directory for the archivers. Opening it writes nothing.
+#pragma once
+
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/directory_lock.h"
+#include "platform/drives.h"
+#include "store/datafile.h"
+#include "store/lcfg200.h"
+
+struct CommandSession {
+  DosSystem dos;
+  Config config;
+  DirectoryLock lock;
+  std::string scratchDir;  // host path; removed when the session ends
+
+  CommandSession() = default;
+  ~CommandSession();
+  CommandSession(const CommandSession&) = delete;
+  CommandSession& operator=(const CommandSession&) = delete;
+};
+
+// Why a session could not be opened: the exit status and a one-line message.
+struct SessionFailure {
+  int status = 0;
+  std::string message;
+  explicit operator bool() const { return status != 0; }
+};
+
+SessionFailure OpenSession(const Invocation& invocation, CommandSession& session);
+
+// The words of the data file error window: "Can't use NAME: reason. The program ends."
+std::string FileErrorText(const FileError& error);
