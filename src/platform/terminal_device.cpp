@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "console/cp437.h"
 #include "platform/device.h"
+#include "platform/key_decode.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Terminal {
   bool tooSmall = false;
   Page onScreen{};
   bool screenValid = false;
-  std::unordered_map<int, KeyCode> extraKeys;  // terminfo keys found at start
+  keydecode::ExtraKeys extraKeys;  // terminfo keys found at start
 };
 
 // Set by SIGHUP and SIGTERM; acted on at the next key wait, so a job that is
@@ -85,7 +86,7 @@ void AddExtraKey(const char* capability, KeyCode code) {
   const char* seq = tigetstr(const_cast<char*>(capability));
   if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) return;
   int k = key_defined(seq);
-  if (k > 0) Term().extraKeys[k] = code;
+  if (k > 0) Term().extraKeys.emplace_back(k, code);
 }
 
 void OpenTerminal() {
@@ -101,10 +102,8 @@ void OpenTerminal() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   SetupColors();
-  AddExtraKey("kLFT5", key::kCtrlLeft);
-  AddExtraKey("kRIT5", key::kCtrlRight);
-  AddExtraKey("kEND5", key::kCtrlEnd);
-  AddExtraKey("kHOM5", key::kCtrlHome);
+  for (const keydecode::ExtraKeyName& extra : keydecode::kExtraKeyNames)
+    AddExtraKey(extra.capability, extra.code);
   t.open = true;
   t.screenValid = false;
 }
@@ -171,71 +170,45 @@ void Present(const Console& con) {
   refresh();
 }
 
+// One read from the terminal; false when nothing was read (a signal, or no
+// key pending without waiting).
+bool ReadTerminal(keydecode::TerminalRead& read) {
+  wint_t ch = 0;
+  int kind = get_wch(&ch);
+  if (kind == ERR) return false;
+  read = {kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
+  return true;
+}
+
+// The read after one that may continue a key, if it is already pending: a
+// lone ESC answers after the library's short delay.
+bool ReadPending(keydecode::TerminalRead& read) {
+  nodelay(stdscr, TRUE);
+  bool got = ReadTerminal(read);
+  nodelay(stdscr, FALSE);
+  return got;
+}
+
 // Reads one decoded key, translating terminal keys into key codes.
 KeyCode DecodeKey(Console& con) {
   Terminal& t = Term();
   for (;;) {
-    wint_t ch = 0;
     if (endRequested) EndProgram(1);
-    int kind = get_wch(&ch);
-    if (kind == ERR) continue;
-    if (kind == KEY_CODE_YES) {
-      switch (ch) {
-        case KEY_RESIZE:
-          t.screenValid = false;
-          clear();
-          Present(con);
-          continue;
-        case KEY_UP:
-          return key::kUp;
-        case KEY_DOWN:
-          return key::kDown;
-        case KEY_LEFT:
-          return key::kLeft;
-        case KEY_RIGHT:
-          return key::kRight;
-        case KEY_HOME:
-          return key::kHome;
-        case KEY_END:
-          return key::kEnd;
-        case KEY_PPAGE:
-          return key::kPgUp;
-        case KEY_NPAGE:
-          return key::kPgDn;
-        case KEY_IC:
-          return key::kIns;
-        case KEY_DC:
-          return key::kDel;
-        case KEY_BACKSPACE:
-          return key::kBackspace;
-        case KEY_ENTER:
-          return key::kEnter;
-        case KEY_BTAB:
-          return key::kShiftTab;
-        default:
-          break;
-      }
-      if (ch >= KEY_F(1) && ch <= KEY_F(10))
-        return static_cast<KeyCode>(key::kF1 - (ch - KEY_F(1)));
-      auto it = t.extraKeys.find(static_cast<int>(ch));
-      if (it != t.extraKeys.end()) return it->second;
-      return static_cast<KeyCode>(-(static_cast<int>(ch) & 0x7F) -
-                                  128);  // unknown: never a table code
+    std::vector<keydecode::TerminalRead> reads(1);
+    if (!ReadTerminal(reads[0])) continue;
+    keydecode::TerminalRead next;
+    if (keydecode::MayContinue(reads[0]) && ReadPending(next)) reads.push_back(next);
+    keydecode::Decoded key = keydecode::Decode(reads, t.extraKeys);
+    // A pending character that was not part of the key is read again next time.
+    for (std::size_t i = key.used; i < reads.size(); ++i)
+      if (!reads[i].isKeyNumber) unget_wch(static_cast<wchar_t>(reads[i].value));
+    if (key.outcome == keydecode::Outcome::kResize) {
+      t.screenValid = false;
+      clear();
+      Present(con);
+      continue;
     }
-    if (ch == 27) {
-      // Alt+D arrives as ESC followed by d; a lone ESC answers after the short delay.
-      nodelay(stdscr, TRUE);
-      wint_t next = 0;
-      int nextKind = get_wch(&next);
-      nodelay(stdscr, FALSE);
-      if (nextKind == OK && (next == 'd' || next == 'D')) return key::kAltD;
-      if (nextKind == OK) unget_wch(next);
-      return key::kEsc;
-    }
-    if (ch == 127) return key::kBackspace;
-    if (ch < 128) return static_cast<KeyCode>(ch);
-    int code = cp437::FromUnicode(static_cast<char32_t>(ch));
-    return static_cast<KeyCode>(code > 0 ? code : -1);  // -1: a key no screen accepts
+    return key.code;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/edhp200.h"
+#include "support/screen_region.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -14,22 +15,43 @@ void Fill(Console& con, int page, std::uint8_t attr) {
 }
 
 TEST(DrawWindowTest, FramesAndInterior) {
+  // The window at rows 5-8, columns 10-15, in the copied page of x's; the
+  // shadow leaves the characters readable.
   struct Case {
     int style;
-    const char *top, *middle, *bottom;
-  } cases[] = {{kNoFrame, "      ", "      ", "      "},
-               {kSingleFrame, "┌────┐", "│    │", "└────┘"},
-               {kDoubleFrame, "╔════╗", "║    ║", "╚════╝"}};
+    const char* picture;
+  } cases[] = {{kNoFrame, R"(
+xxxxxxxxx
+x      xx
+x      xx
+x      xx
+x      xx
+xxxxxxxxx
+)"},
+               {kSingleFrame, R"(
+xxxxxxxxx
+x┌────┐xx
+x│    │xx
+x│    │xx
+x└────┘xx
+xxxxxxxxx
+)"},
+               {kDoubleFrame, R"(
+xxxxxxxxx
+x╔════╗xx
+x║    ║xx
+x║    ║xx
+x╚════╝xx
+xxxxxxxxx
+)"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
     Console con;
     Fill(con, 1, 7);
     DrawWindow(con, 5, 10, 6, 4, 0, 7, c.style, 2, 1);
     const Page& p = con.pages[2];
-    EXPECT_EQ(RowText(p, 5, 10, 6), c.top);
-    EXPECT_EQ(RowText(p, 6, 10, 6), c.middle);
-    EXPECT_EQ(RowText(p, 8, 10, 6), c.bottom);
+    ExpectRegion(p, 4, 9, c.picture);
     EXPECT_EQ(AttrAt(p, 6, 11), 0x70);
-    EXPECT_EQ(RowText(p, 4, 10, 6), "xxxxxx");  // outside: the copied page
     EXPECT_EQ(con.workPage, 2);
     EXPECT_EQ(con.shownPage, 1);
     EXPECT_EQ(con.fg, 0);
@@ -47,14 +69,19 @@ TEST(DrawWindowTest, ShadowDependsOnTheCoveredAttribute) {
     Fill(con, 1, c.under);
     DrawWindow(con, 5, 10, 6, 4, 0, 7, kDoubleFrame, 2, 1);
     const Page& p = con.pages[2];
-    // Right shadow: two columns beside rows 6-8; bottom shadow: row 9, columns 12-17.
-    for (int r = 6; r <= 8; ++r) {
-      EXPECT_EQ(AttrAt(p, r, 16), c.shadow);
-      EXPECT_EQ(AttrAt(p, r, 17), c.shadow);
-    }
-    for (int col = 12; col <= 17; ++col) EXPECT_EQ(AttrAt(p, 9, col), c.shadow) << col;
-    EXPECT_EQ(AttrAt(p, 9, 11), c.under);       // the shadow starts two columns in
-    EXPECT_EQ(AttrAt(p, 5, 16), c.under);       // and one row down
+    SCOPED_TRACE(c.under);
+    // The window (w) at rows 5-8, columns 10-15; its shadow (s) two columns
+    // wide on the right, one row below, starting one row down and two columns in.
+    ExpectAttributes(p, 4, 9, R"(
+uuuuuuuuuu
+uwwwwwwuuu
+uwwwwwwssu
+uwwwwwwssu
+uwwwwwwssu
+uuussssssu
+uuuuuuuuuu
+)",
+                     {{'u', c.under}, {'w', 0x70}, {'s', c.shadow}});
     EXPECT_EQ(RowText(p, 9, 12, 6), "xxxxxx");  // characters stay readable
   }
 }
@@ -119,19 +146,26 @@ TEST(EditingHelpTest, DrawsTheFixedWindowTwiceAlike) {
   Page first = s.con.pages[3];
   ShowEditingHelp(s);
   EXPECT_EQ(first, s.con.pages[3]);
-  EXPECT_EQ(RowText(first, 18, 2, 22), "╔╡ Editing Commands ╞═");
-  EXPECT_EQ(RowText(first, 19, 4, 73),
-            "INS(Insert), DEL(Delete), ENTER(Enter changes), END(Move cursor to end), ");
-  EXPECT_EQ(RowText(first, 20, 4, 73),
-            "HOME(Move cursor to beginning), BKSPC(Move text RT of cursor one to LT), ");
-  EXPECT_EQ(RowText(first, 21, 8, 66),
-            "ESC(Abandon changes), CTL-END(Delete from cursor to end of line), ");
-  EXPECT_EQ(RowText(first, 22, 16, 51), "CTL-HOME(Delete from cursor to beginning of line), ");
-  EXPECT_EQ(RowText(first, 23, 4, 73),
-            "CTL-►(Beginning of next word right), CTL-◄(Beginning of next word left). ");
-  // Key names in the highlight pair (7 on 0), explanations in the normal pair (0 on 7).
-  EXPECT_EQ(AttrAt(first, 19, 4), 7);
-  EXPECT_EQ(AttrAt(first, 19, 7), 0x70);
+  ExpectRegion(first, 18, 2, R"(
+╔╡ Editing Commands ╞══════════════════════════════════════════════════════╗
+║ INS(Insert), DEL(Delete), ENTER(Enter changes), END(Move cursor to end), ║
+║ HOME(Move cursor to beginning), BKSPC(Move text RT of cursor one to LT), ║
+║     ESC(Abandon changes), CTL-END(Delete from cursor to end of line),    ║
+║             CTL-HOME(Delete from cursor to beginning of line),           ║
+║ CTL-►(Beginning of next word right), CTL-◄(Beginning of next word left). ║
+╚══════════════════════════════════════════════════════════════════════════╝
+)");
+  // Key names in the highlight pair (k: 7 on 0), explanations in the normal pair (n: 0 on 7).
+  ExpectAttributes(first, 18, 2, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnkkknnnnnnnnnnkkknnnnnnnnnnkkkkknnnnnnnnnnnnnnnnnkkknnnnnnnnnnnnnnnnnnnnnnn
+nnkkkknnnnnnnnnnnnnnnnnnnnnnnnnnnnkkkkknnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnkkknnnnnnnnnnnnnnnnnnnkkkkkkknnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnkkkkkkkknnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnkkkkknnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnkkkkknnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+)",
+                   {{'k', 0x07}, {'n', 0x70}});
   EXPECT_EQ(s.con.workPage, 3);
   EXPECT_EQ(s.con.shownPage, 3);
 }

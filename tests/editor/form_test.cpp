@@ -5,6 +5,7 @@
 #include "editor/editrec.h"
 #include "editor_fixture.h"
 #include "shell/state.h"
+#include "support/screen_region.h"
 
 namespace {
 
@@ -47,7 +48,29 @@ TEST(FieldMovement, TableOfArrowKeys) {
 TEST_F(FormTest, SelectionHighlightsTheLabelAndShowsItsHelpLine) {
   EXPECT_TRUE(Run({'e', kDown, kDown, kDown, 'z'}));
   ASSERT_EQ(Waits().size(), 6u);
-  EXPECT_EQ(Row(1, 20, 3, 74), Pad("                 ◄- ↑ ↓ -► Select, ENTER-Edit, or Quit.", 74));
+  ExpectRegion(Waits()[1].page, 3, 2, R"(
+╔╡ Corvantile ╞═════════════════════════╡ Record          1 of          3 ╞╗
+║ Area:Games                                                               ║
+║ Path:C:\FILES\GAMES\                                                     ║
+║ Name:DOOM.ZIP                     Avai:-                 Size:      1234 ║
+║ Desc:Doom                                                                ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+║                                                                          ║
+╚══════════════════════════════════════════════════════════════════════════╝
+)");
+  ExpectRegion(Waits()[1].page, 19, 2, R"(
+╔╡ Active Keys ╞═══════════════════════════════════════════════════════════╗
+║                 ◄- ↑ ↓ -► Select, ENTER-Edit, or Quit.                   ║
+╚══════════════════════════════════════════════════════════════════════════╝
+)");
   EXPECT_EQ(AttrAt(Waits()[1].page, 20, 20), kHelpHigh);
   EXPECT_EQ(AttrAt(Waits()[1].page, 20, 29), kHelpNormal);
   struct Seen {
@@ -77,8 +100,11 @@ TEST_F(FormTest, SelectionHighlightsTheLabelAndShowsItsHelpLine) {
 TEST_F(FormTest, AreaChoiceWrapsOverNoneAndTheLastArea) {
   EXPECT_TRUE(Run({'e', kEnter, kUp, kUp, kDown, kDown, kEsc}));
   ASSERT_EQ(Waits().size(), 8u);
-  EXPECT_EQ(Row(2, 20, 3, 74),
-            Pad("       ↑-Prev, ↓-Next, ENTER-Select, or Edit the area description.", 74));
+  ExpectRegion(Waits()[2].page, 19, 2, R"(
+╔╡ Active Keys ╞═══════════════════════════════════════════════════════════╗
+║       ↑-Prev, ↓-Next, ENTER-Select, or Edit the area description.        ║
+╚══════════════════════════════════════════════════════════════════════════╝
+)");
   const char* shown[][2] = {
       {"Games", "C:\\FILES\\GAMES\\"}, {"None", "None"},
       {"Shareware CD", "E:\\CD\\"},    {"None", "None"},
@@ -180,7 +206,11 @@ TEST_F(FormTest, RenamingWritesBothNames) {
 
 TEST_F(FormTest, AvailabilityToggleCyclesAndEscBeeps) {
   EXPECT_FALSE(Run({'e', kRight, kEnter, ' ', ' ', kEsc, kEnter, 'q', 'y', 'q'}));
-  EXPECT_EQ(Row(3, 20, 3, 74), Pad("                    SPACEBAR-Toggle, ENTER-Select.", 74));
+  ExpectRegion(Waits()[3].page, 19, 2, R"(
+╔╡ Active Keys ╞═══════════════════════════════════════════════════════════╗
+║                    SPACEBAR-Toggle, ENTER-Select.                        ║
+╚══════════════════════════════════════════════════════════════════════════╝
+)");
   EXPECT_EQ(Row(3, 6, 43, 1), "-");
   EXPECT_EQ(Row(4, 6, 43, 1), "@");
   EXPECT_EQ(Row(5, 6, 43, 1), "+");

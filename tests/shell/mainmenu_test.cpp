@@ -10,6 +10,7 @@
 #include "platform/session.h"
 #include "shell/scrn200.h"
 #include "shell/startup.h"
+#include "support/screen_region.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -34,23 +35,58 @@ TEST_F(MainMenuTest, MainScreenAndMenuLayout) {
   scripted::PushKeys({});
   EXPECT_TRUE(RunUntilKeysRunOut([&] { MainMenu(bbs.s()); }));
   const Page& p = LastSeen();
-  EXPECT_EQ(RowText(p, 1, 1, 12), " 12-22-2026 ");
-  EXPECT_EQ(RowText(p, 1, 13, 58), " Corvantile v2.10" + std::string(41, ' '));
-  EXPECT_EQ(RowText(p, 1, 71, 10), " 13:05:09 ");
-  EXPECT_EQ(AttrAt(p, 1, 1), 0x07);
-  EXPECT_EQ(AttrAt(p, 1, 13), 0x0F);
-  EXPECT_EQ(AttrAt(p, 1, 71), 0x07);
-  EXPECT_EQ(RowText(p, 25, 1, 57), "  ↑↓-Scroll  ENTER-Select  ESC-Quit  ALT+D-Dos Shell     ");
-  EXPECT_EQ(RowText(p, 25, 58, 1), "│");
+  ExpectRegion(p, 1, 1, R"(
+ 12-22-2026  Corvantile v2.10                                          13:05:09
+
+
+
+
+
+
+                 ╔╡ Main Menu ╞════════════════════════╗
+                 ║ Create/Add To/Edit/View Master File ║
+                 ║ Make ALL/ONLINE/OFFLINE/FILES Lists ║
+                 ║ Copy/Move File(s) To BBS Directory  ║
+                 ║      BBS General Configuration      ║
+                 ║       File Area Configuration       ║
+                 ║        Re-Create Index File         ║
+                 ║        Sort The Master File         ║
+                 ║                Quit                 ║
+                 ╚═════════════════════════════════════╝
+
+
+
+
+
+
+
+)");
+  // The bar's texts and separators; the memory figures between them vary.
+  ExpectRegion(p, 25, 1, "  ↑↓-Scroll  ENTER-Select  ESC-Quit  ALT+D-Dos Shell     │");
   EXPECT_EQ(RowText(p, 25, 66, 1), "/");
   EXPECT_EQ(RowText(p, 25, 73, 1), "/");
-  EXPECT_EQ(AttrAt(p, 25, 58), 0x0F);
-  EXPECT_EQ(RowText(p, 8, 18, 39), "╔╡ Main Menu ╞════════════════════════╗");
-  EXPECT_EQ(RowText(p, 9, 18, 39), "║ Create/Add To/Edit/View Master File ║");
-  EXPECT_EQ(RowText(p, 16, 18, 39), "║                Quit                 ║");
-  EXPECT_EQ(RowText(p, 17, 18, 39), "╚═════════════════════════════════════╝");
-  EXPECT_EQ(AttrAt(p, 10, 19), 0x70);
-  EXPECT_EQ(AttrAt(p, 18, 20), 0x08);  // shadow over the grey main screen
+  // Bars in grey (g) with bright separators and title (B), the menu in its
+  // normal pair (n) with item 1 highlighted (h), its shadow (s) over the grey main screen.
+  ExpectAttributes(p, 1, 1, "gggggggggggg" + std::string(58, 'B') + "gggggggggg",
+                   {{'g', 0x07}, {'B', 0x0F}});
+  ExpectAttributes(p, 7, 17, R"(
+ggggggggggggggggggggggggggggggggggggggggggg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnggg
+gnhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnssg
+gggsssssssssssssssssssssssssssssssssssssssg
+ggggggggggggggggggggggggggggggggggggggggggg
+)",
+                   {{'g', 0x07}, {'n', 0x70}, {'h', 0x07}, {'s', 0x08}});
+  ExpectAttributes(p, 25, 1, std::string(57, 'g') + "BBggggggBggggggBggggggg",
+                   {{'g', 0x07}, {'B', 0x0F}});
   EXPECT_EQ(HighlightedItem(p), 1);
   EXPECT_EQ(bbs.s().con.shownPage, 2);
   EXPECT_EQ(bbs.s().con.pages[1][0].ch, ' ');
@@ -115,10 +151,12 @@ TEST_F(MainMenuTest, ShellThatRemovesTheDirectoryHaltsTheProgram) {
   scripted::PushKeys({key::kAltD, ' '});
   EXPECT_EQ(RunUntilProgramEnds([&] { MainMenu(bbs.s()); }), 1);
   const Page& p = LastSeen();
-  EXPECT_EQ(RowText(p, 2, 1, 65),
-            "│ Error!  Can't Change To Specified Directory!  Program Halted! │");
-  EXPECT_EQ(RowText(p, 3, 1, 65),
-            "│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │");
+  ExpectRegion(p, 1, 1, R"(
++---------------------------------------------------------------+
+│ Error!  Can't Change To Specified Directory!  Program Halted! │
+│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │
++---------------------------------------------------------------+
+)");
   EXPECT_EQ(AttrAt(p, 1, 1), 0x4E);
 }
 
