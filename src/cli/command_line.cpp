@@ -33,7 +33,9 @@ int PrintText(const std::string& text) {
   return exit_status::kDone;
 }
 
-int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log) {
+}  // namespace
+
+int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
   switch (invocation.command) {
     case CommandKind::check:
       return RunCheckCommand(invocation.check, session, log);
@@ -42,8 +44,6 @@ int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log)
       return exit_status::kErrors;
   }
 }
-
-}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& words) {
   OpenMissingStandardDescriptors();
@@ -68,5 +68,5 @@ int RunCommandLine(const std::vector<std::string>& words) {
   }
   EventLog log(stdout, invocation.quiet);
   log.SetProgressBar(&ProgressBar::ForStandardError());
-  return RunJob(invocation, session, log);
+  return RunCommand(invocation, session, log);
 }

@@ -6,4 +6,7 @@
 #include "cli/event_log.h"
 #include "cli/session.h"
 
+// Runs the job of a command (not help or version) on an open session.
+int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log);
+
 int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log);
