@@ -65,6 +65,10 @@ SessionFailure OpenSession(const Invocation& invocation, CommandSession& session
   std::string error;
   if (!InitDrivesFromEnvironment(session.dos, error)) return Failure(exit_status::kErrors, error);
   if (SessionFailure f = TakeLock(invocation, session)) return f;
+  return PrepareSession(session);
+}
+
+SessionFailure PrepareSession(CommandSession& session) {
   if (SessionFailure f = LoadConfiguration(session)) return f;
   session.scratchDir = MakeScratchDirectory();
   if (session.scratchDir.empty())

@@ -31,7 +31,12 @@ struct SessionFailure {
   explicit operator bool() const { return status != 0; }
 };
 
+// Enters the start-up directory, maps the drives, takes the lock, then
+// prepares the session.
 SessionFailure OpenSession(const Invocation& invocation, CommandSession& session);
+// Loads the configuration of the session's current directory, makes sure
+// the area file exists and makes the scratch directory.
+SessionFailure PrepareSession(CommandSession& session);
 
 // The words of the data file error window: "Can't use NAME: reason. The program ends."
 std::string FileErrorText(const FileError& error);
