@@ -57,26 +57,21 @@ TEST_F(CheckCommandTest, DamageIsOneLineEachAndStatusOne) {
   const std::string a = Master('+', path, "A.ZIP");
   bbs.WriteFile("CORV/CORVDATA.BBS", a + a + Master('+', path, "B.ZIP") + "x");
   bbs.WriteFile("CORV/CORVDATA.IDX", Entry(1, "A.ZIP", 1) + Entry(1, "A.ZIP", 7));
+  const std::string problems =
+      "CORVDATA.BBS: 403 bytes, not a whole number of 134-byte records\n"
+      "index entry 2 (A.ZIP) points at record 7, outside CORVDATA.BBS\n"
+      "record 2 (A.ZIP) is a second copy of record 1\n"
+      "record 3 (B.ZIP) has no index entry\n"
+      "record 3: B.ZIP is missing from C:\\FILES\\UTIL\\\n";
   CommandRun run = RunCommandOn(bbs, "check");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.log,
-            "CORVDATA.BBS: 403 bytes, not a whole number of 134-byte records\n"
-            "index entry 2 (A.ZIP) points at record 7, outside CORVDATA.BBS\n"
-            "record 2 (A.ZIP) is a second copy of record 1\n"
-            "record 3 (B.ZIP) has no index entry\n"
-            "record 3: B.ZIP is missing from C:\\FILES\\UTIL\\\n"
-            "area 1 Utilities: 1 file in C:\\FILES\\UTIL\\ not in the database\n"
-            "check: 5 problems (3 records, 2 index entries)\n");
-
+  EXPECT_EQ(run.log, problems +
+                         "area 1 Utilities: 1 file in C:\\FILES\\UTIL\\ not in the database\n"
+                         "check: 5 problems (3 records, 2 index entries)\n");
   // --quiet keeps the problems and drops the count and the summary.
   run = RunCommandOn(bbs, "check --quiet");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.log,
-            "CORVDATA.BBS: 403 bytes, not a whole number of 134-byte records\n"
-            "index entry 2 (A.ZIP) points at record 7, outside CORVDATA.BBS\n"
-            "record 2 (A.ZIP) is a second copy of record 1\n"
-            "record 3 (B.ZIP) has no index entry\n"
-            "record 3: B.ZIP is missing from C:\\FILES\\UTIL\\\n");
+  EXPECT_EQ(run.log, problems);
 }
 
 }  // namespace
