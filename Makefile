@@ -2,8 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev googletest libgtest-dev \
-            libgmock-dev libbenchmark-dev tmux zip unzip arj
+PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev googletest \
+            libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip
 
 .PHONY: all build run test deps install bench clean demo
 

@@ -1,5 +1,7 @@
 // Batch jobs at BBS scale, timed through the program's own screens on the
 // scripted device, each against the I/O floor of the same work.
+#include <archive.h>
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,7 +45,7 @@ struct Job {
   std::function<double(const std::string& root)> floor = nullptr;
   // A target of its own instead of the ratio to the I/O floor ("" for none).
   std::string target = "";
-  int perItem = 0;  // with a target: items the CPU time is shared over
+  int perItem = 0;  // with a target: items the time is shared over
 };
 
 long long WrittenBytesSoFar() {
@@ -180,7 +183,8 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
   std::printf("%-46s %9.4f s  cpu %8.4f s  floor %8.4f s  ratio %6.2f  peak %4ld MiB\n",
               job.name.c_str(), t, Median(cpus), f, ratio, peak / 1024);
   if (job.perItem > 0)
-    std::printf("%-46s %9.4f ms (%s)\n", "", 1000 * Median(cpus) / job.perItem, job.target.c_str());
+    std::printf("%-46s %9.4f ms per archive, floor %.4f ms per archive, ratio %.2f (%s)\n", "",
+                1000 * t / job.perItem, 1000 * f / job.perItem, ratio, job.target.c_str());
   else if (!job.target.empty())
     std::printf("%-46s %9.2f (%s)\n", "", ratio, job.target.c_str());
   std::fflush(stdout);
@@ -212,10 +216,40 @@ double CpFloor(const std::string& root, const SyntheticBbs& bbs) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// libarchive alone opening each archive and reading its FILE_ID.DIZ: the
+// least an import of the same descriptions can cost.
+double LibarchiveAlone(const std::string& root, const std::vector<std::string>& names) {
+  auto start = Clock::now();
+  std::size_t total = 0;
+  char block[16384];
+  for (const std::string& name : names) {
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    archive_entry* e = nullptr;
+    if (archive_read_open_filename(a, (root + "/NEW/" + name).c_str(), 10240) == ARCHIVE_OK)
+      while (archive_read_next_header(a, &e) == ARCHIVE_OK)
+        if (std::strcmp(archive_entry_pathname(e), "FILE_ID.DIZ") == 0) {
+          for (la_ssize_t n; (n = archive_read_data(a, block, sizeof block)) > 0;)
+            total += static_cast<std::size_t>(n);
+          break;
+        }
+    archive_read_free(a);
+  }
+  if (total == 0) return 0;  // no description read: no floor to compare with
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The real ZIP archives of the upload directory; the other files named .ZIP
+// there are no archives and count for nothing.
 std::vector<std::string> ZipNames(const std::string& root) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(root + "/NEW"))
-    if (e.path().extension() == ".ZIP") names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(root + "/NEW")) {
+    if (e.path().extension() != ".ZIP") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    char signature[4] = {};
+    if (in.read(signature, 4) && std::memcmp(signature, "PK\3\4", 4) == 0)
+      names.push_back(e.path().filename().string());
+  }
   return names;
 }
 
@@ -256,17 +290,18 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
     s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
     AddFiles(s);
   })->scans = {"NEW"};
-  Job* zips =
-      add("7 description import of 1,000 ZIP archives", {}, [names = ZipNames(bbs.root)](State& s) {
-        for (const std::string& name : names) {
-          NewFileEntry entry;
-          entry.name = PadRight(name, 12);
-          std::string buffer(512, ' ');
-          ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
-        }
-      });
-  zips->target = "cpu per archive, at most 1 ms";
-  zips->perItem = 1000;
+  const std::vector<std::string> names = ZipNames(bbs.root);
+  Job* zips = add("7 description import of 1,000 ZIP archives", {}, [names](State& s) {
+    for (const std::string& name : names) {
+      NewFileEntry entry;
+      entry.name = PadRight(name, 12);
+      std::string buffer(512, ' ');
+      ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
+    }
+  });
+  zips->floor = [names](const std::string& root) { return LibarchiveAlone(root, names); };
+  zips->target = "time / libarchive alone, at most 2";
+  zips->perItem = static_cast<int>(names.size());
   Job* copy = add("8 copying 1,000 known files into their areas", {}, [](State& s) {
     scripted::PushKeys({key::kDown, key::kDown, key::kEnter, key::kCtrlEnd});
     scripted::PushText("C:\\INCOMING");

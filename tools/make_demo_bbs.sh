@@ -40,7 +40,9 @@ area() {
   area "Documents on CD-ROM" 'C:\CDROM\DOCS\FILES.BBS' 'C:\CDROM\DOCS\' 1
 } > "$root/BBS/FILECFG.PRO"
 
-printf 'C:\\FILES\\UTILS\\\r\n' > "$root/BBS/FREQ.TXT"
+# The file-request list: one files directory per line, without its final
+# backslash (the program adds one before comparing): Utilities is requestable.
+printf 'C:\\FILES\\UTILS\r\n' > "$root/BBS/FREQ.TXT"
 
 echo "A small text editor."  > "$root/FILES/UTILS/EDIT.TXT"
 head -c 2048 /dev/zero      > "$root/FILES/UTILS/TOOLS.DAT"

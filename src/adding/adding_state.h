@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "adding/knownfiles.h"
@@ -34,6 +36,9 @@ struct AddingState {
   bool aborted = false;
   std::vector<NewFileEntry> newFiles;
   std::int32_t newFileCount = 0;  // always newFiles.size()
+  // The 12-character names of newFiles: a file the pass has accepted once
+  // (listed twice, or seen twice under one DOS name) is passed over after.
+  std::unordered_set<std::string> newFileNames;
 
   // Full DOS paths of files to delete when the pass ends, in the order queued.
   std::vector<std::string> deletionQueue;
@@ -48,3 +53,8 @@ struct AddingState {
   // When the memory figures were last refreshed during a long pass.
   std::chrono::steady_clock::time_point lastMemoryRefresh{};
 };
+
+// Empties the new-file list (entries, count and names).
+void ClearNewFileList(AddingState& a);
+// True when the 12-character name is already in the new-file list.
+bool InNewFileList(const AddingState& a, std::string_view name12);

@@ -113,8 +113,7 @@ void RunDirectoryPass(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
   ShowPathLine(s, "*.*");
   const std::string pattern = s.adding.scanDirectory + "*.*";
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
   int count = CountFiles(s.dos, pattern, attr::kArchive);
   if (count > 0) s.adding.newFiles.reserve(static_cast<std::size_t>(count));
   s.adding.deletionQueue.clear();
@@ -135,7 +134,8 @@ void RunDirectoryPass(State& s) {
     s.con.Locate(5, 4);
     AdvanceSpinner(s);
     s.con.MaybePresent();
-    if (IsKnownDirectoryFile(table, file.entry.name)) continue;
+    if (IsKnownDirectoryFile(table, file.entry.name) || InNewFileList(s.adding, file.entry.name))
+      continue;
     file.availability = AvailabilityOfFound(s);
     ReviewFile(s, table, file);
   } while (FindNext(s.dos, file.entry) == 0);
@@ -146,8 +146,7 @@ void AddFiles(State& s) {
   AddingState& a = s.adding;
   s.UnderPage = 2;
   a.aborted = false;
-  a.newFiles.clear();
-  a.newFileCount = 0;
+  ClearNewFileList(a);
   a.deletionQueue.clear();
   if (a.kind == AddKind::interactive) {
     if (!ChooseSource(s) || !AskForPath(s)) {

@@ -10,6 +10,7 @@
 #include "console/windows.h"
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
+#include "platform/drives.h"
 #include "shell/scrn200.h"
 #include "shell/state.h"
 #include "store/records.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr std::string_view kCheckMark = "\xFB";  // "√"
+constexpr std::string_view kWordEnd = " \t";
 
 std::string ReadWholeFile(const std::string& hostPath) {
   std::ifstream in(hostPath, std::ios::binary);
@@ -54,6 +56,7 @@ std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
           FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
   std::vector<ListingSlot> slots;
   bool lastFileHasSlot = false;
+  std::int64_t passedOver = 0;
   for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
     ShowAddingMemoryThrottled(s);
     PrintAt(s.con, 6, 46, w.highlight, FormatNumber("##########", h));
@@ -61,7 +64,12 @@ std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
     const std::string& line = lines[h - 1];
     if (IsFileLine(line)) {
       Spin(s, 6);
-      lastFileHasSlot = !IsKnownListedName(table, ListedName(line));
+      const std::string name = ReadFileLine(line).name;
+      // A name that is no DOS name would be cut into a wrong one: passed
+      // over with its continuation lines, like a known file.
+      const bool listable = IsListableName(name);
+      if (!listable) ++passedOver;
+      lastFileHasSlot = listable && !IsKnownListedName(table, name);
       if (lastFileHasSlot) slots.push_back({h, 0});
     } else if (h > kListingHeaderLines && lastFileHasSlot) {
       ++slots.back().continuations;
@@ -69,6 +77,9 @@ std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
   }
   PrintAt(s.con, 6, 4, w.highlight, kCheckMark);
   PrintAt(s.con, 6, 41, w.normal, std::string(36, ' '));
+  if (passedOver > 0)
+    PrintAt(s.con, 6, 41, w.highlight,
+            FormatNumber("####", passedOver) + " non-8.3 name(s) passed over.");
   return slots;
 }
 
@@ -104,10 +115,10 @@ std::string ContinuationText(std::string_view line64) {
 // pass 1 counted, the lines numbered above the header lines after the file line.
 ReviewedFile ListedFile(State& s, const std::vector<std::string>& lines, const ListingSlot& slot) {
   ReviewedFile file;
-  const std::string& line = lines[slot.line - 1];
+  const ListedLine listed = ReadFileLine(lines[slot.line - 1]);
   file.description = std::string(512, ' ');
-  file.description.replace(0, kDescriptionLineWidth, line.substr(13, kDescriptionLineWidth));
-  LocateListedFile(s, TrimRight(std::string_view(line).substr(0, 13)), file);
+  file.description.replace(0, kDescriptionLineWidth, listed.description);
+  LocateListedFile(s, listed.name, file);
   const std::int32_t wanted = std::min(slot.continuations, std::int32_t{kMaxContinuationLines});
   std::int32_t h = std::max(slot.line + 1, std::int32_t{kListingHeaderLines + 1});
   for (std::int32_t k = 1; k <= wanted && h <= static_cast<std::int32_t>(lines.size()); ++k, ++h)
@@ -119,8 +130,7 @@ ReviewedFile ListedFile(State& s, const std::vector<std::string>& lines, const L
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
 void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>& lines,
                      const std::vector<ListingSlot>& slots) {
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
   s.adding.newFiles.reserve(slots.size());
   const bool review = s.adding.kind == AddKind::interactive;
   if (review) {
@@ -132,6 +142,8 @@ void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>
     ShowAddingMemoryThrottled(s);
     s.con.MaybePresent();
     ReviewedFile file = ListedFile(s, lines, slot);
+    // Listed twice: the second entry is passed over like a known file.
+    if (InNewFileList(s.adding, file.entry.name)) continue;
     if (review)
       ReviewFile(s, table, file);
     else
@@ -170,14 +182,31 @@ std::vector<std::string> SplitListing(std::string_view text) {
 bool IsFileLine(std::string_view line64) {
   if (line64.empty() || std::string_view("+!;").find(line64[0]) != std::string_view::npos)
     return false;
-  std::size_t blank = line64.find(' ');
+  std::size_t blank = line64.find_first_of(kWordEnd);
   if (blank == std::string_view::npos) return false;
   std::size_t dot = line64.substr(0, blank).find('.');
   return dot != std::string_view::npos && blank - dot == 4;
 }
 
-std::string ListedName(std::string_view line64) {
-  return std::string(line64.substr(0, line64.find(' ')));
+ListedLine ReadFileLine(std::string_view line64) {
+  constexpr std::size_t kOwnNameWidth = 13;
+  const std::size_t end = std::min(line64.find_first_of(kWordEnd), line64.size());
+  const bool ownLayout = end < kOwnNameWidth && line64.find_first_not_of(' ', end) >= kOwnNameWidth;
+  ListedLine listed;
+  std::size_t start = kOwnNameWidth;
+  if (ownLayout) {
+    listed.name = TrimRight(line64.substr(0, kOwnNameWidth));
+  } else {
+    listed.name = std::string(line64.substr(0, end));
+    start = std::min(line64.find_first_not_of(kWordEnd, end), line64.size());
+  }
+  listed.description = PadRight(
+      line64.substr(std::min(start, line64.size()), kDescriptionLineWidth), kDescriptionLineWidth);
+  return listed;
+}
+
+bool IsListableName(std::string_view name) {
+  return IsValid83Name(UpperCase(name));
 }
 
 void RunListingPass(State& s) {

@@ -94,6 +94,7 @@ void FinishFile(State& s) {
 void AppendNewFile(State& s, const ReviewedFile& file) {
   NewFileEntry entry;
   entry.name = PadRight(file.entry.name, 12);
+  s.adding.newFileNames.insert(entry.name);
   entry.size = file.entry.size;
   entry.availability = file.availability;
   entry.description = PadRight(file.description, 512);

@@ -219,7 +219,7 @@ class Parser {
       endOfOptions_ = true;
     } else if (word == "--help" || word == "-h") {
       wantsHelp_ = true;
-    } else if (word == "--version") {
+    } else if (word == "--version" || word == "-V") {
       wantsVersion_ = true;
     } else {
       TakeOption(word);

@@ -28,8 +28,8 @@ void OpenMissingStandardDescriptors() {
   }
 }
 
-int PrintText(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
+int PrintText(const std::string& text, std::FILE* out) {
+  std::fputs(text.c_str(), out);
   return exit_status::kDone;
 }
 
@@ -45,28 +45,31 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
   }
 }
 
-int RunCommandLine(const std::vector<std::string>& words) {
+int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
   OpenMissingStandardDescriptors();
   ParsedArguments parsed = ParseArguments(words);
   if (!parsed.ok()) {
     const std::string& topic = parsed.invocation.helpTopic;
-    const std::string see = topic.empty() ? "--help" : "help " + topic;
-    std::fprintf(stderr, "corvantile: %s (see corvantile %s).\n", CleanLine(parsed.error).c_str(),
-                 see.c_str());
+    if (!topic.empty()) {
+      EventLog(out, false, err).UsageError(topic, parsed.error);
+    } else {
+      std::fprintf(err, "corvantile: %s (see corvantile --help).\n",
+                   CleanLine(parsed.error).c_str());
+    }
     return exit_status::kUsage;
   }
   const Invocation& invocation = parsed.invocation;
-  if (invocation.command == CommandKind::version) return PrintText(VersionText());
+  if (invocation.command == CommandKind::version) return PrintText(VersionText(), out);
   if (invocation.command == CommandKind::help) {
     std::optional<CommandKind> topic = CommandOfName(invocation.helpTopic);
-    return PrintText(topic ? CommandHelp(*topic) : OverviewHelp());
+    return PrintText(topic ? CommandHelp(*topic) : OverviewHelp(), out);
   }
   CommandSession session;
   if (SessionFailure failure = OpenSession(invocation, session)) {
-    std::fprintf(stderr, "corvantile: %s\n", CleanLine(failure.message).c_str());
+    std::fprintf(err, "corvantile: %s\n", CleanLine(failure.message).c_str());
     return failure.status;
   }
-  EventLog log(stdout, invocation.quiet);
+  EventLog log(out, invocation.quiet, err);
   log.SetProgressBar(&ProgressBar::ForStandardError());
   return RunCommand(invocation, session, log);
 }

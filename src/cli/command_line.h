@@ -3,6 +3,7 @@
 // standard output and exit statuses a script can act on.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ inline constexpr int kLocked = 75;  // another copy holds the directory (EX_TEMP
 }  // namespace exit_status
 
 // Runs the command that the words after the program name give and returns
-// the exit status. Needs no terminal and never touches one: standard input
-// may be closed and TERM unset.
-int RunCommandLine(const std::vector<std::string>& words);
+// the exit status: the help, the version and the log on out, the reason of
+// a wrong usage or of a command that cannot start on err. Needs no terminal
+// and never touches one: standard input may be closed and TERM unset.
+int RunCommandLine(const std::vector<std::string>& words, std::FILE* out = stdout,
+                   std::FILE* err = stderr);

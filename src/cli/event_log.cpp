@@ -32,6 +32,11 @@ std::string Quoted(std::string_view name) {
   return "'" + CleanLine(name) + "'";
 }
 
+ProgressBar& EventLog::bar() {
+  static ProgressBar none(stderr, false);
+  return bar_ ? *bar_ : none;
+}
+
 void EventLog::Write(EventLevel level, std::string_view line) {
   if (level == EventLevel::warning) ++warnings_;
   if (level == EventLevel::error) ++errors_;
@@ -41,4 +46,12 @@ void EventLog::Write(EventLevel level, std::string_view line) {
   text += '\n';
   std::fwrite(text.data(), 1, text.size(), out_);
   std::fflush(out_);
+}
+
+void EventLog::UsageError(std::string_view command, std::string_view reason) {
+  if (bar_) bar_->Clear();
+  std::string text =
+      "corvantile: " + CleanLine(reason) + " (see corvantile help " + std::string(command) + ").\n";
+  std::fwrite(text.data(), 1, text.size(), err_);
+  std::fflush(err_);
 }

@@ -14,10 +14,15 @@ enum class EventLevel { info, warning, error };
 
 class EventLog {
  public:
-  EventLog(std::FILE* out, bool quiet) : out_(out), quiet_(quiet) {}
+  // Events go to out; the reason of a wrong usage found only when the
+  // command looks at the database (an area that does not exist) goes to err.
+  EventLog(std::FILE* out, bool quiet, std::FILE* err = stderr)
+      : out_(out), err_(err), quiet_(quiet) {}
 
-  // The progress bar to take off the terminal before a line is printed.
+  // The progress bar of the command, taken off the terminal before a line
+  // is printed; without one, bar() is a bar that draws nothing.
   void SetProgressBar(ProgressBar* bar) { bar_ = bar; }
+  ProgressBar& bar();
 
   void Info(std::string_view line) { Write(EventLevel::info, line); }
   void Warning(std::string_view line) { Write(EventLevel::warning, line); }
@@ -25,12 +30,15 @@ class EventLog {
   void Write(EventLevel level, std::string_view line);
   // The closing line of the command; left out with --quiet.
   void Summary(std::string_view line) { Write(EventLevel::info, line); }
+  // "corvantile: reason (see corvantile help COMMAND)." on the error stream.
+  void UsageError(std::string_view command, std::string_view reason);
 
   int warnings() const { return warnings_; }
   int errors() const { return errors_; }
 
  private:
   std::FILE* out_;
+  std::FILE* err_;
   bool quiet_;
   ProgressBar* bar_ = nullptr;
   int warnings_ = 0;

@@ -1,17 +1,23 @@
 #include "cli/usage.h"
 
+#include "platform/version.h"
+
 namespace {
 
-constexpr const char* kVersion = "2.10";
-
 constexpr const char* kOverview =
-    "Usage: corvantile\n"
+    "Usage: corvantile [--help | --version]\n"
     "       corvantile [-C DIR] [--quiet] [--wait SECONDS] COMMAND [OPTIONS]\n"
     "\n"
-    "Corvantile keeps the master file database of a ProBoard BBS. Started without\n"
-    "arguments in its start-up directory, it is the full-screen program for an\n"
-    "80 x 25 terminal. With a command it runs one batch job unattended: no terminal\n"
-    "is needed, each event is one line on standard output, then a summary line.\n"
+    "Corvantile is the full-screen file database manager for the sysop of a\n"
+    "ProBoard BBS: the master file database and its editor, adding new uploads,\n"
+    "the FILES.BBS and catalogue lists, copying and moving files into the areas,\n"
+    "sorting, re-indexing and the configuration.\n"
+    "\n"
+    "Start it without arguments in its start-up directory, the directory that\n"
+    "holds (or is to hold) CORVANTI.CNF and the data files, on a terminal of at\n"
+    "least 80 x 25. With a command it runs one batch job unattended instead: no\n"
+    "terminal is needed, each event is one line on standard output, then a\n"
+    "summary line.\n"
     "\n"
     "Commands:\n"
     "  lists     write the catalogue lists and every area's FILES.BBS\n"
@@ -24,19 +30,24 @@ constexpr const char* kOverview =
     "  check     check the database; --repair mends the index and double records\n"
     "  help      show a command's options: corvantile help COMMAND\n"
     "\n"
-    "Options of every command:\n"
+    "Options:\n"
     "  -C DIR          start in DIR instead of the working directory\n"
     "  -q, --quiet     print only warnings and errors\n"
     "  --wait SECONDS  wait up to SECONDS while another copy holds the directory\n"
-    "  -h, --help      show this help, or a command's help\n"
-    "  --version       show the version\n"
+    "  -h, --help      show this text (with a command, its options) and exit\n"
+    "  -V, --version   show the version and exit\n"
     "\n"
     "Exit status: 0 done, 1 done with errors (each one logged), 2 wrong usage,\n"
     "75 another copy holds the start-up directory.\n"
     "\n"
-    "Drives: C: is the host root unless CORVANTILE_DRIVE_C names another directory;\n"
-    "another letter exists only when CORVANTILE_DRIVE_<letter> names a directory.\n"
-    "The manual page corvantile(1) has the details and examples.\n";
+    "Environment (the drive map: the program sees DOS drives):\n"
+    "  CORVANTILE_DRIVE_C      the host directory that is drive C: (default: /)\n"
+    "  CORVANTILE_DRIVE_A ... CORVANTILE_DRIVE_Z\n"
+    "                          further drives; a letter exists only when its\n"
+    "                          variable names a directory\n"
+    "\n"
+    "The manual: man corvantile (after make install), and README.md in the\n"
+    "source distribution.\n";
 
 struct CommandText {
   CommandKind command;
@@ -146,6 +157,5 @@ std::string CommandHelp(CommandKind command) {
 }
 
 std::string VersionText() {
-  return std::string("corvantile ") + kVersion +
-         "\nThe file database manager for the sysop of a ProBoard BBS.\n";
+  return std::string("corvantile ") + kProgramVersion + "\n";
 }

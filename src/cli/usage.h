@@ -12,5 +12,5 @@ std::string OverviewHelp();
 // One command's synopsis, what it does and its options.
 std::string CommandHelp(CommandKind command);
 
-// "corvantile 2.10" and a line on what it is.
+// "corvantile 2.10" and a line end.
 std::string VersionText();

@@ -27,7 +27,7 @@ enum AreaItem { kDescription, kListPath, kFilesPath, kCdRomFlag };
 struct AreaItemText {
   int row;
   std::string_view help;
-  std::string_view classSpec;
+  std::string_view charClass;
 };
 
 constexpr std::array<AreaItemText, 4> kAreaItems = {{
@@ -170,7 +170,7 @@ bool EditItem(State& s, int item) {
   std::string typed;
   for (;;) {
     s.con.Locate(text.row, kItemColumn);
-    typed = KeyIn(s, text.classSpec, field, highlight.bg, highlight.fg, 3, 3, 1);
+    typed = KeyIn(s, text.charClass, field, highlight.bg, highlight.fg, 3, 3, 1);
     if (!NoRoomForBackslash(item, typed)) break;
     s.con.Beep();
     field = typed;

@@ -17,12 +17,17 @@
 
 namespace {
 
-// Waits for C (go on) or Esc (end the program); other keys beep.
-void WaitForCreateOrExit(State& s) {
+// What the sysop chose at a set-up window.
+enum class SetupChoice { create, configure };
+
+// Waits for C (create), G when it is offered (the general configuration) or
+// Esc (end the program); other keys beep.
+SetupChoice WaitForChoice(State& s, bool configureOffered) {
   for (;;) {
     KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
     if (k == key::kEsc) QuitProgram(s);
-    if (k == 'C' || k == 'c') return;
+    if (k == 'C' || k == 'c') return SetupChoice::create;
+    if (configureOffered && (k == 'G' || k == 'g')) return SetupChoice::configure;
     s.con.Beep();
   }
 }
@@ -36,7 +41,7 @@ void AskForConfigFile(State& s) {
   PrintPieces(s.con, error, true, {"C", "reate configuration files - ", "ESC", " to exit    "});
   s.con.Beep();
   s.con.SetPages(3, 3);
-  WaitForCreateOrExit(s);
+  WaitForChoice(s, false);
 }
 
 constexpr std::array<std::string_view, 6> kAreaFileText = {
@@ -48,18 +53,29 @@ constexpr std::array<std::string_view, 6> kAreaFileText = {
     " file for that file area, and the path to the actual files for that area.",
 };
 
-void AskForAreaFile(State& s) {
+// The width of the window's text rows (columns 3 to 76).
+constexpr std::size_t kAreaWindowText = 74;
+constexpr std::string_view kFilePrefix = " The file ";
+
+SetupChoice AskForAreaFile(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 1);
-  PrintAt(s.con, 6, 3, error.normal, " The file " + AreaFilePath(s));
+  // A long BBS directory is shortened inside, so the line ends at the frame.
+  PrintAt(s.con, 6, 3, error.normal,
+          std::string(kFilePrefix) +
+              ShortenInside(AreaFilePath(s), kAreaWindowText - kFilePrefix.size()));
   for (int i = 0; i < 6; ++i) PrintAt(s.con, 7 + i, 3, error.normal, kAreaFileText[i]);
+  // The way back from a mistyped BBS directory.
+  PrintAt(s.con, 13, 3, error.normal,
+          "     G opens the general configuration to correct the BBS directory.     ");
+  PrintAt(s.con, 13, 8, error.highlight, "G");
   PrintAt(s.con, 14, 3, error.normal,
           "                Create a FILECFG.PRO file or ESC to exit.                ");
   PrintAt(s.con, 14, 19, error.highlight, "C");
   PrintAt(s.con, 14, 48, error.highlight, "ESC");
   s.con.Beep();
   s.con.SetPages(3, 3);
-  WaitForCreateOrExit(s);
+  return WaitForChoice(s, true);
 }
 
 }  // namespace
@@ -71,7 +87,14 @@ void FirstRunSetup(State& s) {
     return;
   }
   if (FileExists(s.dos, AreaFilePath(s)) != 0) {
-    AskForAreaFile(s);
+    if (AskForAreaFile(s) == SetupChoice::configure) {
+      GeneralConfigEditor(s);
+      return;
+    }
+    // A BBS directory that does not exist yet is made first, level by level,
+    // so that the area editor can create the file in it; when that fails,
+    // the editor says why.
+    MakeDirectoryChain(s.dos, AreaFilePath(s));
     EditAreas(s);
   }
 }

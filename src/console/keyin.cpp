@@ -70,7 +70,7 @@ void TypeChar(Field& f, unsigned char c) {
 }
 
 // Acts on one key; returns false when the key was refused.
-bool Act(Field& f, KeyCode k, std::string_view classSpec) {
+bool Act(Field& f, KeyCode k, std::string_view charClass) {
   switch (k) {
     case key::kRight:
       if (f.h < f.width) ++f.h;
@@ -112,33 +112,33 @@ bool Act(Field& f, KeyCode k, std::string_view classSpec) {
     default:
       break;
   }
-  if (k > 0 && k < 256 && CharAllowed(classSpec, static_cast<unsigned char>(k))) {
+  if (k > 0 && k < 256 && CharAllowed(charClass, static_cast<unsigned char>(k))) {
     TypeChar(f, static_cast<unsigned char>(k));
     return true;
   }
   return false;
 }
 
-KeyCode ConvertCase(std::string_view classSpec, KeyCode k) {
+KeyCode ConvertCase(std::string_view charClass, KeyCode k) {
   if (k <= 0 || k > 127) return k;
-  if (classSpec.substr(0, 3) == "A-Z") return static_cast<KeyCode>(std::toupper(k));
-  if (classSpec.substr(0, 3) == "a-z") return static_cast<KeyCode>(std::tolower(k));
+  if (charClass.substr(0, 3) == "A-Z") return static_cast<KeyCode>(std::toupper(k));
+  if (charClass.substr(0, 3) == "a-z") return static_cast<KeyCode>(std::tolower(k));
   return k;
 }
 
 }  // namespace
 
-bool CharAllowed(std::string_view classSpec, unsigned char c) {
-  const std::string_view name = classSpec.substr(0, 3);
-  const std::string_view rest = classSpec.size() > 3 ? classSpec.substr(3) : std::string_view{};
+bool CharAllowed(std::string_view charClass, unsigned char c) {
+  const std::string_view name = charClass.substr(0, 3);
+  const std::string_view rest = charClass.size() > 3 ? charClass.substr(3) : std::string_view{};
   if (name == "ALL") return In(kLetters, c) || In(kDigits, c) || In(kAllPunctuation, c);
   if (name == "A-Z" || name == "a-z" || name == "a-Z") return In(kLetters, c) || In(rest, c);
   if (name == "A-#") return In(kLetters, c) || In(kDigits, c) || In(rest, c);
   if (name == "#'s") return In(kDigits, c) || In(rest, c);
-  return In(classSpec, c);
+  return In(charClass, c);
 }
 
-std::string KeyIn(State& s, std::string_view classSpec, std::string& fieldText, int fg, int bg,
+std::string KeyIn(State& s, std::string_view charClass, std::string& fieldText, int fg, int bg,
                   int workPage, int shownPage, int shellEnabled) {
   Console& con = s.con;
   Field f{fieldText, static_cast<int>(fieldText.size())};
@@ -152,7 +152,7 @@ std::string KeyIn(State& s, std::string_view classSpec, std::string& fieldText, 
     con.ShowCursor(true);
     con.CursorShape(f.insert ? 4 : 7, 7);
     con.Locate(row, c0 + f.h - 1);
-    KeyCode k = ConvertCase(classSpec, device::ReadKey(con));
+    KeyCode k = ConvertCase(charClass, device::ReadKey(con));
     if (k == key::kEnter) break;
     if (k == key::kEsc) {
       f.text.assign(f.width, ' ');
@@ -165,7 +165,7 @@ std::string KeyIn(State& s, std::string_view classSpec, std::string& fieldText, 
       }
       continue;
     }
-    if (!Act(f, k, classSpec)) con.Beep();
+    if (!Act(f, k, charClass)) con.Beep();
     if (k == key::kCtrlEnter) break;
   }
   std::string result = f.text;

@@ -9,8 +9,8 @@ struct State;
 // Edits the field that starts at the work page's cursor. fieldText holds the
 // initial value padded to the field width and, on return, the final contents
 // (all blanks after Esc). Returns the contents without trailing blanks ("" after Esc).
-std::string KeyIn(State& s, std::string_view classSpec, std::string& fieldText, int fg, int bg,
+std::string KeyIn(State& s, std::string_view charClass, std::string& fieldText, int fg, int bg,
                   int workPage, int shownPage, int shellEnabled);
 
 // True when the character may be typed in a field of the class.
-bool CharAllowed(std::string_view classSpec, unsigned char c);
+bool CharAllowed(std::string_view charClass, unsigned char c);

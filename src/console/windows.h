@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/colors.h"
 
@@ -43,3 +45,13 @@ void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::st
 // with the highlight pair when firstHighlighted is set.
 void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
                  std::initializer_list<std::string_view> pieces);
+
+// A message broken into lines of at most width characters at its blanks, for
+// a window that grows to hold it whole: the blanks at a break are dropped,
+// the others kept. A word longer than width (a long path or quoted name) is
+// shortened inside (ShortenInside). A text that fits is one line as it is.
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width);
+
+// The text cut to width by putting "..." in place of its middle, both ends
+// kept (the drive and the file name of a path); a text that fits is kept.
+std::string ShortenInside(std::string_view text, std::size_t width);

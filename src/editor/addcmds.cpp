@@ -1,5 +1,7 @@
 #include "editor/addcmds.h"
 
+#include <algorithm>
+
 #include "adding/addscreen.h"
 #include "adding/getf200.h"
 #include "adding/knownfiles.h"
@@ -22,12 +24,17 @@ struct NewRecordPlace {
   bool importDescriptions = false;
 };
 
-// Writes one index, master and description record per new-file entry,
-// numbered from indexCount + 1 in list order, and empties the list.
+// Writes one index, master and description record per new-file entry, in
+// list order, and empties the list. Entry j goes to index position
+// indexCount + j and to the master and description record after every
+// record in use (the same number while the index covers the master file),
+// and both counts follow, so that a sort, a search or a second append later
+// in the same editor run sees these records too.
 void AppendNewRecords(State& s, const NewRecordPlace& place) {
   s.ChangesMade = true;
   for (NewFileEntry& entry : s.adding.newFiles) {
-    const std::int32_t n = s.indexCount + 1;
+    const std::int32_t position = s.indexCount + 1;
+    const std::int32_t n = std::max(s.indexCount, s.masterCount) + 1;
     if (place.importDescriptions) {
       std::string buffer(512, ' ');
       ImportArchiveDescription(s, entry, s.adding.scanDirectory, buffer);
@@ -45,11 +52,11 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
     // record past the index, never an entry for a record not yet written.
     WriteDescription(s, n);
     WriteMaster(s, n);
-    WriteIndex(s, n);
-    s.indexCount = n;
+    WriteIndex(s, position);
+    s.indexCount = position;
+    s.masterCount = n;
   }
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
 }
 
 // The record count on the form's top frame line (page 2, behind the windows).
@@ -78,8 +85,7 @@ void ResetAddSettings(State& s) {
   s.adding.source = AddSource::directory;
   s.adding.kind = AddKind::interactive;
   s.adding.aborted = false;
-  s.adding.newFiles.clear();
-  s.adding.newFileCount = 0;
+  ClearNewFileList(s.adding);
   s.adding.deletionQueue.clear();
 }
 

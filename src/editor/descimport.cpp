@@ -1,72 +1,13 @@
 #include "editor/descimport.h"
 
-#include <strings.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-
 #include "adding/adding_state.h"
-#include "console/cp437.h"
 #include "console/template.h"
 #include "fsys/fsys.h"
-#include "platform/command.h"
 #include "shell/scrn200.h"
 #include "shell/state.h"
-#include "store/datafile.h"
 #include "store/records.h"
 
 namespace {
-
-// A member is read only up to this size, whatever the archive claims.
-constexpr std::size_t kMemberReadLimit = 1 << 20;
-// A listing names a handful of members; anything beyond this is not read.
-constexpr std::size_t kListingReadLimit = 4 << 20;
-
-std::string ReadHostFile(const std::string& hostPath, std::size_t limit) {
-  std::string bytes;
-  ReadWholeHostFile(hostPath, bytes, limit);
-  return bytes;
-}
-
-// The host path of an extracted member: its own name, or the one file of the
-// scratch directory whose name matches it apart from case.
-std::string ExtractedMemberPath(const std::string& scratchDir, const std::string& member) {
-  std::error_code ec;
-  std::string exact = scratchDir + "/" + member;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  for (const auto& e : std::filesystem::directory_iterator(scratchDir, ec)) {
-    std::string name = e.path().filename().string();
-    if (strcasecmp(name.c_str(), member.c_str()) == 0 && e.is_regular_file(ec))
-      return e.path().string();
-  }
-  return "";
-}
-
-// Leaves the scratch directory as empty as it was before the extraction.
-void EmptyScratchDirectory(const std::string& scratchDir) {
-  std::error_code ec;
-  if (scratchDir.empty()) return;
-  for (const auto& e : std::filesystem::directory_iterator(scratchDir, ec)) {
-    std::error_code removeError;
-    std::filesystem::remove_all(e.path(), removeError);
-  }
-}
-
-// Creates the listing file empty and deletes it.
-void RemoveListingFile(State& s) {
-  std::string host = HostPathOf(s.dos, kListingFileName);
-  if (!host.empty()) std::ofstream(host, std::ios::binary | std::ios::trunc);
-  DeleteFile(s.dos, kListingFileName);
-}
-
-void RunHidden(State& s, const std::string& command, const std::string& workHost) {
-  s.con.Locate(1, 1);
-  s.con.ShowCursor(false);
-  RunCommand(s.dos, command, workHost);
-}
 
 void ShowImportLines(State& s, const std::string& archivePath) {
   const ColorSet& w = s.cfg.Window1Colors;
@@ -97,36 +38,9 @@ void ShowGrabbingLine(State& s, const std::string& member, const std::string& fi
   s.con.Print(FormatWithTemplate("\\          \\", {fileName}));
 }
 
-// Extracts the member into the scratch directory, reads its first lines and
-// empties the scratch directory again.
-void ExtractDescription(State& s, ArchiveKind kind, const std::string& archivePath,
-                        const std::string& member, const std::string& fileName,
-                        std::string& buffer) {
-  ShowGrabbingLine(s, member, fileName);
-  if (s.scratchDir.empty()) return;
-  EmptyScratchDirectory(s.scratchDir);
-  RunHidden(s, ExtractionCommand(kind, archivePath, member, ArchiverUse::description),
-            s.scratchDir);
-  std::string host = ExtractedMemberPath(s.scratchDir, member);
-  if (!host.empty())
-    FillDescriptionFromLines(
-        SplitTextLines(ReadHostFile(host, kMemberReadLimit), kDescriptionLines), buffer);
-  EmptyScratchDirectory(s.scratchDir);
-}
-
 }  // namespace
 
-ArchiveKind KindOfArchive(std::string_view name) {
-  if (name.size() < 3) return ArchiveKind::none;
-  std::string ext(name.substr(name.size() - 3));
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (ext == "ARJ") return ArchiveKind::arj;
-  if (ext == "ZIP") return ArchiveKind::zip;
-  if (ext == "LZH") return ArchiveKind::lzh;
-  return ArchiveKind::none;
-}
-
-bool IsSafeCommandPath(std::string_view path) {
+bool IsPlainArchivePath(std::string_view path) {
   // A leading option sign would make the archiver read the path as an option.
   if (path.empty() || path.front() == '-' || path.front() == '/') return false;
   for (char c : path) {
@@ -135,59 +49,6 @@ bool IsSafeCommandPath(std::string_view path) {
     if (std::string_view("<>|&^%\"*?;,=+[]").find(c) != std::string_view::npos) return false;
   }
   return true;
-}
-
-std::string ListingCommand(ArchiveKind kind, std::string_view archivePath,
-                           std::string_view patterns, ArchiverUse use) {
-  std::string path(archivePath), pat(patterns);
-  switch (kind) {
-    case ArchiveKind::arj:
-      return (use == ArchiverUse::description ? "ARJ v -& -jv " : "ARJ v -jv ") + path + pat +
-             ">CVTEMP.FIL";
-    case ArchiveKind::zip:
-      return "PKUNZIP " + path + pat + "-@CVTEMP.FIL >NUL";
-    case ArchiveKind::lzh:
-      return "LHA /l0 " + path + pat + ">CVTEMP.FIL";
-    case ArchiveKind::none:
-      break;
-  }
-  return "";
-}
-
-std::string ExtractionCommand(ArchiveKind kind, std::string_view archivePath,
-                              std::string_view member, ArchiverUse use) {
-  std::string tail = std::string(archivePath) + " " + std::string(member) + " >NUL";
-  switch (kind) {
-    case ArchiveKind::arj:
-      return (use == ArchiverUse::description ? "ARJ e -& " : "ARJ e ") + tail;
-    case ArchiveKind::zip:
-      return "PKUNZIP " + tail;
-    case ArchiveKind::lzh:
-      return "LHA e " + tail;
-    case ArchiveKind::none:
-      break;
-  }
-  return "";
-}
-
-std::string ChooseDescriptionMember(const std::vector<std::string>& listingLines) {
-  std::string member;
-  auto candidate = [](const std::string& line) {
-    std::size_t start = line.find_first_not_of(' ');
-    std::string rest = start == std::string::npos ? "" : line.substr(start);
-    return TrimRight(std::string_view(rest).substr(0, std::min<std::size_t>(12, rest.size())));
-  };
-  for (const std::string& line : listingLines) {
-    if (line.find("DESC.SDI") != std::string::npos) {
-      std::string name = candidate(line);
-      if (IsPlainFileName(name)) member = name;
-    }
-    if (line.find("FILE_ID.DIZ") != std::string::npos) {
-      std::string name = candidate(line);
-      if (IsPlainFileName(name)) return name;
-    }
-  }
-  return member;
 }
 
 std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLines) {
@@ -227,20 +88,18 @@ void ImportArchiveDescription(State& s, const NewFileEntry& entry, const std::st
   const ArchiveKind kind = KindOfArchive(fileName);
   if (kind == ArchiveKind::none) return;
   if (FileExists(s.dos, archivePath) != 0) return;
-  // A path that would split into several words or redirect output is never run.
-  if (!IsSafeCommandPath(archivePath)) return;
+  if (!IsPlainArchivePath(archivePath)) return;
 
   ShowImportLines(s, archivePath);
-  RunHidden(s, ListingCommand(kind, archivePath, kDescriptionPatterns, ArchiverUse::description),
-            s.scratchDir);
-  std::string listingHost = HostPathOf(s.dos, kListingFileName);
-  std::string member = listingHost.empty()
-                           ? ""
-                           : ChooseDescriptionMember(SplitTextLines(
-                                 ReadHostFile(listingHost, kListingReadLimit), SIZE_MAX));
-  if (!member.empty())
-    ExtractDescription(s, kind, archivePath, member, fileName, buffer);
-  else
+  const MemberRead member =
+      ReadArchiveMember(kind, HostPathOf(s.dos, archivePath), kDescriptionMembers, s.scratchDir);
+  if (member.name.empty()) {
     buffer.assign(buffer.size(), ' ');
-  RemoveListingFile(s);
+  } else {
+    ShowGrabbingLine(s, UpperCase(member.name), fileName);
+    if (member.error == ArchiveError::none)
+      FillDescriptionFromLines(SplitTextLines(member.bytes, kDescriptionLines), buffer);
+  }
+  s.con.Locate(1, 1);
+  s.con.ShowCursor(false);
 }

@@ -1,46 +1,32 @@
 // Taking a new archive's description from its FILE_ID.DIZ or DESC.SDI member,
-// and the archiver command lines shared with the archive document viewer.
+// and the names shared with the archive document viewer.
 //
-// Member names come from uploaded archives: a name is used in a command line
-// or as a file name only when IsPlainFileName (viewer/plainname.h) accepts it, and members are
-// extracted only into the private scratch directory, which is emptied again
-// before the call returns.
+// Member names come from uploaded archives: only a member stored under a
+// plain file name (IsPlainFileName, viewer/plainname.h) is ever read, and ZIP
+// and LZH members are read straight into memory, in one pass over the archive.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/archive.h"  // ArchiveKind, KindOfArchive, the archive API
 #include "viewer/plainname.h"  // IsPlainFileName, the rule for member names
 
 struct State;
 struct NewFileEntry;
 
-enum class ArchiveKind { none, arj, zip, lzh };
-// Which set of command lines: the description import or the document viewer.
-enum class ArchiverUse { description, viewer };
-
-inline constexpr std::string_view kDescriptionPatterns = " FILE_ID.DIZ DESC.SDI ";
-inline constexpr std::string_view kViewerPatterns = " *.DOC *.TXT *.DIZ READ*.* ";
+// The description members, the one preferred first.
+inline const std::vector<std::string> kDescriptionMembers = {"FILE_ID.DIZ", "DESC.SDI"};
+// The documentation members the viewer offers.
+inline const std::vector<std::string> kViewerPatterns = {"*.DOC", "*.TXT", "*.DIZ", "READ*.*"};
+// The archiver listing file of the DOS program, which the viewer still removes.
 inline constexpr const char* kListingFileName = "CVTEMP.FIL";
 
-// The kind from the last three characters of a file name, in any case.
-ArchiveKind KindOfArchive(std::string_view name);
-
-// True when a path can stand in a command line as one word without changing
-// what the command does (no blank, no redirection or other special character).
-bool IsSafeCommandPath(std::string_view path);
-
-// The listing command: the patterns are inserted with their own blanks.
-std::string ListingCommand(ArchiveKind kind, std::string_view archivePath,
-                           std::string_view patterns, ArchiverUse use);
-// The extraction command of one member.
-std::string ExtractionCommand(ArchiveKind kind, std::string_view archivePath,
-                              std::string_view member, ArchiverUse use);
-
-// The description member named by a listing: the first plain FILE_ID.DIZ,
-// otherwise the last plain DESC.SDI; "" when there is none.
-std::string ChooseDescriptionMember(const std::vector<std::string>& listingLines);
+// True when a path could stand as one word in the archiver command lines of
+// the DOS program (no blank, no redirection or other special character, no
+// leading option sign). Other paths are taken as missing, as they were there.
+bool IsPlainArchivePath(std::string_view path);
 
 // Lines of a text (CR LF or LF line ends, a Ctrl+Z ends the text).
 std::vector<std::string> SplitTextLines(std::string_view text, std::size_t maxLines);

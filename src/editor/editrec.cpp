@@ -93,16 +93,21 @@ std::string SizeFieldText(std::int32_t size) {
   return digits;
 }
 
-// The typed size: blanks ignored, an optional minus sign, digits. False when
-// nothing is left or the value does not fit the 32-bit field.
+// The typed size: the first group of digits in the field, with a minus sign
+// directly before it; what follows is ignored, so digits typed over the
+// right-aligned old size ("5000   211") give the number the sysop sees first.
+// False when the field holds no digit or the value does not fit the 32-bit
+// field.
 bool ParseSize(std::string_view typed, std::int32_t& size) {
-  std::string text;
-  for (char c : typed)
-    if (c != ' ') text += c;
-  if (text.empty() || text == "-") return false;
+  constexpr std::string_view kDigits = "0123456789";
+  const std::size_t first = typed.find_first_of(kDigits);
+  if (first == std::string_view::npos) return false;
+  const std::string_view digits =
+      typed.substr(first, typed.find_first_not_of(kDigits, first) - first);
   std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return false;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc()) return false;
+  if (first > 0 && typed[first - 1] == '-') value = -value;
   if (value > 2147483647 || value < -2147483647 - 1) return false;
   size = static_cast<std::int32_t>(value);
   return true;

@@ -53,7 +53,7 @@ bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
 }
 
 std::string EditFormText(State& s, int row, int column, std::string_view value,
-                         std::string_view classSpec) {
+                         std::string_view charClass) {
   s.con.CopyPage(2, 3);
   ShowEditingHelp(s);
   s.con.SetPages(3, 3);
@@ -61,7 +61,7 @@ std::string EditFormText(State& s, int row, int column, std::string_view value,
   s.con.Locate(row, column);
   const ColorPair& high = s.cfg.Window1Colors.highlight;
   std::string field(value);
-  std::string result = KeyIn(s, classSpec, field, high.bg, high.fg, 3, 3, 1);
+  std::string result = KeyIn(s, charClass, field, high.bg, high.fg, 3, 3, 1);
   s.con.SetPages(2, 2);
   s.con.ShowCursor(false);
   return result;

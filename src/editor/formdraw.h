@@ -46,4 +46,4 @@ bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage);
 // Window1Colors, Alt+D allowed. Page 2 is shown again afterwards, cursor
 // hidden. Returns KeyIn's result ("" after Esc or for a blank field).
 std::string EditFormText(State& s, int row, int column, std::string_view value,
-                         std::string_view classSpec);
+                         std::string_view charClass);

@@ -267,6 +267,24 @@ int MakeDir(DosSystem& dos, std::string_view path) {
   return r && mkdir(r->host.c_str(), 0755) == 0 ? 0 : -1;
 }
 
+int MakeDirectoryChain(DosSystem& dos, std::string_view filePath) {
+  const std::string root(filePath.substr(0, 3));
+  std::string rest(filePath.substr(std::min<std::size_t>(3, filePath.size())));
+  rest = rest.substr(0, static_cast<std::size_t>(std::max(FindCharFromRight(rest, "\\", 1), 0)));
+  std::string blanked = rest;
+  ReplaceChar(blanked, "\\", " ");
+  const int levels = CountWords(blanked);
+  std::size_t start = 0;
+  for (int i = 1; i <= levels; ++i) {
+    std::size_t cut = rest.find('\\', start);
+    if (cut == std::string::npos) break;  // a blank inside a name counted as a level
+    const std::string level = root + rest.substr(0, cut);
+    if (DirExists(dos, level) != 0 && MakeDir(dos, level) != 0) return -1;
+    start = cut + 1;
+  }
+  return 0;
+}
+
 int ChangeDir(DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
   if (!r || !IsDirectoryHost(r->host)) return -1;

@@ -64,6 +64,10 @@ int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, in
 
 // 0 created; -1 failure.
 int MakeDir(DosSystem& dos, std::string_view path);
+// Creates the directory of a file path level by level below the drive root
+// (C:\BBS, then C:\BBS\FILES for C:\BBS\FILES\FILES.BBS), passing the levels
+// that exist. 0 when every level is there; -1 at the first that cannot be made.
+int MakeDirectoryChain(DosSystem& dos, std::string_view filePath);
 // 0 changed; -1 failure.
 int ChangeDir(DosSystem& dos, std::string_view path);
 // An empty text or a missing drive changes nothing.

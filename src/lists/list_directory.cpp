@@ -47,25 +47,6 @@ void ShowCreateFailure(State& s) {
   GetKey(s, normal.fg, normal.bg, 3, 3, 1);
 }
 
-// Creates R + each level of T in turn (C:\BBS, then C:\BBS\FILES); false at
-// the first level that cannot be created.
-bool CreateDirectoryChain(State& s, const std::string& listPath) {
-  std::string root = listPath.substr(0, 3);
-  std::string rest = listPath.substr(3);
-  rest = rest.substr(0, static_cast<std::size_t>(FindCharFromRight(rest, "\\", 1)));
-  std::string blanked = rest;
-  ReplaceChar(blanked, "\\", " ");
-  int levels = CountWords(blanked);
-  std::size_t start = 0;
-  for (int i = 1; i <= levels; ++i) {
-    std::size_t cut = rest.find('\\', start);
-    if (cut == std::string::npos) break;  // a blank inside a name counted as a level
-    if (MakeDir(s.dos, root + rest.substr(0, cut)) != 0) return false;
-    start = cut + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 ListDirectory EnsureListDirectory(State& s, const std::string& listPath) {
@@ -73,7 +54,7 @@ ListDirectory EnsureListDirectory(State& s, const std::string& listPath) {
   if (cut == std::string::npos) return ListDirectory::Ready;
   if (DirExists(s.dos, listPath.substr(0, cut)) == 0) return ListDirectory::Ready;
   if (!AskToCreate(s)) return ListDirectory::SkipArea;
-  if (CreateDirectoryChain(s, listPath)) return ListDirectory::Ready;
+  if (MakeDirectoryChain(s.dos, listPath) == 0) return ListDirectory::Ready;
   ShowCreateFailure(s);
   return ListDirectory::EndLists;
 }

@@ -50,13 +50,16 @@ void LoadListsDatabase(State& s, ListsDatabase& db) {
         db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
   }
 
-  // A stable counting sort of the index entries by area.
+  // A stable counting sort of the index entries by area. An entry whose
+  // master record is deleted (the index keeps it until the next sort) goes
+  // with the entries of no area: no list shows it and no total counts it.
   const int areas = s.areaCount;
   std::vector<std::int16_t> areaOf(static_cast<std::size_t>(s.indexCount));
   db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
   for (std::int32_t k = 1; k <= s.indexCount; ++k) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
-    std::int16_t area = GetInt16(p);
+    const char* m = RecordBytes(db.master, GetInt32(p + 14), kMasterLength);
+    std::int16_t area = IsDeletedName(std::string_view(m + 65, 12)) ? 0 : GetInt16(p);
     areaOf[k - 1] = area;
     if (area >= 1 && area <= areas) ++db.areaFirst[area + 1];
   }

@@ -16,7 +16,8 @@ struct ListsDatabase {
   std::string description;  // DESCFILE.BBS, likewise
   // The master record numbers of the index entries, grouped by area (1 to
   // areaCount), each group in index order; entries of area 0 or of an area
-  // outside the table are left out.
+  // outside the table, and entries whose master record is deleted, are left
+  // out.
   std::vector<std::int32_t> masterOfEntry;
   // Area a's entries are masterOfEntry[areaFirst[a] .. areaFirst[a + 1]).
   std::vector<std::int32_t> areaFirst;

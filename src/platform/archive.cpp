@@ -1,248 +1,148 @@
 #include "platform/archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "store/records.h"
+#include "platform/archive_readers.h"
+#include "platform/drives.h"
 
 namespace {
 
-constexpr std::size_t kMemberLimit = 1024 * 1024;
+using archive_detail::Step;
 
-// What one archiver command asks for, whatever its program's syntax.
-struct ArchiverJob {
-  enum Kind { list, extract, unknown } kind = unknown;
-  std::string program;                // ARJ, PKUNZIP or LHA
-  std::string archiveHost;            // host path of the archive
-  std::vector<std::string> operands;  // patterns (list) or member names (extract)
-  std::string listingHost;            // where a listing goes
+// A bound on the members of one archive, far above any real one, so that a
+// reader that keeps finding members in junk still comes to an end.
+constexpr std::size_t kMemberCountLimit = 1 << 20;
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// Only 8.3 names may be wanted: never a path, a wildcard or an option sign.
+bool IsWantableName(const std::string& name) {
+  return !name.empty() && name[0] != '-' && UpperAscii(name) == name && IsValid83Name(name);
+}
+
+// Follows the choice rule of ReadArchiveMember over the members of one pass.
+class MemberChooser {
+ public:
+  explicit MemberChooser(const std::vector<std::string>& wanted) : wanted_(wanted) {}
+
+  // True when the member of this stored name is to be read now: it is
+  // wanted, and its name ranks no lower than that of the member held.
+  bool Wants(std::string_view stored) {
+    const std::string upper = UpperAscii(stored);
+    auto it = std::find(wanted_.begin(), wanted_.end(), upper);
+    if (it == wanted_.end() || !IsWantableName(*it)) return false;
+    const auto rank = static_cast<std::size_t>(it - wanted_.begin());
+    if (rank > held_) return false;
+    held_ = rank;
+    return true;
+  }
+  // The most wanted name was met: nothing later can replace it.
+  bool Done() const { return held_ == 0; }
+  void Keep(MemberRead read) { result_ = std::move(read); }
+  MemberRead Result() && { return std::move(result_); }
+
+ private:
+  const std::vector<std::string>& wanted_;
+  std::size_t held_ = static_cast<std::size_t>(-1);
+  MemberRead result_;
 };
 
-std::string BaseName(const std::string& stored) {
-  std::size_t cut = stored.find_last_of("/\\");
-  return cut == std::string::npos ? stored : stored.substr(cut + 1);
+template <class Reader>
+ArchiveListing ListMembers(const std::string& hostPath) {
+  ArchiveListing listing;
+  Reader reader;
+  if (!reader.Open(hostPath)) {
+    listing.error = ArchiveError::cannotOpen;
+    return listing;
+  }
+  std::string name;
+  for (std::size_t seen = 0; seen < kMemberCountLimit; ++seen) {
+    const Step step = reader.Next(name);
+    if (step == Step::end) return listing;
+    if (step == Step::damaged) break;
+    if (step == Step::member) listing.names.push_back(name);
+  }
+  listing.error = ArchiveError::damaged;
+  return listing;
 }
 
-bool MatchesAny(const std::vector<std::string>& patterns, const std::string& stored) {
-  std::string base = UpperCase(BaseName(stored));
-  if (base.empty()) return false;
-  for (const std::string& p : patterns)
-    if (MatchesDosPattern(UpperCase(p), base)) return true;
-  return false;
+template <class Reader>
+MemberRead ReadChosenMember(const std::string& hostPath, const std::vector<std::string>& wanted) {
+  Reader reader;
+  if (!reader.Open(hostPath)) return MemberRead{"", "", ArchiveError::cannotOpen};
+  MemberChooser chooser(wanted);
+  std::string name;
+  for (std::size_t seen = 0; seen < kMemberCountLimit && !chooser.Done(); ++seen) {
+    const Step step = reader.Next(name);
+    if (step == Step::end || step == Step::damaged) break;
+    if (step != Step::member || !chooser.Wants(name)) continue;
+    MemberRead read{name, "", ArchiveError::none};
+    read.error = reader.Read(read.bytes);
+    if (read.error != ArchiveError::none) read.bytes.clear();
+    chooser.Keep(std::move(read));
+  }
+  return std::move(chooser).Result();
 }
 
-// Reads the words of a command line into a job; options start with "-" or "/".
-ArchiverJob ParseJob(DosSystem& dos, const std::vector<std::string>& words,
-                     const std::string& listingHost) {
-  ArchiverJob job;
-  job.program = UpperCase(words.empty() ? "" : words[0]);
-  job.listingHost = listingHost;
-  std::vector<std::string> rest;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (job.program == "PKUNZIP" && w.rfind("-@", 0) == 0) {
-      auto r = ResolveDosPath(dos, w.substr(2));
-      if (r) job.listingHost = r->host;
-      job.kind = ArchiverJob::list;
-    } else if (job.program == "LHA" && UpperCase(w) == "/L0") {
-      job.kind = ArchiverJob::list;
-    } else if (w[0] == '-' || w[0] == '/') {
-      continue;
-    } else {
-      rest.push_back(w);
-    }
+// ARJ: the listing from arj first, then the chosen member from a second run.
+MemberRead ReadArjMember(const std::string& hostPath, const std::vector<std::string>& wanted,
+                         const std::string& scratchDir) {
+  const ArchiveListing listing = archive_detail::ListArj(hostPath, scratchDir);
+  MemberChooser chooser(wanted);
+  std::string chosen;
+  for (const std::string& name : listing.names) {
+    if (chooser.Done()) break;
+    if (chooser.Wants(name)) chosen = name;
   }
-  if ((job.program == "ARJ" || job.program == "LHA") && !rest.empty() &&
-      job.kind == ArchiverJob::unknown) {
-    std::string verb = UpperCase(rest[0]);
-    rest.erase(rest.begin());
-    if (verb == "V" || verb == "L") job.kind = ArchiverJob::list;
-    if (verb == "E") job.kind = ArchiverJob::extract;
-  }
-  if (job.program == "PKUNZIP" && job.kind == ArchiverJob::unknown) job.kind = ArchiverJob::extract;
-  if (rest.empty()) {
-    job.kind = ArchiverJob::unknown;
-    return job;
-  }
-  auto archive = ResolveDosPath(dos, rest[0]);
-  if (archive) job.archiveHost = archive->host;
-  job.operands.assign(rest.begin() + 1, rest.end());
-  return job;
-}
-
-// Names are listed in upper case, as a DOS archiver shows them; extraction
-// ignores case, so a listed name always extracts.
-bool WriteListing(const std::string& host, const std::vector<std::string>& names) {
-  if (host.empty()) return true;
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  for (const std::string& n : names) out << UpperCase(n) << "\r\n";
-  return static_cast<bool>(out);
-}
-
-// Writes a member's bytes under its plain name in the work directory (a
-// private directory), never through a link and never over another file.
-bool StoreMember(const std::string& workHost, const std::string& member, const std::string& bytes) {
-  std::string target = workHost + "/" + member;
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ok = close(fd) == 0 && ok;
-  if (!ok) unlink(target.c_str());
-  return ok;
-}
-
-struct ArchiveReader {
-  archive* a = archive_read_new();
-  ArchiveReader() {
-    archive_read_support_format_zip(a);
-    archive_read_support_format_lha(a);
-    archive_read_support_filter_all(a);
-  }
-  ~ArchiveReader() { archive_read_free(a); }
-  bool Open(const std::string& host) {
-    return archive_read_open_filename(a, host.c_str(), 16384) == ARCHIVE_OK;
-  }
-};
-
-int ListWithLibarchive(const ArchiverJob& job) {
-  ArchiveReader reader;
-  std::vector<std::string> names;
-  bool complete = reader.Open(job.archiveHost);
-  archive_entry* entry = nullptr;
-  int r = ARCHIVE_FATAL;
-  while (complete && (r = archive_read_next_header(reader.a, &entry)) == ARCHIVE_OK) {
-    const char* name = archive_entry_pathname(entry);
-    if (name && archive_entry_filetype(entry) == AE_IFREG && MatchesAny(job.operands, name))
-      names.push_back(name);
-  }
-  complete = complete && r == ARCHIVE_EOF;
-  if (!complete) names.clear();  // a damaged archive lists nothing
-  WriteListing(job.listingHost, names);
-  return complete ? 0 : 1;
-}
-
-int ExtractWithLibarchive(const ArchiverJob& job, const std::string& workHost) {
-  if (job.operands.empty()) return 1;
-  const std::string member = job.operands[0];
-  ArchiveReader reader;
-  if (!reader.Open(job.archiveHost)) return 1;
-  archive_entry* entry = nullptr;
-  while (archive_read_next_header(reader.a, &entry) == ARCHIVE_OK) {
-    const char* name = archive_entry_pathname(entry);
-    if (!name || UpperCase(name) != UpperCase(member) || archive_entry_filetype(entry) != AE_IFREG)
-      continue;
-    std::string bytes;
-    char block[16384];
-    for (;;) {
-      la_ssize_t n = archive_read_data(reader.a, block, sizeof block);
-      if (n < 0) return 1;  // encrypted or damaged: nothing is left behind
-      if (n == 0) break;
-      bytes.append(block, static_cast<std::size_t>(n));
-      if (bytes.size() >= kMemberLimit) {
-        bytes.resize(kMemberLimit);
-        break;
-      }
-    }
-    return StoreMember(workHost, member, bytes) ? 0 : 1;
-  }
-  return 1;
-}
-
-// Runs the host arj with an argument vector, its output captured, its file
-// size limited so an extraction cannot grow past the member limit.
-int RunArj(const std::vector<std::string>& args, const std::string& dir, std::string& output) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    close(pipefd[0]);
-    int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(pipefd[1], 1);
-    dup2(pipefd[1], 2);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    rlimit limit{kMemberLimit + 1, kMemberLimit + 1};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp("arj", argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
-    output.append(buf, static_cast<std::size_t>(n));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int ListWithArj(const ArchiverJob& job, const std::string& workHost) {
-  std::string output;
-  int status = RunArj({"arj", "v", "-y", job.archiveHost}, workHost, output);
-  std::vector<std::string> names;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    // Member lines read "001) PATH/NAME".
-    std::size_t paren = line.find(") ");
-    if (paren != 3 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
-    std::string name = line.substr(paren + 2);
-    while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
-    if (MatchesAny(job.operands, name)) names.push_back(name);
-  }
-  if (status != 0) names.clear();
-  WriteListing(job.listingHost, names);
-  return status == 0 ? 0 : 1;
-}
-
-int ExtractWithArj(const ArchiverJob& job, const std::string& workHost) {
-  if (job.operands.empty()) return 1;
-  const std::string member = job.operands[0];
-  // A private directory of its own, so arj can write nothing but there.
-  std::string temp = workHost + "/arj.XXXXXX";
-  if (!mkdtemp(temp.data())) return 1;
-  std::string output;
-  int status = RunArj({"arj", "e", "-y", job.archiveHost, member}, temp, output);
-  int result = 1;
-  std::string extracted = temp + "/" + member;
-  struct stat st;
-  if (status == 0 && lstat(extracted.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    std::ifstream in(extracted, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > kMemberLimit) bytes.resize(kMemberLimit);
-    result = StoreMember(workHost, member, bytes) ? 0 : 1;
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(temp, ec);
-  return result;
+  if (chosen.empty())
+    return MemberRead{"", "",
+                      listing.error == ArchiveError::none ? ArchiveError::notFound : listing.error};
+  return archive_detail::ExtractArj(hostPath, chosen, scratchDir);
 }
 
 }  // namespace
 
-int RunArchiver(DosSystem& dos, const std::vector<std::string>& words,
-                const std::string& listingHost, const std::string& workHost) {
-  ArchiverJob job = ParseJob(dos, words, listingHost);
-  if (job.kind == ArchiverJob::unknown || job.archiveHost.empty()) return 1;
-  if (job.kind == ArchiverJob::list) {
-    if (job.program == "ARJ") return ListWithArj(job, workHost);
-    return ListWithLibarchive(job);
+ArchiveKind KindOfArchive(std::string_view name) {
+  if (name.size() < 3) return ArchiveKind::none;
+  const std::string ext = UpperAscii(name.substr(name.size() - 3));
+  if (ext == "ARJ") return ArchiveKind::arj;
+  if (ext == "ZIP") return ArchiveKind::zip;
+  if (ext == "LZH") return ArchiveKind::lzh;
+  return ArchiveKind::none;
+}
+
+ArchiveListing ListArchive(ArchiveKind kind, const std::string& hostPath,
+                           const std::string& scratchDir) {
+  switch (kind) {
+    case ArchiveKind::zip:
+      return ListMembers<archive_detail::ZipReader>(hostPath);
+    case ArchiveKind::lzh:
+      return ListMembers<archive_detail::LzhReader>(hostPath);
+    case ArchiveKind::arj:
+      return archive_detail::ListArj(hostPath, scratchDir);
+    case ArchiveKind::none:
+      break;
   }
-  if (job.program == "ARJ") return ExtractWithArj(job, workHost);
-  return ExtractWithLibarchive(job, workHost);
+  return ArchiveListing{{}, ArchiveError::damaged};
+}
+
+MemberRead ReadArchiveMember(ArchiveKind kind, const std::string& hostPath,
+                             const std::vector<std::string>& wanted,
+                             const std::string& scratchDir) {
+  switch (kind) {
+    case ArchiveKind::zip:
+      return ReadChosenMember<archive_detail::ZipReader>(hostPath, wanted);
+    case ArchiveKind::lzh:
+      return ReadChosenMember<archive_detail::LzhReader>(hostPath, wanted);
+    case ArchiveKind::arj:
+      return ReadArjMember(hostPath, wanted, scratchDir);
+    case ArchiveKind::none:
+      break;
+  }
+  return MemberRead{"", "", ArchiveError::damaged};
 }

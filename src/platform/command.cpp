@@ -1,16 +1,10 @@
 #include "platform/command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 
 #include "console/cp437.h"
-#include "platform/archive.h"
 #include "platform/device.h"
 #include "store/records.h"
-
-namespace {}  // namespace
 
 CommandLine ParseCommandLine(std::string_view line) {
   CommandLine cmd;
@@ -57,12 +51,5 @@ int RunCommand(DosSystem& dos, std::string_view line, const std::string& workHos
     device::WriteSuspendedText(cp437::ToUtf8(text) + "\n", false);
     return 0;
   }
-  std::string listingHost;
-  if (!cmd.outputTo.empty() && UpperCase(cmd.outputTo) != "NUL") {
-    auto resolved = ResolveDosPath(dos, cmd.outputTo);
-    if (!resolved) return 1;
-    listingHost = resolved->host;
-  }
-  return RunArchiver(dos, cmd.words, listingHost,
-                     workHost.empty() ? CurrentHostDirectory(dos) : workHost);
+  return 1;
 }

@@ -1,8 +1,7 @@
-// The command interpreter for the program's own command lines: CLS, Echo,
-// the interactive shell of the Alt+D exit and the fixed archiver command
-// lines. A command line is never handed to a host shell: it is split into
-// words, its redirections (">FILE", ">NUL") are performed by this code, DOS
-// paths are mapped onto host paths, and the archiver stand-in is called.
+// The command interpreter for the program's own command lines: CLS, Echo and
+// the interactive shell of the Alt+D exit. A command line is never handed to
+// a host shell: it is split into words here, and any other command fails.
+// Archives are read through platform/archive.h, not through command lines.
 #pragma once
 
 #include <string>
@@ -19,7 +18,7 @@ struct CommandLine {
 // Splits a command line into words and its output redirection.
 CommandLine ParseCommandLine(std::string_view line);
 
-// Runs one command line. An empty line runs the interactive shell. workHost is
-// the host directory the command runs in ("" for the current DOS directory).
-// Returns the command's status: 0 success, non-zero failure.
+// Runs one command line. An empty line runs the interactive shell in workHost
+// ("" for the current DOS directory). Returns the command's status: 0
+// success, non-zero failure (an unknown command).
 int RunCommand(DosSystem& dos, std::string_view line, const std::string& workHost = "");

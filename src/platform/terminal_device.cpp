@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/windows.h"
 #include "platform/device.h"
 #include "platform/key_decode.h"
 
@@ -22,6 +23,10 @@ struct Terminal {
   bool suspended = false;
   bool colors = false;
   bool tooSmall = false;
+  // The cursor as last set: 0 hidden, 1 normal, 2 the insert shape; -1 not
+  // known (at start and after an external program).
+  int cursor = -1;
+  bool insertShape = false;  // the terminal has a distinct visible cursor (cvvis)
   Page onScreen{};
   bool screenValid = false;
   keydecode::ExtraKeys extraKeys;  // terminfo keys found at start
@@ -82,11 +87,31 @@ void SetupColors() {
     }
 }
 
+// A terminfo string capability, or nullptr when the terminal has none.
+const char* Capability(const char* name) {
+  const char* seq = tigetstr(const_cast<char*>(name));
+  return seq == reinterpret_cast<const char*>(-1) ? nullptr : seq;
+}
+
 void AddExtraKey(const char* capability, KeyCode code) {
-  const char* seq = tigetstr(const_cast<char*>(capability));
-  if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) return;
+  const char* seq = Capability(capability);
+  if (seq == nullptr) return;
   int k = key_defined(seq);
   if (k > 0) Term().extraKeys.emplace_back(k, code);
+}
+
+// Shows the cursor hidden (0), normal (1) or in the insert shape (2), with a
+// terminal write only when that changes. On tmux and screen the insert shape
+// (cvvis) only changes the style of a cursor and leaves a hidden one hidden,
+// so the cursor is made visible (cnorm) first; a terminal without cvvis
+// keeps the normal cursor in insert mode.
+void SetCursor(int wanted) {
+  Terminal& t = Term();
+  if (wanted == 2 && !t.insertShape) wanted = 1;
+  if (wanted == t.cursor) return;
+  if (wanted == 2) curs_set(1);
+  curs_set(wanted);
+  t.cursor = wanted;
 }
 
 void OpenTerminal() {
@@ -104,6 +129,8 @@ void OpenTerminal() {
   SetupColors();
   for (const keydecode::ExtraKeyName& extra : keydecode::kExtraKeyNames)
     AddExtraKey(extra.capability, extra.code);
+  t.insertShape = Capability("cvvis") != nullptr;
+  t.cursor = -1;
   t.open = true;
   t.screenValid = false;
 }
@@ -125,9 +152,16 @@ void DrawCell(int row, int col, const Cell& cell) {
   mvadd_wch(row, col, &cc);
 }
 
+// The notice, broken at its blanks to the terminal's width, as many lines as
+// the terminal has rows.
 void ShowTooSmallNotice() {
   erase();
-  mvaddstr(0, 0, "Corvantile needs a terminal of at least 80 x 25; please enlarge it.");
+  const std::vector<std::string> lines =
+      WrapAtBlanks("Corvantile needs a terminal of at least 80 x 25; please enlarge it.",
+                   static_cast<std::size_t>(std::max(COLS, 1)));
+  for (int r = 0; r < LINES && r < static_cast<int>(lines.size()); ++r)
+    mvaddstr(r, 0, lines[static_cast<std::size_t>(r)].c_str());
+  SetCursor(0);
   refresh();
 }
 
@@ -162,10 +196,10 @@ void Present(const Console& con) {
   int row = con.cursorRow[con.shownPage] - 1;
   int col = std::min(con.cursorCol[con.shownPage], kCols) - 1;
   if (con.cursorVisible) {
-    curs_set(con.cursorLast - con.cursorFirst >= 3 ? 2 : 1);
+    SetCursor(con.cursorLast - con.cursorFirst >= 3 ? 2 : 1);
     move(row, col);
   } else {
-    curs_set(0);
+    SetCursor(0);
   }
   refresh();
 }
@@ -208,6 +242,9 @@ KeyCode DecodeKey(Console& con) {
       Present(con);
       continue;
     }
+    // While the notice hides the screen no key acts on it; Alt+D too, as
+    // its ESC and its letter both go.
+    if (t.tooSmall) continue;
     return key.code;
   }
 }
@@ -236,6 +273,7 @@ void Resume() {
   reset_prog_mode();
   t.suspended = false;
   t.screenValid = false;
+  t.cursor = -1;
   clear();
   refresh();
 }

@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/version.h"
 #include "store/lcfg200.h"
 
 struct State;
 
 // The program's name on the top bar.
 inline constexpr std::string_view kProgramTitle = " Corvantile v2.10 ";
+static_assert(kProgramTitle.find(kProgramVersion) != std::string_view::npos,
+              "the top bar and --version name the same version");
 
 // Draws the main screen on page 1 while page 0 stays shown, then shows page 1.
 void DrawMainScreen(State& s);

@@ -26,7 +26,8 @@ struct AreaRecord {
   char cdRom() const { return static_cast<char>(bytes[kAreaCdRomOffset]); }
 };
 
-// The decoded copy of an area shared by the Parts that work on one area.
+// The decoded copy of an area, shared by the screens and jobs that work on one
+// area at a time.
 struct CurrentArea {
   std::string description = std::string(64, ' ');  // 64 characters, blank-padded
   std::string listPath = std::string(64, ' ');

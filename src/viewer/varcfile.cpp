@@ -1,7 +1,6 @@
 #include "viewer/varcfile.h"
 
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -11,8 +10,10 @@
 #include "console/windows.h"
 #include "editor/descimport.h"
 #include "fsys/fsys.h"
-#include "platform/command.h"
+#include "platform/archive.h"
 #include "platform/device.h"
+#include "platform/drives.h"
+#include "platform/session.h"
 #include "shell/state.h"
 #include "store/records.h"
 #include "viewer/plainname.h"
@@ -21,33 +22,28 @@
 namespace {
 
 constexpr int kSlots = 30;
-constexpr int kNameWidth = 12;
 
-// Replaces the listing file with an empty one; it then can hold no names
-// but those of the command that runs next.
-void EmptyListingFile(State& s) {
+// Leaves no archiver listing file behind, as the finder always has: an
+// empty one replaces what it held and is deleted.
+void RemoveListingFile(State& s) {
   const std::string host = HostPathOf(s.dos, kListingFileName);
   if (!host.empty()) std::ofstream(host, std::ios::binary | std::ios::trunc);
+  DeleteFile(s.dos, kListingFileName);
 }
 
-// A document line names .TXT, .DOC, .DIZ or READ anywhere (a heading may
-// too); it takes a slot only when it begins with a plain file name.
-bool IsDocumentLine(std::string_view line) {
-  for (std::string_view mark : {".TXT", ".DOC", ".DIZ", "READ"})
-    if (line.find(mark) != std::string_view::npos) return true;
-  return false;
-}
-
-std::vector<std::string> ReadDocumentList(State& s) {
+// The documentation members of a listing in upper case, as the pick list
+// shows them: plain names matching one of the viewer's patterns, the first 30.
+std::vector<std::string> DocumentNames(const std::vector<std::string>& stored) {
   std::vector<std::string> names;
-  std::ifstream in(HostPathOf(s.dos, kListingFileName), std::ios::binary);
-  std::string line;
-  while (names.size() < kSlots && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!IsDocumentLine(line)) continue;
-    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
-    const std::string name = TrimRight(line.substr(start, kNameWidth));
-    if (IsPlainFileName(name)) names.push_back(name);
+  for (const std::string& name : stored) {
+    const std::string upper = UpperCase(name);
+    if (!IsPlainFileName(upper)) continue;
+    for (const std::string& pattern : kViewerPatterns)
+      if (MatchesDosPattern(pattern, upper)) {
+        names.push_back(upper);
+        break;
+      }
+    if (names.size() == static_cast<std::size_t>(kSlots)) break;
   }
   return names;
 }
@@ -67,9 +63,7 @@ std::vector<std::string> ListDocuments(State& s, ArchiveKind kind, const std::st
   PrintAt(con, 14, 8, "╘═════════════════════════════════════════════════════════════════╛"_cp);
   con.Locate(13, 27);
   device::Present(con);
-  EmptyListingFile(s);
-  RunCommand(s.dos, ListingCommand(kind, archivePath, kViewerPatterns, ArchiverUse::viewer));
-  return ReadDocumentList(s);
+  return DocumentNames(ListArchive(kind, HostPathOf(s.dos, archivePath), s.scratchDir).names);
 }
 
 std::string SlotName(const std::vector<std::string>& names, int slot) {
@@ -113,19 +107,8 @@ int AskForSlot(State& s, const std::vector<std::string>& names, int fg, int bg, 
   }
 }
 
-// Removes whatever an extraction left in the scratch directory, which holds
-// nothing but extracted members.
-void EmptyScratchDirectory(const std::string& scratchDir) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> leftovers;
-  for (std::filesystem::directory_iterator it(scratchDir, ec), end; !ec && it != end;
-       it.increment(ec))
-    leftovers.push_back(it->path());
-  for (const auto& path : leftovers) std::filesystem::remove_all(path, ec);
-}
-
-// Extracts the member into the scratch directory and views it; returns the
-// text marked in the viewing.
+// Reads the member into the scratch directory and views it; returns the text
+// marked in the viewing.
 std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archivePath,
                            const std::string& member, int fg, int bg, int workPage, int shownPage,
                            int shellEnabled) {
@@ -141,8 +124,12 @@ std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archiv
     con.Beep();
     return "";
   }
-  RunCommand(s.dos, ExtractionCommand(kind, archivePath, member, ArchiverUse::viewer),
-             s.scratchDir);
+  // The viewer reads the member from a file of the scratch directory; a member
+  // that cannot be read leaves no file there and shows an empty view.
+  EmptyScratchDirectory(s.scratchDir);
+  const MemberRead read =
+      ReadArchiveMember(kind, HostPathOf(s.dos, archivePath), {member}, s.scratchDir);
+  if (read.error == ArchiveError::none) WriteScratchFile(s.scratchDir, member, read.bytes);
   std::string text =
       ViewTextFile(s, s.scratchDir + "/" + member, fg, bg, workPage, shownPage, shellEnabled);
   EmptyScratchDirectory(s.scratchDir);
@@ -150,8 +137,7 @@ std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archiv
 }
 
 std::string Finish(State& s, std::string result) {
-  EmptyListingFile(s);
-  DeleteFile(s.dos, kListingFileName);
+  RemoveListingFile(s);
   s.con.Locate(1, 1);
   s.con.ShowCursor(false);
   return result;
@@ -166,7 +152,7 @@ std::string ViewArchiveDocs(State& s, const std::string& directory, const std::s
   const ArchiveKind kind = KindOfArchive(fileName);
   if (kind == ArchiveKind::none) return Finish(s, "Not An Archive");
   const std::string archivePath = directory + fileName;
-  if (!IsSafeCommandPath(archivePath) || FileExists(s.dos, archivePath) != 0)
+  if (!IsPlainArchivePath(archivePath) || FileExists(s.dos, archivePath) != 0)
     return Finish(s, "File Not Found");
 
   const std::vector<std::string> names = ListDocuments(s, kind, archivePath);

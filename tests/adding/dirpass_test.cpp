@@ -66,6 +66,21 @@ TEST_F(DirectoryPassTest, KnownFilesAndListingsArePassedOverAndCaseMatters) {
   EXPECT_TRUE(scripted::Current().keys.empty());
 }
 
+// Two host files whose names differ only in case are one DOS name: the
+// pass reviews and adds it once.
+TEST_F(DirectoryPassTest, OneDosNameSeenTwiceIsReviewedOnce) {
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/dup.zip", "a");
+  b.bbs.WriteFile("UP/DUP.ZIP", "bb");
+  ASSERT_EQ(SearchOrder(b.s(), "C:\\UP\\*.*"), (std::vector<std::string>{"DUP.ZIP", "DUP.ZIP"}));
+  StartInteractive("C:\\UP");
+  Keys({key::kEnter});
+  AddFiles(b.s());
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_EQ(WaitsShowing(9, 25, "DUP.ZIP").size(), 1u);
+  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"DUP.ZIP"}));
+}
+
 TEST_F(DirectoryPassTest, ReviewLineShowsTheFileUnderTheHeader) {
   b.MakeFile("UP/ONE.ZIP", 1234);
   StartInteractive("c:\\up  ");

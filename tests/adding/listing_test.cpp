@@ -33,8 +33,54 @@ INSTANTIATE_TEST_SUITE_P(
         LineKindCase{"A.B.ZIP two dots", false}, LineKindCase{"+GAME.ZIP plus", false},
         LineKindCase{"!GAME.ZIP bang", false}, LineKindCase{";GAME.ZIP semi", false},
         LineKindCase{" GAME.ZIP leading blank", false}, LineKindCase{"", false},
-        LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP",
-                     false}));
+        LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP", false},
+        LineKindCase{"A.ZIP\tTab after the name", true}, LineKindCase{"GAME.ZIP\t\tTwo tabs", true},
+        LineKindCase{"VERYLONGNAME.ZIP long", true}));
+
+struct LayoutCase {
+  std::string line;
+  std::string name;
+  std::string description;
+  bool listable;
+};
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, NameAndDescription) {
+  const LayoutCase& c = GetParam();
+  const std::string line = PadRight(c.line, 64);
+  ASSERT_TRUE(IsFileLine(line)) << c.line;
+  ListedLine listed = ReadFileLine(line);
+  EXPECT_EQ(listed.name, c.name) << c.line;
+  EXPECT_EQ(listed.description, PadRight(c.description, 45)) << c.line;
+  EXPECT_EQ(IsListableName(listed.name), c.listable) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutTest,
+    ::testing::Values(
+        // The program's own layout reads from the fixed columns, blanks included.
+        LayoutCase{"GAME.ZIP     A game", "GAME.ZIP", "A game", true},
+        LayoutCase{"ABCDEFGH.ARJ Full name", "ABCDEFGH.ARJ", "Full name", true},
+        LayoutCase{"GAME.ZIP       indented", "GAME.ZIP", "  indented", true},
+        LayoutCase{"GAME.ZIP", "GAME.ZIP", "", true},
+        LayoutCase{"GAME.ZIP     Tab\tinside", "GAME.ZIP", "Tab\tinside", true},
+        LayoutCase{"GAME.ZIP     "
+                   "0123456789012345678901234567890123456789012345678901234567890",
+                   "GAME.ZIP", "012345678901234567890123456789012345678901234", true},
+        // Other layouts: one blank, a blank in column 13 by chance, tabs.
+        LayoutCase{"A.ZIP Five-char archiver", "A.ZIP", "Five-char archiver", true},
+        LayoutCase{"A.ZIP An old game", "A.ZIP", "An old game", true},
+        LayoutCase{"GAME.ZIP\tA game", "GAME.ZIP", "A game", true},
+        LayoutCase{"GAME.ZIP \t  A game", "GAME.ZIP", "A game", true},
+        LayoutCase{"A.ZIP\t", "A.ZIP", "", true},
+        LayoutCase{"A.ZIP " + std::string(60, 'x'), "A.ZIP", std::string(45, 'x'), true},
+        LayoutCase{"test.zip lower case", "test.zip", "lower case", true},
+        // Names the program cannot take.
+        LayoutCase{"VERYLONGNAME.ZIP Too long", "VERYLONGNAME.ZIP", "Too long", false},
+        LayoutCase{"ABCDEFGHI.ZIP nine", "ABCDEFGHI.ZIP", "nine", false},
+        LayoutCase{"*.ZIP        wildcard", "*.ZIP", "wildcard", false},
+        LayoutCase{"C:\\X\\Y.ZIP   with a path", "C:\\X\\Y.ZIP", "with a path", false}));
 
 TEST(SplitListingTest, CutsPadsAndEndsAtCtrlZ) {
   std::vector<std::string> lines = SplitListing("short\r\n" + std::string(5000, 'L') +
@@ -121,9 +167,10 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   b.MakeFile("BBS/GAMES/GAME.ZIP", 5);
   b.MakeFile("BBS/GAMES/OTHER.ZIP", 9);
   ImportArea(1);
-  ASSERT_EQ(NewNames(b.s()),
-            (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP Text s",
-                                      "MANY.ZIP", "test.zip", "*.ZIP", "C:\\X\\Y.ZIP", "BIN.ZIP"}));
+  // A wildcard or a path is no DOS name: passed over, so it never reaches
+  // another file.
+  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP",
+                                                       "MANY.ZIP", "test.zip", "BIN.ZIP"}));
   // Lines 4 and 5 are header lines by number.
   EXPECT_EQ(DescLine(0, 2), "");
   // GAME.ZIP takes nothing from the known file below it.
@@ -132,19 +179,34 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   EXPECT_EQ(DescLine(1, 2), "");
   EXPECT_EQ(DescLine(2, 2), "+README continues here");
   EXPECT_EQ(DescLine(2, 3), "+   indented");
-  // A name running into the description is entered off-line under that name.
+  // One blank after a short name: the name ends there, the description
+  // follows it (the file is not next to the listing: off-line).
   EXPECT_EQ(Entry(3).availability, '-');
-  EXPECT_EQ(DescLine(3, 1), "arting early");
+  EXPECT_EQ(DescLine(3, 1), "Text starting early");
   // Ten continuation lines are kept, the other two passed over.
   EXPECT_EQ(DescLine(4, 11), "+c10");
   // Names are compared exactly: test.zip is new next to TEST.ZIP.
   EXPECT_EQ(Entry(5).availability, '-');
-  // A wildcard or a path in a listing never reaches another file.
-  EXPECT_EQ(Entry(6).availability, '-');
-  EXPECT_EQ(Entry(6).size, 0);
-  EXPECT_EQ(Entry(7).availability, '-');
-  EXPECT_EQ(Entry(8).description.substr(0, 3), std::string("\x01\x00\xff", 3));
-  EXPECT_EQ(Entry(8).description.substr(3, 42), std::string(42, 'z'));
+  EXPECT_EQ(Entry(6).description.substr(0, 3), std::string("\x01\x00\xff", 3));
+  EXPECT_EQ(Entry(6).description.substr(3, 42), std::string(42, 'z'));
+}
+
+// A file listed twice is added once, with the description of its first
+// entry; so is a name listed in two spellings of one file on disk.
+TEST_F(ListingImportTest, AFileListedTwiceIsAddedOnce) {
+  b.bbs.MakeDir("BBS/GAMES");
+  b.bbs.WriteFile("BBS/GAMES/FILES.BBS", WriterHeader() + FileLine("TWICE.ZIP", "first") +
+                                             "+first more\r\n" + FileLine("PAIR.ZIP", "upper") +
+                                             FileLine("OTHER.ZIP", "other") +
+                                             FileLine("TWICE.ZIP", "second") + "+second more\r\n" +
+                                             FileLine("pair.zip", "lower"));
+  b.MakeFile("BBS/GAMES/PAIR.ZIP", 4);
+  ImportArea(1);
+  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"TWICE.ZIP", "PAIR.ZIP", "OTHER.ZIP"}));
+  EXPECT_EQ(DescLine(0, 1), "first");
+  EXPECT_EQ(DescLine(0, 2), "+first more");
+  EXPECT_EQ(DescLine(1, 1), "upper");
+  EXPECT_EQ(b.s().adding.newFileCount, 3);
 }
 
 TEST_F(ListingImportTest, CdRomAreaEntriesAreMarkedAt) {
@@ -211,6 +273,41 @@ TEST(InteractiveListingTest, OffLineFilesAreReviewedButCannotBeDeletedOrMoved) {
   EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 45)), "present");
   EXPECT_TRUE(b.bbs.Exists("UP/HERE.ZIP"));
   EXPECT_TRUE(scripted::Current().keys.empty());
+}
+
+TEST(InteractiveListingTest, AFileListedTwiceIsReviewedOnce) {
+  AddingBbs b;
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/FILES.BBS", WriterHeader() + FileLine("TWICE.ZIP", "first") +
+                                      FileLine("TWICE.ZIP", "second"));
+  b.MakeFile("UP/TWICE.ZIP", 7);
+  Keys({'F'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter});
+  AddFiles(b.s());
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_EQ(WaitsShowing(9, 25, "TWICE.ZIP").size(), 1u);
+  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"TWICE.ZIP"}));
+  EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 45)), "first");
+}
+
+// Names that are no DOS names are passed over, with their continuation
+// lines, and counted on the progress line of the pass.
+TEST(InteractiveListingTest, NamesThatAreNoDosNamesArePassedOverAndReported) {
+  AddingBbs b;
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/FILES.BBS", WriterHeader() + "VERYLONGNAME.ZIP Too long\r\n+its more\r\n" +
+                                      FileLine("GOOD.ZIP", "good") + "ABCDEFGHI.ZIP nine\r\n");
+  Keys({'F'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter});
+  AddFiles(b.s());
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"GOOD.ZIP"}));
+  EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 90)), "good");
+  const Page& review = scripted::Current().waits.back().page;
+  EXPECT_EQ(RowText(review, 6, 41, 36), "   2 non-8.3 name(s) passed over.   ");
+  EXPECT_EQ(RowText(review, 9, 25, 12), "GOOD.ZIP    ");
 }
 
 }  // namespace

@@ -125,4 +125,73 @@ TEST_F(FirstRunTest, LeavingAnEditorWithoutCreatingTheFileBringsTheWindowBack) {
   EXPECT_FALSE(bbs.Exists("BBS/FILECFG.PRO"));
 }
 
+// A mistyped BBS directory: the window offers G for the general
+// configuration beside C and Esc.
+TEST_F(FirstRunTest, TheAreaFileWindowOffersTheGeneralConfiguration) {
+  WriteConfigOnly("C:\\NOWHERE\\");
+  LoadConfig(bbs.s());
+  scripted::PushKeys({'x'});
+  ASSERT_TRUE(RunUntilKeysRunOut([&] { FirstRunSetup(bbs.s()); }));
+  const Page& p = scripted::Current().waits[0].page;
+  EXPECT_EQ(RowText(p, 6, 3, 33), " The file C:\\NOWHERE\\FILECFG.PRO ");
+  EXPECT_EQ(RowText(p, 13, 3, 73),
+            "     G opens the general configuration to correct the BBS directory.     ");
+  EXPECT_EQ(AttrAt(p, 13, 7), kNormal);
+  EXPECT_EQ(AttrAt(p, 13, 8), kHighlight);
+  EXPECT_EQ(AttrAt(p, 13, 9), kNormal);
+  EXPECT_EQ(scripted::Current().beeps, 2);  // the window's own, and x
+}
+
+// C makes a BBS directory that does not exist, level by level (levels that
+// exist are passed), then the area editor creates FILECFG.PRO in it, and the
+// next start-up cycle reaches the main menu.
+TEST_F(FirstRunTest, CreateMakesAMissingBbsDirectoryFirst) {
+  for (const char* dir : {"C:\\NOWHERE\\", "C:\\BBS\\PB\\AREAS\\"}) {
+    scripted::Reset();
+    WriteConfigOnly(dir);
+    scripted::PushKeys({'C', key::kEsc});
+    EXPECT_EQ(RunProgramCycles(bbs.s()), -1) << dir;
+    EXPECT_EQ(FindWait("╡ FILECFG.PRO Configuration ╞", 3, 3), 1) << dir;
+    EXPECT_EQ(FindWait("╡ Main Menu ╞", 8, 19), 2) << dir;
+    EXPECT_EQ(bbs.s().cfg.BbsDirectory, dir);
+    EXPECT_TRUE(bbs.s().areaFile.IsOpen()) << dir;
+  }
+  EXPECT_EQ(bbs.ReadFile("NOWHERE/FILECFG.PRO"), "");
+  EXPECT_EQ(bbs.ReadFile("BBS/PB/AREAS/FILECFG.PRO"), "");
+}
+
+// G opens the general configuration; the corrected BBS directory holds the
+// areas, so the next start-up cycle reaches the main menu and the mistyped
+// directory is never made.
+TEST_F(FirstRunTest, GCorrectsTheBbsDirectory) {
+  bbs.WriteAreas({{"Games", "C:\\BBS\\G\\FILES.BBS", "C:\\FILES\\G\\", '0'}});
+  WriteConfigOnly("C:\\NOWHERE\\");
+  scripted::PushKeys({'g', key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown,
+                      key::kEnter, key::kCtrlEnd});
+  scripted::PushText("C:\\BBS\\");
+  // Leave the editor, and leave anyway at the blank-item warning.
+  scripted::PushKeys({key::kEnter, key::kEsc, key::kEsc});
+  EXPECT_EQ(RunProgramCycles(bbs.s()), -1);
+  EXPECT_EQ(FindWait("╡ Corvantile Configuration ╞", 3, 3), 1);
+  const int menu = FindWait("╡ Main Menu ╞", 8, 19);
+  EXPECT_GT(menu, 1);
+  EXPECT_EQ(menu + 1, static_cast<int>(scripted::Current().waits.size()));
+  EXPECT_EQ(bbs.s().cfg.BbsDirectory, "C:\\BBS\\");
+  EXPECT_EQ(bbs.s().areaCount, 1);
+  EXPECT_FALSE(bbs.Exists("NOWHERE"));
+}
+
+// A BBS directory too long for the window's row is shortened inside.
+TEST_F(FirstRunTest, ALongBbsDirectoryStaysInsideTheFrame) {
+  const std::string dir = "C:\\" + std::string(52, 'D') + "\\" + std::string(8, 'E') + "\\";
+  WriteConfigOnly(dir);
+  LoadConfig(bbs.s());
+  ASSERT_TRUE(RunUntilKeysRunOut([&] { FirstRunSetup(bbs.s()); }));
+  const Page& p = scripted::Current().waits[0].page;
+  EXPECT_EQ(RowText(p, 6, 3, 74), " The file C:\\" + std::string(28, 'D') + "..." +
+                                      std::string(9, 'D') + "\\" + std::string(8, 'E') +
+                                      "\\FILECFG.PRO");
+  EXPECT_EQ(RowText(p, 6, 77, 1), "║");
+}
+
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 struct KeyInCase {
   const char* name;
-  std::string classSpec;
+  std::string charClass;
   std::string initial;  // padded by the test to the width
   int width;
   std::vector<KeyCode> keys;  // the test adds nothing: the script must end the edit
@@ -124,7 +124,7 @@ TEST_P(KeyInTest, EditsTheField) {
   s.con.SetPages(2, 2);
   s.con.Locate(5, 10);
   std::string field = c.initial + std::string(c.width - c.initial.size(), ' ');
-  std::string result = KeyIn(s, c.classSpec, field, 15, 1, 2, 2, 0);
+  std::string result = KeyIn(s, c.charClass, field, 15, 1, 2, 2, 0);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(field, c.field + std::string(c.width - c.field.size(), ' '));
   EXPECT_EQ(scripted::Current().beeps, c.beeps);

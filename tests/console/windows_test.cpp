@@ -170,4 +170,41 @@ nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
   EXPECT_EQ(s.con.shownPage, 3);
 }
 
+struct WrapCase {
+  std::string text;
+  std::size_t width;
+  std::vector<std::string> lines;
+};
+
+TEST(WrapAtBlanksTest, BreaksAtBlanksAndShortensOnlyWordsThatCannotFit) {
+  const std::string path = "\"" + std::string(64, 'M') + "\".";
+  const WrapCase cases[] = {
+      {"fits as it is  ", 15, {"fits as it is  "}},
+      {"", 10, {""}},
+      {"Corvantile needs a terminal of at least 80 x 25; please enlarge it.",
+       60,
+       {"Corvantile needs a terminal of at least 80 x 25; please", "enlarge it."}},
+      // The blanks inside a line stay, those at a break go.
+      {"Error!  A program error.  Again here", 16, {"Error!  A", "program error.", "Again here"}},
+      {" The file C:\\BBS\\FILECFG.PRO does not exist",
+       30,
+       {" The file C:\\BBS\\FILECFG.PRO", "does not exist"}},
+      {path + " No FILES.BBS was written for it.",
+       72,
+       {path + " No", "FILES.BBS was written for it."}},
+      {"see " + path, 20, {"see", "\"MMMMMMMM...MMMMMM\"."}},
+  };
+  for (const WrapCase& c : cases) {
+    EXPECT_EQ(WrapAtBlanks(c.text, c.width), c.lines) << c.text;
+    for (const std::string& line : WrapAtBlanks(c.text, c.width))
+      EXPECT_LE(line.size(), c.width) << c.text;
+  }
+}
+
+TEST(ShortenInsideTest, KeepsBothEnds) {
+  EXPECT_EQ(ShortenInside("C:\\BBS\\FILECFG.PRO", 20), "C:\\BBS\\FILECFG.PRO");
+  EXPECT_EQ(ShortenInside("C:\\VERY\\LONG\\DIRECTORY\\FILECFG.PRO", 20), "C:\\VERY\\L...ECFG.PRO");
+  EXPECT_EQ(ShortenInside("ABCDEFGHIJ", 3), "ABC");
+}
+
 }  // namespace

@@ -81,3 +81,27 @@ pid_of() { cat "$work/$1.pid"; }
 # A fingerprint of the BBS: every file with its checksum (the scratch
 # directory is outside it), to show that nothing was written half.
 bbs_state() { (cd "$work/bbs" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+
+# A database of one record: MAZE.TXT of 13 bytes in area 2 (Games), in
+# C:\FILES\GAMES\, described as "A maze game.".
+write_maze_record() {
+  { printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
+    > "$corv/CORVDATA.BBS"
+  { printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
+  { printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT'; } > "$corv/CORVDATA.IDX"
+}
+
+# Keys one at a time, a little apart, as a sysop types them (keys sent in
+# one burst can hide what a key at a time shows).
+slowly() { for k in "$@"; do keys "$k"; sleep 0.2; done; }
+
+# From the record form's field choice: Q back to the browser, Q to the main
+# menu, Esc to end the program.
+quit_from_form() {
+  keys q
+  wait_for "↑-Prev, ↓-Next, Add"
+  keys q
+  wait_for "Main Menu"
+  keys Escape
+  wait_for "EXITED-0"
+}

@@ -1,6 +1,6 @@
-// The description import from archives: the member choice, the 11-line
-// import with the "+" rule, the command lines, the plain-file-name rule, and
-// real ZIP, ARJ and LZH archives made by the tests, hostile ones included.
+// The description import from archives: the 11-line import with the "+"
+// rule, the archive kind, and real ZIP, ARJ and LZH archives made by the
+// tests, hostile ones included.
 #include "editor/descimport.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +20,6 @@ using archive_fixture::MakeZip;
 bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-// ---- the member choice ------------------------------------------------------
-
-struct MemberCase {
-  std::vector<std::string> listing;
-  std::string member;
-};
-
-class MemberChoiceTest : public ::testing::TestWithParam<MemberCase> {};
-
-TEST_P(MemberChoiceTest, PrefersAPlainFileIdDiz) {
-  EXPECT_EQ(ChooseDescriptionMember(GetParam().listing), GetParam().member);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Listings, MemberChoiceTest,
-    ::testing::Values(MemberCase{{"FILE_ID.DIZ", "DESC.SDI"}, "FILE_ID.DIZ"},
-                      MemberCase{{"DESC.SDI", "FILE_ID.DIZ"}, "FILE_ID.DIZ"},
-                      MemberCase{{"   DESC.SDI  "}, "DESC.SDI"}, MemberCase{{"README.TXT"}, ""},
-                      MemberCase{{}, ""},
-                      MemberCase{{"../FILE_ID.DIZ", "A B/FILE_ID.DIZ", "X|FILE_ID.DIZ"}, ""},
-                      MemberCase{{"../FILE_ID.DIZ", "DESC.SDI"}, "DESC.SDI"},
-                      MemberCase{{"sub/DESC.SDI", "C:DESC.SDI"}, ""},
-                      MemberCase{{"file_id.diz"}, ""}));
 
 // ---- the 11-line import -----------------------------------------------------
 
@@ -74,31 +50,12 @@ TEST(FillDescriptionTest, EmptyFirstLineStaysBlank) {
   EXPECT_EQ(empty, std::string(512, ' '));
 }
 
-// ---- the command lines ------------------------------------------------------
+// ---- the archive kind -------------------------------------------------------
 
-TEST(ArchiverCommandsTest, ExactCommandLines) {
-  const std::string a = "C:\\UPLOAD\\GAME.ZIP";
-  EXPECT_EQ(ListingCommand(ArchiveKind::zip, a, kDescriptionPatterns, ArchiverUse::description),
-            "PKUNZIP C:\\UPLOAD\\GAME.ZIP FILE_ID.DIZ DESC.SDI -@CVTEMP.FIL >NUL");
-  EXPECT_EQ(ListingCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", kDescriptionPatterns,
-                           ArchiverUse::description),
-            "ARJ v -& -jv C:\\U\\G.ARJ FILE_ID.DIZ DESC.SDI >CVTEMP.FIL");
-  EXPECT_EQ(ListingCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", kViewerPatterns, ArchiverUse::viewer),
-            "ARJ v -jv C:\\U\\G.ARJ *.DOC *.TXT *.DIZ READ*.* >CVTEMP.FIL");
-  EXPECT_EQ(ListingCommand(ArchiveKind::lzh, "C:\\U\\G.LZH", kDescriptionPatterns,
-                           ArchiverUse::description),
-            "LHA /l0 C:\\U\\G.LZH FILE_ID.DIZ DESC.SDI >CVTEMP.FIL");
-  EXPECT_EQ(
-      ExtractionCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", "FILE_ID.DIZ", ArchiverUse::description),
-      "ARJ e -& C:\\U\\G.ARJ FILE_ID.DIZ >NUL");
-  EXPECT_EQ(ExtractionCommand(ArchiveKind::arj, "C:\\U\\G.ARJ", "X.DOC", ArchiverUse::viewer),
-            "ARJ e C:\\U\\G.ARJ X.DOC >NUL");
-  EXPECT_EQ(ExtractionCommand(ArchiveKind::zip, a, "DESC.SDI", ArchiverUse::description),
-            "PKUNZIP C:\\UPLOAD\\GAME.ZIP DESC.SDI >NUL");
-  EXPECT_EQ(
-      ExtractionCommand(ArchiveKind::lzh, "C:\\U\\G.LZH", "DESC.SDI", ArchiverUse::description),
-      "LHA e C:\\U\\G.LZH DESC.SDI >NUL");
+TEST(ArchiveKindTest, LastThreeCharactersInAnyCase) {
   EXPECT_EQ(KindOfArchive("game.zip"), ArchiveKind::zip);
+  EXPECT_EQ(KindOfArchive("GAME.ARJ"), ArchiveKind::arj);
+  EXPECT_EQ(KindOfArchive("Game.Lzh"), ArchiveKind::lzh);
   EXPECT_EQ(KindOfArchive("README.TXT"), ArchiveKind::none);
   EXPECT_EQ(KindOfArchive("ZI"), ArchiveKind::none);
 }

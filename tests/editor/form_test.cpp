@@ -251,6 +251,41 @@ TEST_F(FormTest, SizeRules) {
   }
 }
 
+// Keys typed into the size field as it opens (the old size right-aligned,
+// the cursor on position 1): the first group of digits is the new size.
+TEST_F(FormTest, SizeTypedOverTheOldSize) {
+  struct Case {
+    std::int32_t old;
+    std::vector<KeyCode> typed;
+    std::int32_t stored;
+    bool changed;
+  };
+  const Case cases[] = {
+      {211, Keys("5000"), 5000, true},  // "5000   211"
+      {211, Keys("7"), 7, true},        // "7      211"
+      {1234, {kEnd, '5'}, 1235, true},  // "      1235"
+      {211, {kIns, '9'}, 9, true},      // "9       21"
+      {-5, Keys("3"), 3, true},         // "3       -5"
+      {-5, {kEnd, '7'}, -7, true},      // "        -7"
+      {-5, {kEnd, kDel}, -5, false},    // "        - ": no digit
+      {211, {kCtrlEnd}, 211, false},    // cleared
+      {1234, {kRight, kRight, kRight, kRight, kRight, kRight, '9'}, 9234, true},
+  };
+  for (const Case& c : cases) {
+    scripted::Reset();
+    Start(kAreas, {{1, "C:\\FILES\\GAMES\\", "DOOM.ZIP", '+', c.old, {}}});
+    scripted::PushKeys({'e', kLeft, kEnter});
+    Push(c.typed);
+    scripted::PushKeys({kEnter, 'q'});
+    if (c.changed) scripted::PushKeys({'y'});
+    EXPECT_FALSE(Run({'q'})) << c.stored;
+    EXPECT_EQ(MasterOnDisk(1).size, c.stored) << c.stored;
+    std::string digits = std::to_string(c.stored);
+    EXPECT_EQ(RowText(LastSeen(), 6, 66, 10), std::string(10 - digits.size(), ' ') + digits)
+        << c.stored;
+  }
+}
+
 TEST_F(FormTest, SizeFieldStartsWithTheRightAlignedSize) {
   EXPECT_TRUE(Run({'e', kLeft, kEnter}));
   EXPECT_EQ(RowText(LastSeen(), 6, 66, 10), "      1234");

@@ -98,6 +98,23 @@ TEST_F(CatalogueListTest, AllFilesListOfTwoAreasIsExact) {
   EXPECT_EQ(List("ALLFILES.TXT"), FileOf(lines));
 }
 
+// A deleted record still in the index (before a sort) is neither listed nor
+// counted, in the area's totals or in the grand totals.
+TEST_F(CatalogueListTest, DeletedRecordsAreLeftOutOfListAndTotals) {
+  bbs.WriteAreas({{"Utilities", "C:\\BBS\\UTIL\\FILES.BBS", "C:\\FILES\\UTIL\\", '0'}});
+  WriteDatabase(bbs, {{1, '+', "\xFE", 5000, {"Deleted on-line"}},
+                      {1, '+', "KEEP.ZIP", 1500, {"Kept"}},
+                      {1, '-', "\xFE", 7000, {"Deleted off-line"}}});
+  RunLists({'1'});
+  std::vector<std::string> lines = {Sp(26) + "Corvantile * All Files List"};
+  Append(lines, NameBox());
+  Append(lines, AreaHeader("Utilities", "1", "2", "0", "0", kFreqNote));
+  lines.push_back(" On-Line KEEP.ZIP        1500 " + Left("Kept", 45));
+  lines.push_back(Sp(79));
+  Append(lines, TotalsBox("1", "2", "0", "0"));
+  EXPECT_EQ(List("ALLFILES.TXT"), FileOf(lines));
+}
+
 TEST_F(CatalogueListTest, OffLineListTitleAndCdRomAreaLeftOut) {
   WriteTwoAreas('1');
   // The question comes up because Games is a CD-ROM area; "n" leaves its files out.

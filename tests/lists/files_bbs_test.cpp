@@ -90,6 +90,16 @@ TEST_F(FilesBbsTest, ListingsOfTwoAreasAreExact) {
   EXPECT_FALSE(bbs.Exists("BBS/UTIL/FILES.BAK"));
 }
 
+TEST_F(FilesBbsTest, DeletedRecordsAreLeftOutOfListingAndTotals) {
+  bbs.MakeDir("BBS/UTIL");
+  bbs.WriteAreas({{"Utilities", "C:\\BBS\\UTIL\\FILES.BBS", "C:\\FILES\\UTIL\\", '0'}});
+  WriteDatabase(bbs, {{1, '+', "KEEP.ZIP", 1500, {"Kept"}},
+                      {1, '-', "\xFE", 7000, {"Deleted off-line", "+second line"}}});
+  WriteListings();
+  EXPECT_EQ(bbs.ReadFile("BBS/UTIL/FILES.BBS"), FileOf(With(Header("Utilities", "1", "2", "0", "0"),
+                                                            {"KEEP.ZIP     " + Left("Kept", 45)})));
+}
+
 TEST_F(FilesBbsTest, AreaWithoutFilesGetsTheHeaderOnly) {
   bbs.WriteAreas({{"Nothing", "C:\\BBS\\LIST.TXT", "C:\\FILES\\N\\", '0'}});
   WriteDatabase(bbs, {{0, '+', "NOAREA.ZIP", 10, {"no area"}}});
@@ -204,6 +214,25 @@ TEST_F(FilesBbsTest, ListingThatCannotBeWrittenShowsAnErrorAndOthersFollow) {
   EXPECT_NE(RowText(waits[2].page, 10).find("Can't write C:\\BBS\\NOPE\\FILES.BBS:"),
             std::string::npos);
   EXPECT_TRUE(bbs.Exists("BBS/OK/FILES.BBS"));
+}
+
+// A message longer than the widest window is wrapped at its blanks and the
+// window grows: the sentence is whole, every line inside the frame.
+TEST_F(FilesBbsTest, ALongErrorMessageIsWrappedWhole) {
+  const std::string listPath(64, 'M');
+  bbs.WriteAreas({{"No directory", listPath, "C:\\FILES\\N\\", '0'}});
+  WriteDatabase(bbs, {});
+  WriteListings({' '});
+  const Page& p = scripted::Current().waits.at(1).page;
+  // The window is as wide as its longest line (70 columns, frame columns 3
+  // and 76) and one row taller for the third line.
+  EXPECT_EQ(RowText(p, 9, 3, 16), "╔╡ List Error ╞═");
+  EXPECT_EQ(RowText(p, 10, 3, 74),
+            "║ " + Left("Area 1 has no directory in its listing path", 70) + " ║");
+  EXPECT_EQ(RowText(p, 11, 3, 74), "║ \"" + listPath + "\". No ║");
+  EXPECT_EQ(RowText(p, 12, 3, 74), "║ " + Left("FILES.BBS was written for it.", 70) + " ║");
+  EXPECT_EQ(RowText(p, 14, 5, 13), "Press Any Key");
+  EXPECT_EQ(RowText(p, 15, 3, 3), "╚══");
 }
 
 TEST_F(FilesBbsTest, ProgressWindowShowsTheAreaBeingWritten) {

@@ -558,16 +558,14 @@ const std::vector<DamageCase>& Cases() {
          EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.BBS").substr(0, 3 * kMasterLength), d.master);
          const std::string index = d.bbs.ReadFile("CORV/CORVDATA.IDX");
          EXPECT_EQ(index.substr(0, 3 * kIndexLength), d.index);
-         // The junk makes no file lines; the three listed names do, the two
-         // that are no plain file name as off-line records.
-         ASSERT_EQ(index.size(), 6u * kIndexLength);
+         // The junk makes no file lines; the three listed names do, and the
+         // two that are no DOS names (a separator in them) are passed over.
+         ASSERT_EQ(index.size(), 4u * kIndexLength);
          EXPECT_EQ(index.substr(3 * kIndexLength + 2, 12), "NEW.ZIP     ");
-         EXPECT_EQ(index.substr(4 * kIndexLength + 2, 12), "AB\\C.ZIP    ");
-         EXPECT_EQ(index.substr(5 * kIndexLength + 2, 12), "AB/C.ZIP    ");
          const std::string master = d.bbs.ReadFile("CORV/CORVDATA.BBS");
          EXPECT_EQ(master[3 * kMasterLength], '+');
-         EXPECT_EQ(master[4 * kMasterLength], '-');
-         EXPECT_EQ(master[5 * kMasterLength], '-');
+         EXPECT_EQ(master.find("AB\\C.ZIP"), std::string::npos);
+         EXPECT_EQ(master.find("AB/C.ZIP"), std::string::npos);
          EXPECT_EQ(d.bbs.ReadFile("UP/NEW.ZIP"), "new");
        }},
       {"ListingEndsAtCtrlZ",

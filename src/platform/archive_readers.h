@@ -1,0 +1,74 @@
+// The format readers behind platform/archive.h. ZIP and LZH readers walk the
+// members of one archive in order and read the current one; ARJ is listed and
+// extracted by the host arj.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/archive.h"
+
+struct archive;
+struct _LHAInputStream;
+struct _LHAReader;
+struct _LHAFileHeader;
+
+namespace archive_detail {
+
+// What moving to the next member found.
+enum class Step {
+  member,   // a regular member, its name given
+  skip,     // a folder, a link or a member without a usable name
+  end,      // the end of the archive
+  damaged,  // the archive cannot be read further
+};
+
+// ZIP archives, through libarchive. A warning (sizes that disagree, an odd
+// extra field) does not end the walk; a fatal error does.
+class ZipReader {
+ public:
+  ZipReader();
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  bool Open(const std::string& hostPath);
+  Step Next(std::string& name);
+  // The current member's bytes, at most kArchiveMemberLimit of them.
+  // Encrypted members and methods libarchive cannot unpack are unreadable.
+  ArchiveError Read(std::string& bytes);
+
+ private:
+  ::archive* a_;
+};
+
+// LZH archives, through liblhasa. The unpacked bytes are checked against the
+// length and CRC-16 of the member's header.
+class LzhReader {
+ public:
+  LzhReader() = default;
+  ~LzhReader();
+  LzhReader(const LzhReader&) = delete;
+  LzhReader& operator=(const LzhReader&) = delete;
+
+  bool Open(const std::string& hostPath);
+  Step Next(std::string& name);
+  ArchiveError Read(std::string& bytes);
+
+ private:
+  _LHAInputStream* stream_ = nullptr;
+  _LHAReader* reader_ = nullptr;
+  _LHAFileHeader* current_ = nullptr;
+};
+
+// The CRC-16 of LZH headers and data (polynomial 0xA001, reflected).
+std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t length);
+
+// ARJ archives, through the host arj: "arj v" lists the members, "arj e"
+// extracts one of them, by the name as stored (arj matches names with their
+// case), into a private directory below scratchDir.
+ArchiveListing ListArj(const std::string& hostPath, const std::string& scratchDir);
+MemberRead ExtractArj(const std::string& hostPath, const std::string& storedName,
+                      const std::string& scratchDir);
+
+}  // namespace archive_detail

@@ -1,0 +1,68 @@
+// ZIP archives through libarchive.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/archive_readers.h"
+
+namespace archive_detail {
+
+namespace {
+
+// libarchive reports a bad CRC as a warning at the end of the data; such
+// bytes are damaged and never taken. The other end-of-data warnings (sizes
+// that disagree between the local and the central header) come with data
+// that unpacked whole.
+bool IsCrcWarning(::archive* a) {
+  const char* text = archive_error_string(a);
+  return text != nullptr && std::strstr(text, "CRC") != nullptr;
+}
+
+}  // namespace
+
+ZipReader::ZipReader() : a_(archive_read_new()) {
+  // The ZIP format alone and no compression filter: nothing else is bid for.
+  archive_read_support_format_zip(a_);
+}
+
+ZipReader::~ZipReader() {
+  archive_read_free(a_);
+}
+
+bool ZipReader::Open(const std::string& hostPath) {
+  return archive_read_open_filename(a_, hostPath.c_str(), 10240) == ARCHIVE_OK;
+}
+
+Step ZipReader::Next(std::string& name) {
+  archive_entry* entry = nullptr;
+  const int r = archive_read_next_header(a_, &entry);
+  if (r == ARCHIVE_EOF) return Step::end;
+  if (r == ARCHIVE_FAILED) return Step::skip;
+  if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return Step::damaged;
+  const char* stored = archive_entry_pathname(entry);
+  if (stored == nullptr || *stored == '\0' || archive_entry_filetype(entry) != AE_IFREG)
+    return Step::skip;
+  name = stored;
+  return Step::member;
+}
+
+ArchiveError ZipReader::Read(std::string& bytes) {
+  bytes.clear();
+  for (;;) {
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    const int r = archive_read_data_block(a_, &block, &size, &offset);
+    if (r == ARCHIVE_EOF) return ArchiveError::none;
+    if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return ArchiveError::unreadable;
+    if (r == ARCHIVE_WARN && IsCrcWarning(a_)) return ArchiveError::unreadable;
+    if (size > 0)
+      bytes.append(static_cast<const char*>(block),
+                   std::min(size, kArchiveMemberLimit - bytes.size()));
+    if (bytes.size() >= kArchiveMemberLimit) return ArchiveError::none;
+  }
+}
+
+}  // namespace archive_detail
