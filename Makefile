@@ -3,9 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev googletest \
-            libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip
+            libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip \
+            python3 clang libclang-rt-14-dev
 
-.PHONY: all build run test deps install bench clean demo
+.PHONY: all build run test deps install bench fuzz clean demo
 
 all: build
 
@@ -42,10 +43,24 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target corvantile_bench
 	build-bench/bench/corvantile_bench
 
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build of their own and runs each for
+# FUZZ_SECONDS (FUZZ_AT_ONCE at a time); fails on any crash, leak, input
+# slower than a second or sanitizer report (fuzz/run.sh).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_AT_ONCE ?= 4
+fuzz:
+	@$(MAKE) --no-print-directory deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCORVANTILE_FUZZ=ON \
+	  -DCORVANTILE_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_AT_ONCE)
+
 install: build
 	$(SUDO) install -m 0755 $(BUILD)/corvantile /usr/local/bin/corvantile
 	$(SUDO) install -d /usr/local/share/man/man1
 	$(SUDO) install -m 0644 doc/corvantile.1 /usr/local/share/man/man1/corvantile.1
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -106,16 +106,18 @@ void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFi
   // An index entry without a master number shows master record 1 in the
   // browser; the replacement goes to the record the sysop saw there.
   const std::int32_t n = s.index.masterRecord > 0 ? s.index.masterRecord : 1;
+  // An entry naming a record far past the end has only its own name to change.
+  const bool inFile = IsMasterNumberInFile(s, n);
   ReadMaster(s, n);
   const std::string oldName = TrimRight(s.master.name);
   const std::string oldPath = TrimRight(s.master.path);
   s.master.name = newName;
   s.master.size = file.entry.size;
-  WriteMaster(s, n);
+  if (inFile) WriteMaster(s, n);
   RenameIndexName(table, PadRight(s.index.name, 12), newName);
   s.index.name = newName;
   WriteIndex(s, k);
-  if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
+  if (inFile && !Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
     ReadDescription(s, n);
     s.description.text = PadRight(file.description, kDescriptionTextLength);
     WriteDescription(s, n);

@@ -15,6 +15,11 @@ struct HelpLine {
   std::vector<std::pair<std::string_view, std::string_view>> pairs;  // key name, explanation
 };
 
+// Named constants rather than literals inside the table: clang 14 crashes
+// when it tries the table's initialiser as a constant with them in it.
+constexpr std::string_view kCtlRight = "CTL-►"_cp;
+constexpr std::string_view kCtlLeft = "CTL-◄"_cp;
+
 const std::vector<HelpLine>& HelpLines() {
   static const std::vector<HelpLine> lines = {
       {19,
@@ -33,8 +38,8 @@ const std::vector<HelpLine>& HelpLines() {
       {22, 16, {{"CTL-HOME", "(Delete from cursor to beginning of line), "}}},
       {23,
        4,
-       {{"CTL-►"_cp, "(Beginning of next word right), "},
-        {"CTL-◄"_cp, "(Beginning of next word left). "}}},
+       {{kCtlRight, "(Beginning of next word right), "},
+        {kCtlLeft, "(Beginning of next word left). "}}},
   };
   return lines;
 }

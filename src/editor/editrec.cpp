@@ -171,8 +171,11 @@ bool SavePrompt(State& s) {
   if (save) {
     s.index.name = s.master.name;
     WriteIndex(s, s.editor.position);
-    WriteMaster(s, s.editor.recordNumber);
-    WriteDescription(s, s.editor.recordNumber);
+    // An entry naming a record far past the end has no record to save.
+    if (IsMasterNumberInFile(s, s.editor.recordNumber)) {
+      WriteMaster(s, s.editor.recordNumber);
+      WriteDescription(s, s.editor.recordNumber);
+    }
   }
   s.con.SetPages(2, 2);
   return save;

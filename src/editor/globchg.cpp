@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kPathOffset = 1;
 constexpr int kPathWidth = 64;
-constexpr int kIndexMasterOffset = 14;
 
 void ShowProgressWindow(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;

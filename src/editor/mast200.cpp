@@ -72,8 +72,11 @@ void DeleteShownRecord(State& s) {
     s.index.name = DeletedName();
     s.master.name = DeletedName();
     WriteIndex(s, s.editor.position);
-    WriteMaster(s, s.editor.recordNumber);
-    WriteDescription(s, s.editor.recordNumber);
+    // An entry naming a record far past the end is deleted on its own.
+    if (IsMasterNumberInFile(s, s.editor.recordNumber)) {
+      WriteMaster(s, s.editor.recordNumber);
+      WriteDescription(s, s.editor.recordNumber);
+    }
     s.SortPending = true;
   }
   s.con.SetPages(2, 2);

@@ -1,7 +1,6 @@
 #include "platform/key_decode.h"
 
 #include <algorithm>
-#include <ranges>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -71,8 +70,8 @@ KeyCode FromKeyNumber(std::uint32_t number, const ExtraKeys& extraKeys) {
   for (const NumberKey& k : kNumberKeys)
     if (static_cast<std::uint32_t>(k.number) == number) return k.code;
   // The last name given a number wins, should a terminal give two names one number.
-  for (const auto& [extraNumber, code] : std::views::reverse(extraKeys))
-    if (static_cast<std::uint32_t>(extraNumber) == number) return code;
+  for (auto it = extraKeys.rbegin(); it != extraKeys.rend(); ++it)
+    if (static_cast<std::uint32_t>(it->first) == number) return it->second;
   return UnknownKeyNumber(number);
 }
 

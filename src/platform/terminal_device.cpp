@@ -1,20 +1,25 @@
 // The terminal device: the console's shown page on an ncursesw terminal.
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/windows.h"
 #include "platform/device.h"
 #include "platform/key_decode.h"
+#include "platform/narrow_glyphs.h"
 
 namespace {
 
@@ -22,6 +27,9 @@ struct Terminal {
   bool open = false;
   bool suspended = false;
   bool colors = false;
+  // The terminal is written in UTF-8; when not, characters the locale lacks
+  // are drawn with the terminal's line-drawing set or as ASCII look-alikes.
+  bool utf8 = true;
   bool tooSmall = false;
   // The cursor as last set: 0 hidden, 1 normal, 2 the insert shape; -1 not
   // known (at start and after an external program).
@@ -114,10 +122,43 @@ void SetCursor(int wanted) {
   t.cursor = wanted;
 }
 
+bool LocaleIsUtf8() {
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+}
+
+// Sets the locale and says whether the terminal is written in UTF-8. Every
+// screen is code page 437 shown as Unicode, so a locale that is not UTF-8
+// (LANG=C, POSIX, none set) has its character type replaced by a UTF-8 locale
+// of the system when there is one. Without one, or when CORVANTILE_NO_UTF8
+// says the terminal cannot show UTF-8, the character type stays narrow (the
+// user's, or C instead of a UTF-8 one).
+bool ChooseLocale() {
+  setlocale(LC_ALL, "");
+  const char* noUtf8 = std::getenv("CORVANTILE_NO_UTF8");
+  if (noUtf8 != nullptr && *noUtf8 != '\0') {
+    if (LocaleIsUtf8()) setlocale(LC_CTYPE, "C");
+    return false;
+  }
+  if (LocaleIsUtf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (setlocale(LC_CTYPE, name) != nullptr && LocaleIsUtf8()) return true;
+  setlocale(LC_CTYPE, "");
+  return false;
+}
+
+// A terminal left non-blocking by an earlier program would make every key
+// wait and every write return at once: a busy loop. The program waits.
+void MakeBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags != -1 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 void OpenTerminal() {
   Terminal& t = Term();
   if (t.open) return;
-  setlocale(LC_ALL, "");
+  t.utf8 = ChooseLocale();
+  MakeBlocking(STDIN_FILENO);
+  MakeBlocking(STDOUT_FILENO);
   InstallEndSignals();
   if (!std::getenv("ESCDELAY")) set_escdelay(25);
   initscr();
@@ -135,21 +176,47 @@ void OpenTerminal() {
   t.screenValid = false;
 }
 
+// True when the locale can write the character (always in UTF-8).
+bool LocaleCanWrite(wchar_t wide) {
+  char bytes[MB_LEN_MAX];
+  return wide != 0 && std::wctomb(bytes, wide) > 0;
+}
+
 void DrawCell(int row, int col, const Cell& cell) {
   Terminal& t = Term();
-  std::string glyph = cp437::GlyphUtf8(cell.ch);
+  auto code = static_cast<unsigned char>(cell.ch);
   int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
   attr_t a = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
-  if (t.colors) {
-    if (COLORS < 16 && (fg & 8)) a |= A_BOLD;
-  } else if (bg > fg) {
-    a |= A_REVERSE;
+  // Without 16 colours the bright foregrounds are shown as bold; without
+  // colours a background brighter than the foreground as reverse video.
+  if (!t.colors || COLORS < 16) {
+    if (fg & 8) a |= A_BOLD;
+  }
+  if (!t.colors && bg > fg) a |= A_REVERSE;
+  short pair = static_cast<short>(t.colors ? PairFor(fg, bg) : 0);
+  // Wide characters are Unicode code points in every locale of the C library.
+  wchar_t wide[2] = {static_cast<wchar_t>(cp437::kToUnicode[code]), 0};
+  if (!t.utf8 && !LocaleCanWrite(wide[0])) {
+    narrowglyph::NarrowGlyph narrow = narrowglyph::For(code);
+    chtype ch =
+        narrow.lineDrawing ? NCURSES_ACS(narrow.lineDrawing) : static_cast<chtype>(narrow.plain);
+    mvaddch(row, col, ch | a | COLOR_PAIR(pair));
+    return;
   }
   cchar_t cc;
-  wchar_t wide[2] = {0, 0};
-  mbstowcs(wide, glyph.c_str(), 1);
-  setcchar(&cc, wide, a, static_cast<short>(t.colors ? PairFor(fg, bg) : 0), nullptr);
+  setcchar(&cc, wide, a, pair, nullptr);
   mvadd_wch(row, col, &cc);
+}
+
+// Text for a terminal that is not written in UTF-8: control characters stay,
+// every other character beyond ASCII becomes its plain look-alike.
+std::string NarrowText(const std::string& utf8Text) {
+  std::string out;
+  for (char c : cp437::FromUtf8(utf8Text)) {
+    auto code = static_cast<unsigned char>(c);
+    out += code < 0x20 ? c : narrowglyph::For(code).plain;
+  }
+  return out;
 }
 
 // The notice, broken at its blanks to the terminal's width, as many lines as
@@ -223,13 +290,23 @@ bool ReadPending(keydecode::TerminalRead& read) {
   return got;
 }
 
+// True when the terminal has hung up. A program in a session of its own
+// gets no SIGHUP when its terminal closes: every read then fails at once.
+bool TerminalGone() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Reads one decoded key, translating terminal keys into key codes.
 KeyCode DecodeKey(Console& con) {
   Terminal& t = Term();
   for (;;) {
     if (endRequested) EndProgram(1);
     std::vector<keydecode::TerminalRead> reads(1);
-    if (!ReadTerminal(reads[0])) continue;
+    if (!ReadTerminal(reads[0])) {
+      if (TerminalGone()) EndProgram(1);
+      continue;
+    }
     keydecode::TerminalRead next;
     if (keydecode::MayContinue(reads[0]) && ReadPending(next)) reads.push_back(next);
     keydecode::Decoded key = keydecode::Decode(reads, t.extraKeys);
@@ -280,7 +357,7 @@ void Resume() {
 
 void WriteSuspendedText(const std::string& utf8Text, bool clearFirst) {
   if (clearFirst) std::fputs("\033[H\033[2J", stdout);
-  std::fputs(utf8Text.c_str(), stdout);
+  std::fputs((Term().utf8 ? utf8Text : NarrowText(utf8Text)).c_str(), stdout);
   std::fflush(stdout);
 }
 

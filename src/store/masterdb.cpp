@@ -75,6 +75,10 @@ std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t co
   return bytes;
 }
 
+bool IsMasterNumberInFile(const State& s, std::int32_t n) {
+  return n >= 1 && n <= s.masterFile.RoundedCount() + 1;
+}
+
 void TrimMasterCount(State& s) {
   std::int32_t n = s.masterCount;
   for (; n >= 1; --n) {

@@ -35,6 +35,12 @@ void WriteIndex(State& s, std::int32_t k);
 // data file error window.
 std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t count);
 
+// True when MasterRecord n lies in CORVDATA.BBS or just past its end, the
+// only numbers the program writes. A damaged index entry may name any
+// number: writing its record there would leave the master and description
+// files gigabytes long, so such an entry names no record to write.
+bool IsMasterNumberInFile(const State& s, std::int32_t n);
+
 // Scans master records from masterCount down and stops at the first one in
 // use; its number becomes masterCount (0 when all are deleted).
 void TrimMasterCount(State& s);

@@ -2,6 +2,8 @@
 // characters, R, D and C, the replace rules and the old-file question.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "adding/adding_fixture.h"
 #include "adding/getf200.h"
 #include "store/areas.h"
@@ -73,6 +75,26 @@ TEST_F(DuplicateCheckTest, ReplaceKeepsPathAvailabilityAndOldDescription) {
   EXPECT_TRUE(WaitsShowing(11, 9, " The `replaced' file").empty());
   // The new file itself stays where it is.
   EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
+}
+
+TEST_F(DuplicateCheckTest, ReplaceOfAnEntryFarPastTheEndRenamesOnlyTheEntry) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\", '+', 111, "The old description");
+  // A damaged entry: blanks where its master record number belongs.
+  b.s().index.masterRecord = 0x20202020;
+  WriteIndex(b.s(), 1);
+  const std::string master = b.bbs.ReadFile("CORV/CORVDATA.BBS");
+  const std::string description = b.bbs.ReadFile("CORV/DESCFILE.BBS");
+  b.MakeFile("UP/GAME12.ZIP", 500);
+  AddFromUp({key::kEnter, 'r'});
+  ReadIndex(b.s(), 1);
+  EXPECT_EQ(b.s().index.name, "GAME12.ZIP  ");
+  EXPECT_EQ(b.s().index.masterRecord, 0x20202020);
+  // No record is written far past the end of the files (the sizes first:
+  // a file grown by gigabytes is not read back).
+  ASSERT_EQ(std::filesystem::file_size(b.bbs.Host("CORV/CORVDATA.BBS")), master.size());
+  ASSERT_EQ(std::filesystem::file_size(b.bbs.Host("CORV/DESCFILE.BBS")), description.size());
+  EXPECT_EQ(b.bbs.ReadFile("CORV/CORVDATA.BBS"), master);
+  EXPECT_EQ(b.bbs.ReadFile("CORV/DESCFILE.BBS"), description);
 }
 
 TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeDeletedAtTheEndOfThePass) {

@@ -30,9 +30,10 @@ wait_gone() { wait_until "'$1' gone" off_screen "$1"; }
 wait_for_file() { wait_until "file $1" test -e "$1"; }
 
 # Starts the program in the start-up directory $1 with drive C: at $2; the
-# pane shows EXITED-<status> when it ends.
+# pane shows EXITED-<status> when it ends. $program_env, when set, replaces
+# the locale and terminal settings (options and assignments for env).
 start_program() {
   tmux -L "$session" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$1' && env TZ=UTC LC_ALL=C.UTF-8 TERM=xterm-256color CORVANTILE_DRIVE_C='$2' '$binary'; echo EXITED-\$?; sleep 60"
+    "cd '$1' && env ${program_env:-LC_ALL=C.UTF-8 TERM=xterm-256color} TZ=UTC CORVANTILE_DRIVE_C='$2' '$binary'; echo EXITED-\$?; sleep 60"
 }
 stop_tmux() { tmux -L "$session" kill-server 2>/dev/null || true; }

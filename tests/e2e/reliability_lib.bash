@@ -68,11 +68,13 @@ keys() { tm send-keys -t "$session" "$@"; }
 # directory $3 (the start-up directory, C:\CORV by default). The pane writes
 # the program's process id to $work/$1.pid and, once it ends, its exit status
 # and the terminal modes (stty) into the pane and into $work/$1.after.
+# $launcher, when set, is a command the program is started through (for
+# example setsid, which starts it in a session of its own).
 start_program() {
   local name=$1 term=${2:-xterm-256color} dir=${3:-$corv}
   sessions+=("$name")
   tm new-session -d -s "$name" -x 80 -y 25 \
-    "cd '$dir' && sh -c 'echo \$\$ > \"$work/$name.pid\"; exec env TMPDIR=\"$work/tmp\" CORVANTILE_DRIVE_C=\"$work/bbs\" TERM=$term \"$binary\"'; echo EXITED-\$? > '$work/$name.after'; stty -a >> '$work/$name.after'; cat '$work/$name.after'; sleep 30"
+    "cd '$dir' && sh -c 'echo \$\$ > \"$work/$name.pid\"; exec ${launcher:-} env TMPDIR=\"$work/tmp\" CORVANTILE_DRIVE_C=\"$work/bbs\" TERM=$term \"$binary\"'; echo EXITED-\$? > '$work/$name.after'; stty -a >> '$work/$name.after'; cat '$work/$name.after'; sleep 30"
   for _ in $(seq 1 100); do [[ -s "$work/$name.pid" ]] && break; sleep 0.05; done
   [[ -s "$work/$name.pid" ]] || fail "$name did not start"
 }

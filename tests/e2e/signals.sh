@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM and SIGHUP end the real program: the terminal modes come back as
 # they were, the exit status is 1, no data file or temporary file is left
-# changed or half written, and the scratch directory is gone.
+# changed or half written, and the scratch directory is gone. A terminal
+# that closes ends it in every screen, with or without a SIGHUP.
 source "$(dirname "$0")/reliability_lib.bash"
 
 modes_before=$(tm new-session -d -s "cvmodes$$" -x 80 -y 25 "stty -a > '$work/modes'; sleep 30"; sessions+=("cvmodes$$");
@@ -86,18 +87,68 @@ done
 [[ -z "$(cd "$corv" && ls | grep -v -e '^CORV' -e '^DESCFILE.BBS$' -e '^ALLFILES.TXT$' -e '^ONLINE.TXT$' -e '^OFFLINE.TXT$')" ]] \
   || fail "a temporary file was left: $(ls "$corv")"
 
-# SIGHUP: the terminal closes (the tm session is killed) in the master editor.
-before=$(bbs_state)
-session="cvhup$$"
-start_program "$session"
-wait_for "Main Menu"
-keys Enter
-wait_for "Active Keys"
-pid=$(pid_of "$session")
-tm kill-session -t "$session"
-wait_exit "$pid"
-[[ -z "$(ls -A "$work/tmp")" ]] || fail "scratch directory left after SIGHUP"
-[[ "$(bbs_state)" == "$before" ]] || fail "files changed by SIGHUP"
+# The terminal closes in every kind of screen: the program ends within a
+# second and writes nothing. Each row: the screen, how to reach it from the
+# main menu (keys>text to wait for, one step after another), and whether the
+# program runs in a session of its own ("setsid": no SIGHUP reaches it, the
+# closed terminal alone must end it). The first run starts without
+# CORVANTI.CNF.
+write_maze_record
+editor="Enter>↑-Prev, ↓-Next, Add"
+form="$editor;e>ENTER-Edit, or Quit."
+desc="$form;Up Enter>CTR-A{Abort}"
+config="Down Down Down Enter>Corvantile Configuration"
+areas="Up Up Up Up Enter>FILECFG.PRO Configuration"
+screens=(
+  "main menu|>Main Menu|"
+  "main menu, own session|>Main Menu|setsid"
+  "master editor|$editor|"
+  "search options|$editor;s>Search Options|"
+  "record form|$form|"
+  "description editor, a change not saved|$desc;Z>Z maze game.|"
+  "description editor, own session|$desc;Z>Z maze game.|setsid"
+  "save question|$desc;Z C-s>ENTER-Edit, or Quit.;q>CHANGE(S) MADE|"
+  "name field|$form;Down Down Enter>Editing Commands|"
+  "path note|$form;Down Enter>Edit the path.;e>Press Any Key|"
+  "lists menu|Down Enter>{5}Make All Lists|"
+  "lists, CD-ROM question|Down Enter>{5}Make All Lists;5>(Y/n)?|"
+  "copy/move path|Down Down Enter>Enter The Full Path To Files|"
+  "copy or move question|Down Down Enter>Enter The Full Path To Files;Enter>{M}ove Files|"
+  "general configuration|$config|"
+  "configuration field|$config;Enter>Editing Commands;X>Xane Sysop|"
+  "colour set-up|$config;Up Enter>Quit Color Config|"
+  "file area configuration|$areas|"
+  "file area field|$areas;Enter>Editing Commands|"
+  "first run|firstrun>Create configuration files|"
+)
+# True while the process runs (an ended one not yet reaped has ended).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1") || return 1
+  [[ "$state" != Z* ]]
+}
+n=0
+for row_spec in "${screens[@]}"; do
+  IFS='|' read -r name steps launch <<<"$row_spec"
+  session="cvhup$((n++))$$"
+  [[ "$steps" == firstrun* ]] && mv "$corv/CORVANTI.CNF" "$work/CORVANTI.CNF.kept"
+  launcher=$launch start_program "$session"
+  [[ "$steps" == firstrun* ]] || wait_for "Main Menu"
+  IFS=';' read -r -a step_list <<<"${steps#firstrun}"
+  for step in "${step_list[@]}"; do
+    [[ -n "${step%%>*}" ]] && keys ${step%%>*}
+    wait_for "${step#*>}"
+  done
+  sleep 0.2
+  before=$(bbs_state)
+  pid=$(pid_of "$session")
+  tm kill-session -t "$session"
+  for _ in $(seq 1 20); do running "$pid" || break; sleep 0.05; done
+  ! running "$pid" || { kill -KILL "$pid"; fail "$name: still running a second after the terminal closed"; }
+  [[ "$(bbs_state)" == "$before" ]] || fail "$name: files changed when the terminal closed"
+  [[ -z "$(ls -A "$work/tmp")" ]] || fail "$name: scratch directory left after the terminal closed"
+  [[ -e "$work/CORVANTI.CNF.kept" ]] && mv "$work/CORVANTI.CNF.kept" "$corv/CORVANTI.CNF"
+done
 
 # A new copy starts in the same directory afterwards: the lock went with it.
 session="cvagain$$"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under the terminal types a sysop meets over ssh and in
 # multiplexers, with and without colours: it starts, draws the main menu in
-# its frame, moves the highlight, opens a screen and ends cleanly.
+# its frame, shows bright colours as bold where colours are few or none,
+# moves the highlight, opens a screen and ends cleanly.
 source "$(dirname "$0")/reliability_lib.bash"
 
 for term in xterm screen tmux-256color linux vt100 xterm-mono; do
@@ -22,6 +23,12 @@ for term in xterm screen tmux-256color linux vt100 xterm-mono; do
     grep -qF $'\e[30m\e[47m' <<<"$menu" || fail "$term: the menu is not black on grey"
   else
     grep -qF $'\e[7m' <<<"$menu" || fail "$term: no reverse video without colours"
+  fi
+  # The title in bright white: with fewer than 16 colours, and with none,
+  # the bright foregrounds show as bold.
+  if [[ "$(tput -T"$term" colors)" -lt 16 ]]; then
+    tm capture-pane -p -e -t "$session" | sed -n 1p | grep -qF $'\e[1m Corvantile v2.10' \
+      || fail "$term: the bright title is not bold"
   fi
   # The highlight moves with the keys: Up changes the attributes of the menu
   # screen (colour or reverse video), Down brings back the first picture.

@@ -379,6 +379,32 @@ const std::vector<DamageCase>& Cases() {
                                                             IndexBytes(2, "TWO.ZIP", 2) +
                                                             IndexBytes(1, "THREE.ZIP", 3));
        }},
+      {"SavingAndDeletingEntriesThatPointFarPastTheEnd",
+       [](Damaged& d, const Outside&) {
+         d.index.replace(kIndexLength, kIndexLength, IndexBytes(2, "TWO.ZIP", 99));
+         // Blanks where the number belongs, as a text editor leaves them.
+         d.index.replace(2 * kIndexLength, kIndexLength, IndexBytes(1, "THREE.ZIP", 0x20202020));
+         d.WriteDatabase();
+       },
+       [](Damaged& d, const Outside&) {
+         const std::string master = d.bbs.ReadFile("CORV/CORVDATA.BBS");
+         const std::string description = d.bbs.ReadFile("CORV/DESCFILE.BBS");
+         // Entry 2: a new size, saved; entry 3: deleted; leaving sorts.
+         Outcome edit = d.FromMenu(1, {key::kDown, 'e', key::kRight, key::kRight, key::kEnter, '7',
+                                       key::kEnter, 'q', 'y', key::kDown, 'd', 'y', 'q'});
+         EXPECT_EQ(edit.status, -1);
+         // Neither entry names a record the files hold: no record is written
+         // far past the end (the sizes first: a file grown by gigabytes is not
+         // read back), and the sort's new index mends both entries.
+         ASSERT_EQ(d.Size("CORV/CORVDATA.BBS"), static_cast<std::int64_t>(master.size()));
+         ASSERT_EQ(d.Size("CORV/DESCFILE.BBS"), static_cast<std::int64_t>(description.size()));
+         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.BBS"), master);
+         EXPECT_EQ(d.bbs.ReadFile("CORV/DESCFILE.BBS"), description);
+         EXPECT_EQ(d.bbs.ReadFile("CORV/CORVDATA.IDX"), IndexBytes(1, "ONE.ZIP", 1) +
+                                                            IndexBytes(1, "THREE.ZIP", 3) +
+                                                            IndexBytes(2, "TWO.ZIP", 2));
+         for (const Outcome& o : AllDatabaseScreens(d)) EXPECT_EQ(o.status, -1);
+       }},
       {"IndexPointsAtZeroAndAtNegativeNumbers",
        [](Damaged& d, const Outside&) {
          d.index.replace(0, kIndexLength, IndexBytes(1, "ONE.ZIP", 0));

@@ -1,52 +1,21 @@
-// A temporary BBS for tests: drive C: mapped onto a fresh host directory, a
-// State whose current directory is the BBS's start-up directory, and helpers
-// to make the files and read the screen.
+// A temporary BBS for the screen tests (TempBbs with a checked start-up
+// cycle) and helpers to read the screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/scripted_device.h"
 #include "shell/state.h"
+#include "support/temp_bbs.h"
 
-class TestBbs {
+class TestBbs : public TempBbs {
  public:
-  // Makes C:\ (a temporary host directory) with the start-up directory
-  // C:\<startDir> inside it, and resets the scripted device.
-  explicit TestBbs(const std::string& startDir = "CORV");
-  ~TestBbs();
-
-  State& s() { return *state_; }
-  const std::string& root() const { return root_; }
-  // Host path of a path below the drive root ("CORV/CORVANTI.CNF").
-  std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
-
-  void WriteFile(const std::string& relative, const std::string& bytes) const;
-  std::string ReadFile(const std::string& relative) const;
-  bool Exists(const std::string& relative) const;
-  void MakeDir(const std::string& relative) const;
-
-  // CORVANTI.CNF with the given items (1-10) and the default colour line;
-  // item 7 (the BBS directory) defaults to C:\BBS\.
-  void WriteConfig(std::vector<std::string> items = {});
-  // FILECFG.PRO in C:\BBS\ with one record per area: description, listing
-  // path, files path, CD-ROM flag; other bytes are filled with a pattern.
-  struct Area {
-    std::string description, listPath, filesPath;
-    char cdRom = '0';
-  };
-  void WriteAreas(const std::vector<Area>& areas);
-  static std::string AreaBytes(const Area& area, int seed);
+  using TempBbs::TempBbs;
 
   // Runs one start-up cycle (configuration, main screen, files open).
   void StartCycle();
-
- private:
-  std::string root_;
-  std::unique_ptr<State> state_;
 };
 
 // A time limit of a scale test in seconds, allowing for the slowdown of a
