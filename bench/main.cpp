@@ -1,5 +1,6 @@
-// Batch jobs at BBS scale, timed through the program's own screens on the
-// scripted device, each against the I/O floor of the same work.
+// Batch jobs at BBS scale, each against the I/O floor of the same work. Every
+// job but the start-up is timed by calling the job library directly on the
+// run's Database (no typed keys), each in a child process of its own.
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -19,13 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "adding/getf200.h"
-#include "console/keys.h"
-#include "editor/descimport.h"
+#include "console/state.h"
+#include "jobs/adding.h"
+#include "jobs/copy_move.h"
+#include "jobs/description_import.h"
+#include "jobs/lists.h"
+#include "jobs/reindex.h"
+#include "jobs/search.h"
+#include "jobs/sort.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 #include "store/records.h"
 #include "support/synthetic_bbs.h"
 
@@ -193,14 +197,6 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
 const std::vector<std::string> kDataFiles = {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS",
                                              "CORV/CORVDATA.IDX", "BBS/FILECFG.PRO"};
 
-// Chooses a main menu item and runs it with the given keys queued after it.
-void MenuItem(State& s, int item, std::initializer_list<KeyCode> keys) {
-  for (int i = 1; i < item; ++i) scripted::PushKeys({key::kDown});
-  scripted::PushKeys({key::kEnter});
-  scripted::PushKeys(keys);
-  MainMenu(s);
-}
-
 // Copies the incoming files into their areas with cp, one cp per area: what
 // copying the same files with the system's own tool costs.
 double CpFloor(const std::string& root, const SyntheticBbs& bbs) {
@@ -253,16 +249,6 @@ std::vector<std::string> ZipNames(const std::string& root) {
   return names;
 }
 
-// Opens the master file editor (menu item 1) with the given keys queued.
-void InEditor(State& s, std::initializer_list<KeyCode> keys, const std::string& text = "",
-              std::initializer_list<KeyCode> after = {}) {
-  scripted::PushKeys({key::kEnter});
-  scripted::PushKeys(keys);
-  scripted::PushText(text);
-  scripted::PushKeys(after);
-  MainMenu(s);
-}
-
 std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   std::vector<Job> jobs;
   auto add = [&](std::string name, std::vector<std::string> reads,
@@ -273,40 +259,56 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   add("1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"}, [](State& s) {
     PrepareStartupCycle(s);
   })->startsAtTheMenu = false;
-  add("2 re-creating the index (item 6)", kDataFiles, [](State& s) { MenuItem(s, 6, {}); });
-  add("3a sorting with compaction (editor, delete)", kDataFiles, [](State& s) {
-    InEditor(s, {'D', 'Y', 'Q'});
-  });
-  add("3b sorting without compaction (item 7)", kDataFiles, [](State& s) { MenuItem(s, 7, {}); });
+  add("2 re-creating the index", kDataFiles, [](State& s) { RebuildIndex(s.db, NoProgress()); });
+  add("3a sorting with compaction", kDataFiles,
+      [](State& s) { SortDatabase(s.db, SortPolicy{true}, NoProgress()); });
+  add("3b sorting without compaction", kDataFiles,
+      [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); });
   add("4 totals and all four lists (lists menu 5)", kDataFiles, [](State& s) {
-    MenuItem(s, 2, {'5', 'Y', 'Y', 'Y', 'Y'});
+    ListsSource source;
+    LoadListsDatabase(s.db, source.db);
+    ComputeAreaTotals(source, s.db.areaCount, NoProgress());
+    const ListsInput in{s.db, s.dos, s.cfg, s.HomePath()};
+    ListsPolicy policy;
+    policy.includeCdRomFiles = true;
+    policy.createListDirectories = Decision::yes;
+    WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
+    WriteAllFilesBbs(in, source, policy, NoListsFace());
+    WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
+    WriteCatalogueList(in, source, ListKind::offLine, policy, NoListsFace());
   });
   add("5 search of the whole database, no match", kDataFiles, [](State& s) {
-    InEditor(s, {'S', 'N'}, "ZZZZZZZZ", {key::kEnter});
+    FindNextRecord(s.db, {SearchKind::name, "ZZZZZZZZ"}, 1, NoProgress());
   });
   add("6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"}, [](State& s) {
-    s.adding.kind = AddKind::areaImport;
-    s.adding.source = AddSource::directory;
-    s.currentArea.filesPath = PadRight("C:\\NEW\\", 64);
-    AddFiles(s);
+    IndexTable table;
+    LoadIndexTable(s.db, table);
+    DirectoryScan scan(s.dos, "C:\\NEW\\");
+    if (scan.Start() != 0) return;
+    const std::unordered_set<std::string> accepted;
+    while (scan.Next(table, accepted, NoProgress())) {
+    }
   })->scans = {"NEW"};
   const std::vector<std::string> names = ZipNames(bbs.root);
   Job* zips = add("7 description import of 1,000 ZIP archives", {}, [names](State& s) {
-    for (const std::string& name : names) {
-      NewFileEntry entry;
-      entry.name = PadRight(name, 12);
-      std::string buffer(512, ' ');
-      ImportArchiveDescription(s, entry, "C:\\NEW\\", buffer);
-    }
+    for (const std::string& name : names)
+      if (auto source = DescriptionSourceOf(s.dos, "C:\\NEW\\", name))
+        ReadDescription(s.dos, *source, s.scratchDir);
   });
   zips->floor = [names](const std::string& root) { return LibarchiveAlone(root, names); };
   zips->target = "time / libarchive alone, at most 2";
   zips->perItem = static_cast<int>(names.size());
   Job* copy = add("8 copying 1,000 known files into their areas", {}, [](State& s) {
-    scripted::PushKeys({key::kDown, key::kDown, key::kEnter, key::kCtrlEnd});
-    scripted::PushText("C:\\INCOMING");
-    scripted::PushKeys({key::kEnter, 'C', 'N', key::kEsc});
-    MainMenu(s);
+    CopyMoveRequest request;
+    request.sourceDir = "C:\\INCOMING\\";
+    request.files = ListSourceFiles(s.dos, request.sourceDir);
+    CopyMovePolicy policy;
+    policy.mode = TransferMode::copy;
+    policy.stampNow = false;
+    policy.createDirectories = Decision::yes;
+    policy.overwrite = Decision::yes;
+    policy.skipFailed = Decision::yes;
+    RunCopyMove(s.db, s.dos, request, policy, NoCopyMoveFace());
   });
   copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };
   copy->target = "time / cp --preserve=timestamps, at most 2";

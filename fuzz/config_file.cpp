@@ -4,12 +4,13 @@
 // configuration editor shows every item. A loaded file, saved and loaded
 // again, must give the same items (up to trailing blanks, which every reader
 // of an item removes).
+#include "store/config_file.h"
+
 #include <cstdlib>
 
-#include "config/conf200.h"
-#include "lists/allf200.h"
+#include "config/general_config.h"
+#include "lists/lists_menu.h"
 #include "shell/startup.h"
-#include "store/lcfg200.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 void CheckSaveAndReloadKeepTheItems(State& s) {
   const Config loaded = s.cfg;
-  if (SaveConfig(s) != 0) return;
-  LoadConfig(s);
+  if (SaveConfig(s.cfg, s.dos) != 0) return;
+  LoadConfig(s.cfg, s.dos);
   for (int i = 1; i <= kConfigItems; ++i)
     if (TrimRight(s.cfg.item[i]) != TrimRight(loaded.item[i])) std::abort();
 }

@@ -6,18 +6,19 @@
 // table, the totals with all four lists, the master file editor stepping,
 // searching and deleting (then sorting with compaction), copying the files of
 // C:\IN into their records' directories, re-creating the index and sorting.
-#include "adding/knownfiles.h"
-#include "copymove/cpmv200.h"
-#include "editor/mast200.h"
-#include "lists/allf200.h"
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "copymove/copy_move_screen.h"
+#include "editor/master_editor.h"
+#include "jobs/known_files.h"
+#include "lists/lists_menu.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "support/fuzz_support.h"
 
 namespace {
 
 void LookUpKnownFiles(State& s) {
-  const IndexTable table = LoadIndexTable(s);
+  IndexTable table;
+  if (LoadIndexTable(s.db, table)) return;
   for (const char* name : {"FILE1.ZIP", "FILES.BBS", "", "A"}) {
     IsKnownListedName(table, name);
     IsKnownDirectoryFile(table, PadRight(name, 12));

@@ -7,7 +7,7 @@
 // it from a FILE_ID.DIZ; the same keys then edit both descriptions.
 #include <cstdlib>
 
-#include "editor/descimport.h"
+#include "adding/description_import.h"
 #include "editor/desctext.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
@@ -20,7 +20,7 @@ namespace {
 void EditWithKeys(std::string text, const std::vector<KeyCode>& keys) {
   DescriptionEdit edit{PadRight(text, kDescriptionTextLength)};
   for (KeyCode k : keys) {
-    if (ApplyDescriptionKey(edit, k) == DescriptionKeyResult::kFinished) break;
+    if (ApplyDescriptionKey(edit, k) == DescriptionKeyResult::finished) break;
     if (edit.text.size() != static_cast<std::size_t>(kDescriptionTextLength) || edit.line < 1 ||
         edit.line > kDescriptionLines || edit.pos < 1 || edit.pos > kDescriptionLineWidth)
       std::abort();

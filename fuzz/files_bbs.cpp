@@ -4,8 +4,9 @@
 // passes of adding from a listing run on it twice: as the import of an area
 // (collecting every new file) and interactively from the master file editor
 // (reviewing each one, the duplicate check, then writing the new records).
-#include "adding/getf200.h"
-#include "editor/mast200.h"
+#include "adding/add_files.h"
+#include "console/buffers.h"
+#include "editor/master_editor.h"
 #include "store/areas.h"
 #include "support/fuzz_support.h"
 

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string result;
   bool returned = false;
   fuzz::RunToEnd([&] {
-    result = KeyIn(s, classSpec, field, 7, 1, 3, 3, 1);
+    result = KeyIn(s, classSpec, field, {{7, 1}, 3, 3});
     returned = true;
   });
   if (returned && (field.size() != static_cast<std::size_t>(width) || result != TrimRight(field)))

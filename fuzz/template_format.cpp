@@ -4,7 +4,7 @@
 // program's templates are fixed, but the values come from files and archives.
 #include <charconv>
 
-#include "console/template.h"
+#include "platform/template.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -59,12 +60,14 @@ void DropTypeahead() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A hung-up terminal ends the run as the program would.
+  device::SetProgramEnd([](int status) { std::exit(status); });
   OpenPipeTerminal();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Console con;
+  static Screen con;
   if (size > kMaxInput) size = kMaxInput;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   bytes.append(kEndBytes, static_cast<char>(kEndKey));

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/device.h"
 #include "platform/session.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -19,6 +19,12 @@ std::string scratchToRemove;
 
 void RemoveScratchAtExit() {
   RemoveScratchDirectory(scratchToRemove);
+}
+
+// Every end of the program after the terminal was opened comes here
+// (device::EndProgram): the scratch directory goes through the atexit hook.
+[[noreturn]] void EndProcess(int status) {
+  std::exit(status);
 }
 
 }  // namespace
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
                  "corvantile needs a terminal: standard input and output must be a terminal.\n");
     return 1;
   }
+  device::SetProgramEnd(EndProcess);
   static State s;
   std::string error;
   if (!InitDrivesFromEnvironment(s.dos, error)) {

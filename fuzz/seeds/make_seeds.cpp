@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/descimport.h"
+#include "adding/description_import.h"
 #include "store/areas.h"
 #include "store/records.h"
 #include "support/archive_fixture.h"

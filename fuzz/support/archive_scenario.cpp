@@ -1,7 +1,7 @@
 #include "archive_scenario.h"
 
-#include "adding/adding_state.h"
-#include "editor/descimport.h"
+#include "adding/description_import.h"
+#include "console/state.h"
 #include "fuzz_support.h"
 #include "store/records.h"
 #include "viewer/varcfile.h"

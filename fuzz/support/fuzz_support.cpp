@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "store/masterdb.h"
+#include "console/buffers.h"
 
 namespace fuzz {
 

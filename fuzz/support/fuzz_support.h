@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "platform/scripted_device.h"
 #include "shell/startup.h"
 #include "support/temp_bbs.h"

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <chrono>
 
-#include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/main_screen.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/scrn200.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/records.h"
 
 void ShowAddingMemory(State& s) {
@@ -26,13 +26,14 @@ void ShowAddingMemoryThrottled(State& s) {
 
 void ShowDisketteReminder(State& s, int workPage, int shownPage) {
   const ColorSet& h = s.cfg.HelpWindowColors;
-  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, kDoubleFrame, workPage, shownPage);
+  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, FrameStyle::doubleLine, workPage,
+             shownPage);
   s.con.SetPages(workPage, workPage);
   PrintAt(s.con, 11, 18, h.normal, "   Make sure the correct disk is in the drive.  ");
   PrintAt(s.con, 15, 35, h.highlight, "Press Any Key");
   PrintAt(s.con, 15, 48, h.normal, "... ");
   s.con.Beep();
-  GetKey(s, h.normal.fg, h.normal.bg, workPage, workPage, 1);
+  GetKey(s, {h.normal, workPage, workPage});
 }
 
 bool IsDiskettePath(std::string_view path) {
@@ -41,13 +42,13 @@ bool IsDiskettePath(std::string_view path) {
 
 void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   const ColorSet& e = s.cfg.ErrorWindowColors;
-  DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, kDoubleFrame, 3, 3);
+  DrawWindow(s.con, 10, 16, 52, 7, e.normal.fg, e.normal.bg, FrameStyle::doubleLine, 3, 3);
   PrintAt(s.con, 11, 18, e.normal, line1);
   if (!line2.empty()) PrintAt(s.con, 12, 18, e.normal, line2);
   PrintAt(s.con, 15, 18, e.normal, "          Press Any Key To Continue.         ");
   s.con.SetPages(3, 3);
   s.con.Beep();
-  GetKey(s, e.normal.fg, e.normal.bg, 3, 3, 1);
+  GetKey(s, {e.normal, 3, 3});
 }
 
 void EndPass(State& s) {
@@ -59,7 +60,7 @@ void EndPass(State& s) {
 
 void DrawSearchWindow(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
 }
@@ -80,7 +81,7 @@ MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
   // A path too long for the field is not offered cut: the sysop types one.
   std::string field = source.size() <= 64 ? PadRight(source, 64) : std::string(64, ' ');
   s.con.Locate(13, 9);
-  std::string typed = KeyIn(s, "ALL", field, w2.highlight.bg, w2.highlight.fg, 1, 1, 1);
+  std::string typed = KeyIn(s, "ALL", field, {Reversed(w2.highlight), 1, 1});
   if (Trim(typed).empty()) {
     s.con.SetPages(3, 3);
     return MoveOutcome::notAsked;

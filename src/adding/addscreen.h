@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 struct State;
 

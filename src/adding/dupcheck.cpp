@@ -1,16 +1,16 @@
 #include "adding/dupcheck.h"
 
 #include "adding/addscreen.h"
-#include "adding/knownfiles.h"
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
-#include "console/template.h"
+#include "console/main_screen.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/scrn200.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
+#include "jobs/adding.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {
@@ -51,7 +51,7 @@ void MoveOldFile(State& s, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   if (PromptAndMoveFile(s, oldFile) == MoveOutcome::failed) {
     PrintAt(s.con, 22, 17, w1.highlight, "Press Any Key...");
-    GetKey(s, w1.normal.fg, w1.normal.bg, 1, 1, 1);
+    GetKey(s, {w1.normal, 1, 1});
     s.con.SetPages(3, 3);
     s.con.Beep();
   }
@@ -62,7 +62,7 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& w2 = s.cfg.Window2Colors;
   s.con.CopyPage(3, 1);
-  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
+  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, FrameStyle::singleLine, 1, 3);
   s.con.SetPages(1, 1);
   s.con.Beep();
   PrintAt(s.con, 11, 9, w2.normal,
@@ -77,7 +77,7 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   PrintAt(s.con, 22, 28, w1.highlight, "N");
   PrintAt(s.con, 22, 29, w1.normal, std::string("othing. ╞"_cp) + std::string(30, '\xCD'));
   for (;;) {
-    KeyCode k = GetKey(s, w2.normal.fg, w2.normal.bg, 1, 1, 1);
+    KeyCode k = GetKey(s, {w2.normal, 1, 1});
     if (k == key::kEsc || k == 'N' || k == 'n') break;
     if (k == 'M' || k == 'm') {
       MoveOldFile(s, oldFile);
@@ -100,43 +100,37 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
   PrintAt(s.con, 21, 17, w1.normal, std::string(59, ' '));
 }
 
-// Gives the record of index position k the new file's name and size.
+// Gives the record of index position k (in s.index) the new file's name and
+// size (ReplaceWithNewFile); the buffers then hold the records as written.
 void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFile& file) {
-  const std::string newName = PadRight(file.entry.name, 12);
-  // An index entry without a master number shows master record 1 in the
-  // browser; the replacement goes to the record the sysop saw there.
+  NewFileEntry entry;
+  entry.name = file.entry.name;
+  entry.size = file.entry.size;
+  entry.description = file.description;
+  std::string oldFile;
+  EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, s.index, entry, oldFile));
   const std::int32_t n = s.index.masterRecord > 0 ? s.index.masterRecord : 1;
-  // An entry naming a record far past the end has only its own name to change.
-  const bool inFile = IsMasterNumberInFile(s, n);
+  ReadIndex(s, k);
   ReadMaster(s, n);
-  const std::string oldName = TrimRight(s.master.name);
-  const std::string oldPath = TrimRight(s.master.path);
-  s.master.name = newName;
-  s.master.size = file.entry.size;
-  if (inFile) WriteMaster(s, n);
-  RenameIndexName(table, PadRight(s.index.name, 12), newName);
-  s.index.name = newName;
-  WriteIndex(s, k);
-  if (inFile && !Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
+  if (!IsMasterNumberInFile(s, n)) {
+    // A record far past the end was not written: the buffer holds what was meant.
+    s.master.name = PadRight(entry.name, 12);
+    s.master.size = entry.size;
+  } else if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
     ReadDescription(s, n);
-    s.description.text = PadRight(file.description, kDescriptionTextLength);
-    WriteDescription(s, n);
   }
-  // A record path is a directory ending in a backslash; "None" names no file.
-  if (oldPath.empty() || oldPath.back() != '\\' || oldName.empty()) return;
-  const std::string oldFile = oldPath + oldName;
-  if (FileExists(s.dos, oldFile) == 0) AskAboutOldFile(s, oldFile);
+  if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, oldFile);
 }
 
 }  // namespace
 
 DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile& file) {
-  if (FileExists(s.dos, kIndexFileName) != 0) return DuplicateOutcome::none;
+  if (!FileExists(s.dos, kIndexFileName)) return DuplicateOutcome::none;
   const ColorSet& w = s.cfg.Window1Colors;
   ShowCheckingLine(s);
   Spin(s);
   for (std::int32_t k : RecordsWithPrefix(table, file.entry.name)) {
-    if (k > s.indexCount) break;
+    if (k > s.db.indexCount) break;
     Spin(s);
     ReadIndex(s, k);
     // The table was read at the start of the pass; the record decides.
@@ -144,7 +138,7 @@ DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile
       continue;
     ShowMatchLine(s, s.index.name);
     for (;;) {
-      KeyCode key = GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+      KeyCode key = GetKey(s, {w.normal, 3, 3});
       if (key == 'R' || key == 'r') {
         ReplaceRecord(s, table, k, file);
         return DuplicateOutcome::replaced;

@@ -1,14 +1,14 @@
 #include "adding/review.h"
 
 #include "adding/addscreen.h"
-#include "adding/knownfiles.h"
-#include "console/cp437.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
-#include "console/template.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/state.h"
+#include "jobs/known_files.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {
@@ -58,7 +58,7 @@ void QueueDeletion(State& s, const ReviewedFile& file) {
 void PressAnyKeyThenPage3(State& s, int page) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 22, 17, w.highlight, "Press Any Key...");
-  GetKey(s, w.normal.fg, w.normal.bg, page, page, 1);
+  GetKey(s, {w.normal, page, page});
   s.con.SetPages(3, 3);
   PrintAt(s.con, 21, 17, w.normal, kBlanks59);
 }
@@ -74,7 +74,7 @@ bool MoveReviewedFile(State& s, const ReviewedFile& file) {
   }
   const std::string source = PathOf(s, file);
   s.con.CopyPage(3, 1);
-  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, kSingleFrame, 1, 3);
+  DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, FrameStyle::singleLine, 1, 3);
   s.con.SetPages(1, 1);
   MoveOutcome outcome = PromptAndMoveFile(s, source);
   if (outcome == MoveOutcome::notAsked) return false;
@@ -110,7 +110,7 @@ void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file) {
     ShowFile(s, file);
     for (bool decided = false; !decided;) {
       ShowAddingMemory(s);
-      KeyCode k = GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+      KeyCode k = GetKey(s, {w.normal, 3, 3});
       decided = true;
       if (k == key::kEnter) {
         if (CheckDuplicates(s, table, file) == DuplicateOutcome::none) AppendNewFile(s, file);

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "check/integrity.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "jobs/integrity_check.h"
 #include "store/areas.h"
 #include "store/records.h"
 
@@ -37,19 +37,28 @@ std::string Describe(const Finding& f) {
       return record + ": " + f.name + " is missing from " + f.path;
     case FindingKind::filesNotInDatabase:
       return "area " + std::to_string(f.area) + " " + f.areaDescription + ": " +
-             std::to_string(f.count) + (f.count == 1 ? " file" : " files") + " in " + f.path +
-             " not in the database";
+             Counted(f.count, "file", "files") + " in " + f.path + " not in the database";
   }
   return "";
 }
 
-// Removes the second copies; the index is re-created afterwards by the caller.
-bool RemoveCopies(CommandSession& session, const std::vector<Finding>& findings, EventLog& log) {
-  RemovalOutcome removal = RemoveSecondCopies(session.dos, findings);
+// Removes the second copies, then re-creates the index when a finding asks
+// for it; false after a data file error (logged).
+bool Repair(CommandSession& session, const std::vector<Finding>& findings, EventLog& log) {
+  if (FileError e = OpenDatabase(session)) {
+    log.Error(FileErrorText(e));
+    return false;
+  }
+  RemovalOutcome removal = RemoveSecondCopies(session.db, findings);
   for (std::int32_t n : removal.removed)
     log.Info("removed record " + std::to_string(n) + ", a second copy");
-  if (removal.error) log.Error(FileErrorText(removal.error));
-  return !removal.error;
+  if (removal.error) {
+    log.Error(FileErrorText(removal.error));
+    return false;
+  }
+  for (const Finding& f : findings)
+    if (IsMendedByNewIndex(f)) return RecreateIndex(session, log) == exit_status::kDone;
+  return true;
 }
 
 }  // namespace
@@ -68,11 +77,13 @@ int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventL
     log.Write(IsProblem(f) ? EventLevel::warning : EventLevel::info, Describe(f));
     if (IsProblem(f)) ++problems;
   }
-  if (request.repair && problems > 0 && !RemoveCopies(session, findings, log))
+  if (request.repair && problems > 0 && !Repair(session, findings, log))
     return exit_status::kErrors;
-  const std::string counts = std::to_string(image.master.size() / kMasterLength) + " records, " +
-                             std::to_string(image.index.size() / kIndexLength) + " index entries";
-  log.Summary(problems == 0 ? "check: sound (" + counts + ")"
-                            : "check: " + std::to_string(problems) + " problems (" + counts + ")");
+  const std::string counts =
+      Counted(image.master.size() / kMasterLength, "record", "records") + ", " +
+      Counted(image.index.size() / kIndexLength, "index entry", "index entries");
+  log.Summary(problems == 0
+                  ? "check: sound (" + counts + ")"
+                  : "check: " + Counted(problems, "problem", "problems") + " (" + counts + ")");
   return problems == 0 ? exit_status::kDone : exit_status::kErrors;
 }

@@ -39,10 +39,25 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
   switch (invocation.command) {
     case CommandKind::check:
       return RunCheckCommand(invocation.check, session, log);
-    default:
+    case CommandKind::import:
+    case CommandKind::add:
       log.Error(std::string(CommandName(invocation.command)) + " is not built yet.");
       return exit_status::kErrors;
+    case CommandKind::lists:
+      return RunListsCommand(invocation.lists, session, log);
+    case CommandKind::copy:
+      return RunTransferCommand(invocation.transfer, TransferMode::copy, session, log);
+    case CommandKind::move:
+      return RunTransferCommand(invocation.transfer, TransferMode::move, session, log);
+    case CommandKind::sort:
+      return RunSortCommand(session, log);
+    case CommandKind::reindex:
+      return RunReindexCommand(session, log);
+    case CommandKind::help:
+    case CommandKind::version:
+      break;  // answered before a session is opened
   }
+  return exit_status::kDone;
 }
 
 int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {

@@ -28,6 +28,10 @@ std::string CleanLine(std::string_view line) {
   return clean;
 }
 
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string Quoted(std::string_view name) {
   return "'" + CleanLine(name) + "'";
 }

@@ -49,5 +49,8 @@ class EventLog {
 // that it stays one line of plain text.
 std::string CleanLine(std::string_view line);
 
+// A count and its noun for a summary: "1 record", "2 records".
+std::string Counted(std::size_t n, const char* one, const char* many);
+
 // A name from outside in single quotes, its control bytes written as \xNN.
 std::string Quoted(std::string_view name);

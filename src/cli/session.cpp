@@ -12,12 +12,6 @@
 
 namespace {
 
-// The start-up directory as a DOS path with a backslash at its end.
-std::string HomePath(const DosSystem& dos) {
-  std::string dir = CurrentDir(dos);
-  return CurrentDrive(dos) + "\\" + (dir.empty() ? "" : dir + "\\");
-}
-
 SessionFailure Failure(int status, std::string message) {
   return {status, std::move(message)};
 }
@@ -38,13 +32,13 @@ SessionFailure TakeLock(const Invocation& invocation, CommandSession& session) {
 }
 
 SessionFailure LoadConfiguration(CommandSession& session) {
-  if (FileExists(session.dos, kConfigFileName) != 0)
+  if (!FileExists(session.dos, kConfigFileName))
     return Failure(exit_status::kErrors,
                    std::string("there is no ") + kConfigFileName + " in " + HomePath(session.dos) +
                        "; start corvantile there without arguments once to set it up.");
   LoadConfig(session.config, session.dos);
   const std::string areaFile = AreaFilePath(session.config);
-  if (FileExists(session.dos, areaFile) != 0)
+  if (!FileExists(session.dos, areaFile))
     return Failure(
         exit_status::kErrors,
         "the file " + areaFile + " does not exist; check the BBS directory of the configuration.");
@@ -54,6 +48,7 @@ SessionFailure LoadConfiguration(CommandSession& session) {
 }  // namespace
 
 CommandSession::~CommandSession() {
+  CloseDatabase(db);
   RemoveScratchDirectory(scratchDir);
 }
 
@@ -74,6 +69,17 @@ SessionFailure PrepareSession(CommandSession& session) {
   if (session.scratchDir.empty())
     return Failure(exit_status::kErrors, "can't make a scratch directory.");
   return {};
+}
+
+std::string HomePath(const DosSystem& dos) {
+  std::string dir = CurrentDir(dos);
+  return CurrentDrive(dos) + "\\" + (dir.empty() ? "" : dir + "\\");
+}
+
+FileError OpenDatabase(CommandSession& session) {
+  if (FileError e = OpenAreaFile(session.db, session.dos, AreaFilePath(session.config))) return e;
+  MasterRecord lastRead;
+  return OpenMasterFiles(session.db, session.dos, lastRead);
 }
 
 std::string FileErrorText(const FileError& error) {

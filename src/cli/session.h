@@ -9,13 +9,15 @@
 #include "cli/arguments.h"
 #include "cli/directory_lock.h"
 #include "platform/drives.h"
+#include "store/config_file.h"
+#include "store/database.h"
 #include "store/datafile.h"
-#include "store/lcfg200.h"
 
 struct CommandSession {
   DosSystem dos;
   Config config;
   DirectoryLock lock;
+  Database db;             // open once OpenDatabase has run
   std::string scratchDir;  // host path; removed when the session ends
 
   CommandSession() = default;
@@ -37,6 +39,13 @@ SessionFailure OpenSession(const Invocation& invocation, CommandSession& session
 // Loads the configuration of the session's current directory, makes sure
 // the area file exists and makes the scratch directory.
 SessionFailure PrepareSession(CommandSession& session);
+
+// Opens FILECFG.PRO and the three data files, as the full-screen
+// program's start-up cycle does (missing data files are created empty).
+FileError OpenDatabase(CommandSession& session);
+
+// The start-up directory as a DOS path ending with a backslash (C:\CORV\).
+std::string HomePath(const DosSystem& dos);
 
 // The words of the data file error window: "Can't use NAME: reason. The program ends."
 std::string FileErrorText(const FileError& error);

@@ -1,12 +1,13 @@
 #include "config/cfgdraw.h"
 
+#include "console/state.h"
 #include "console/windows.h"
-#include "shell/state.h"
 
 void DrawMessageWindow(State& s, int workPage, int shownPage, std::string_view line1,
                        std::string_view line2, std::string_view line3) {
   const ColorPair& normal = s.cfg.ErrorWindowColors.normal;
-  DrawWindow(s.con, 10, 16, 52, 7, normal.fg, normal.bg, kDoubleFrame, workPage, shownPage);
+  DrawWindow(s.con, 10, 16, 52, 7, normal.fg, normal.bg, FrameStyle::doubleLine, workPage,
+             shownPage);
   PrintAt(s.con, 11, 18, normal, line1);
   PrintAt(s.con, 12, 18, normal, line2);
   PrintAt(s.con, 13, 18, normal, line3);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 struct State;
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "config/acfg200.h"
+#include "config/area_editor.h"
 #include "config/cfgdraw.h"
-#include "config/conf200.h"
+#include "config/general_config.h"
 #include "console/getkey.h"
+#include "console/quit.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "shell/quit200.h"
-#include "shell/state.h"
 #include "store/areas.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ enum class SetupChoice { create, configure };
 // Esc (end the program); other keys beep.
 SetupChoice WaitForChoice(State& s, bool configureOffered) {
   for (;;) {
-    KeyCode k = GetKey(s, 15, 0, 3, 3, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 3, 3});
     if (k == key::kEsc) QuitProgram(s);
     if (k == 'C' || k == 'c') return SetupChoice::create;
     if (configureOffered && (k == 'G' || k == 'g')) return SetupChoice::configure;
@@ -59,11 +59,11 @@ constexpr std::string_view kFilePrefix = " The file ";
 
 SetupChoice AskForAreaFile(State& s) {
   const ColorSet& error = s.cfg.ErrorWindowColors;
-  DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, kDoubleFrame, 3, 1);
+  DrawWindow(s.con, 4, 2, 76, 12, error.normal.fg, error.normal.bg, FrameStyle::doubleLine, 3, 1);
   // A long BBS directory is shortened inside, so the line ends at the frame.
   PrintAt(s.con, 6, 3, error.normal,
           std::string(kFilePrefix) +
-              ShortenInside(AreaFilePath(s), kAreaWindowText - kFilePrefix.size()));
+              ShortenInside(AreaFilePath(s.cfg), kAreaWindowText - kFilePrefix.size()));
   for (int i = 0; i < 6; ++i) PrintAt(s.con, 7 + i, 3, error.normal, kAreaFileText[i]);
   // The way back from a mistyped BBS directory.
   PrintAt(s.con, 13, 3, error.normal,
@@ -81,12 +81,12 @@ SetupChoice AskForAreaFile(State& s) {
 }  // namespace
 
 void FirstRunSetup(State& s) {
-  if (FileExists(s.dos, kConfigFileName) != 0) {
+  if (!FileExists(s.dos, kConfigFileName)) {
     AskForConfigFile(s);
     GeneralConfigEditor(s);
     return;
   }
-  if (FileExists(s.dos, AreaFilePath(s)) != 0) {
+  if (!FileExists(s.dos, AreaFilePath(s.cfg))) {
     if (AskForAreaFile(s) == SetupChoice::configure) {
       GeneralConfigEditor(s);
       return;
@@ -94,7 +94,7 @@ void FirstRunSetup(State& s) {
     // A BBS directory that does not exist yet is made first, level by level,
     // so that the area editor can create the file in it; when that fails,
     // the editor says why.
-    MakeDirectoryChain(s.dos, AreaFilePath(s));
+    MakeDirectoryChain(s.dos, s.cfg.BbsDirectory);
     EditAreas(s);
   }
 }

@@ -1,24 +1,32 @@
 #include "console/getkey.h"
 
-#include "console/cp437.h"
+#include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/command.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 
-KeyCode GetKey(State& s, int fg, int bg, int workPage, int shownPage, int shellEnabled) {
+KeyCode GetKey(State& s, const KeyWait& wait) {
   for (;;) {
     KeyCode k = device::ReadKey(s.con);
-    if (k == key::kAltD && shellEnabled == 1) {
-      ShellToDos(s, fg, bg, workPage, shownPage);
+    if (k == key::kAltD && wait.shellAllowed) {
+      ShellToDos(s, wait);
       continue;
     }
     return k;
   }
 }
 
-void ShellToDos(State& s, int fg, int bg, int workPage, int shownPage) {
+bool ReadYesNo(State& s, const KeyWait& wait) {
+  for (;;) {
+    KeyCode k = GetKey(s, wait);
+    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+    s.con.Beep();
+  }
+}
+
+void ShellToDos(State& s, const KeyWait& wait) {
   const std::string drive = CurrentDrive(s.dos);
   const std::string dir = CurrentDir(s.dos);
   s.con.SetPages(0, 0);
@@ -31,8 +39,8 @@ void ShellToDos(State& s, int fg, int bg, int workPage, int shownPage) {
   device::Resume();
   SelectDrive(s.dos, drive);
   if (ChangeDir(s.dos, drive + "\\" + dir) != 0) HaltProgram(s);
-  s.con.SetPages(workPage, shownPage);
-  s.con.SetColors(fg, bg);
+  s.con.SetPages(wait.workPage, wait.shownPage);
+  s.con.SetColors(wait.colors.fg, wait.colors.bg);
 }
 
 void HaltProgram(State& s) {
@@ -45,6 +53,6 @@ void HaltProgram(State& s) {
   s.con.PrintLine("│ ~~~~~~~~~~~~~~~~~~~~~{Press Any Key}~~~~~~~~~~~~~~~~~~~~~~~~~ │"_cp);
   s.con.PrintLine("+---------------------------------------------------------------+");
   device::ReadKey(s.con);
-  CloseAllFiles(s);
+  CloseDatabase(s.db);
   device::EndProgram(1);
 }

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "console/getkey.h"
-#include "console/keys.h"
+#include "console/state.h"
 #include "platform/device.h"
-#include "shell/state.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -138,13 +138,13 @@ bool CharAllowed(std::string_view charClass, unsigned char c) {
   return In(charClass, c);
 }
 
-std::string KeyIn(State& s, std::string_view charClass, std::string& fieldText, int fg, int bg,
-                  int workPage, int shownPage, int shellEnabled) {
+std::string KeyIn(State& s, std::string_view charClass, std::string& fieldText,
+                  const KeyWait& field) {
   Console& con = s.con;
   Field f{fieldText, static_cast<int>(fieldText.size())};
   const int row = con.CursorRow();
   const int c0 = con.CursorCol();
-  con.SetColors(fg, bg);
+  con.SetColors(field.colors.fg, field.colors.bg);
   for (;;) {
     con.ShowCursor(false);
     con.Locate(row, c0);
@@ -159,9 +159,9 @@ std::string KeyIn(State& s, std::string_view charClass, std::string& fieldText, 
       break;
     }
     if (k == key::kAltD) {
-      if (shellEnabled == 1) {
-        ShellToDos(s, fg, bg, workPage, shownPage);
-        con.SetColors(fg, bg);
+      if (field.shellAllowed) {
+        ShellToDos(s, field);
+        con.SetColors(field.colors.fg, field.colors.bg);
       }
       continue;
     }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "console/getkey.h"
+#include "console/state.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -12,11 +14,11 @@ struct FrameChars {
   unsigned char topLeft, top, topRight, side, bottomLeft, bottomRight;
 };
 
-FrameChars FrameFor(int style) {
+FrameChars FrameFor(FrameStyle style) {
   switch (style) {
-    case kSingleFrame:
+    case FrameStyle::singleLine:
       return {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
-    case kDoubleFrame:
+    case FrameStyle::doubleLine:
       return {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
     default:
       return {' ', ' ', ' ', ' ', ' ', ' '};
@@ -35,7 +37,7 @@ void ShadowCell(Console& con, int row, int col, int workPage) {
 }  // namespace
 
 void DrawWindow(Console& con, int row, int column, int width, int height, int fg, int bg,
-                int frameStyle, int workPage, int shownPage) {
+                FrameStyle frameStyle, int workPage, int shownPage) {
   con.CopyPage(shownPage, workPage);
   con.SetPages(workPage, shownPage);
   const FrameChars f = FrameFor(frameStyle);
@@ -126,38 +128,12 @@ void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
   }
 }
 
-std::string ShortenInside(std::string_view text, std::size_t width) {
-  constexpr std::string_view kEllipsis = "...";
-  if (text.size() <= width) return std::string(text);
-  if (width <= kEllipsis.size()) return std::string(text.substr(0, width));
-  const std::size_t kept = width - kEllipsis.size();
-  const std::size_t tail = kept / 2;
-  return std::string(text.substr(0, kept - tail)) + std::string(kEllipsis) +
-         std::string(text.substr(text.size() - tail));
-}
-
-std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width) {
-  if (text.size() <= width) return {std::string(text)};
-  std::vector<std::string> lines;
-  std::string line;
-  // Each word comes with the blanks before it; they are dropped where the
-  // word has to start a new line.
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = text.find_first_not_of(' ', pos);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(text.find(' ', start), text.size());
-    const std::string word = ShortenInside(text.substr(start, end - start), width);
-    const std::string piece = std::string(text.substr(pos, start - pos)) + word;
-    if (pos == 0) {
-      line = piece.size() <= width ? piece : word;
-    } else if (line.size() + piece.size() <= width) {
-      line += piece;
-    } else {
-      lines.push_back(line);
-      line = word;
-    }
-    pos = end;
-  }
-  lines.push_back(line);
-  return lines;
+void ShowMasterFileMissing(State& s, FrameStyle frame, const ColorPair& keyColors) {
+  const ColorPair& error = s.cfg.ErrorWindowColors.normal;
+  DrawWindow(s.con, 10, 7, 68, 5, error.fg, error.bg, frame, 3, 2);
+  s.con.SetPages(3, 3);
+  s.con.ShowCursor(false);
+  PrintAt(s.con, 11, 9, "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
+  PrintAt(s.con, 12, 9, "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
+  GetKey(s, {keyColors, 3, 3});
 }

@@ -8,17 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "console/colors.h"
+#include "store/colors.h"
 
 struct Console;
 
-enum FrameStyle : int { kNoFrame = 0, kSingleFrame = 1, kDoubleFrame = 2 };
+struct State;
+
+enum class FrameStyle { none, singleLine, doubleLine };
 
 // Copies page shownPage onto workPage, then draws a blank box with the frame
 // and a shadow one row below and two columns right. On return the work page
 // is workPage, the shown page shownPage and the colours fg/bg.
 void DrawWindow(Console& con, int row, int column, int width, int height, int fg, int bg,
-                int frameStyle, int workPage, int shownPage);
+                FrameStyle frameStyle, int workPage, int shownPage);
 
 // fg + 16 x (bg AND 15).
 std::uint8_t MakeAttribute(int fg, int bg);
@@ -46,12 +48,8 @@ void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::st
 void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
                  std::initializer_list<std::string_view> pieces);
 
-// A message broken into lines of at most width characters at its blanks, for
-// a window that grows to hold it whole: the blanks at a break are dropped,
-// the others kept. A word longer than width (a long path or quoted name) is
-// shortened inside (ShortenInside). A text that fits is one line as it is.
-std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width);
-
-// The text cut to width by putting "..." in place of its middle, both ends
-// kept (the drive and the file name of a path); a text that fits is kept.
-std::string ShortenInside(std::string_view text, std::size_t width);
+// The window that tells the sysop the master file is missing ("CORVDATA.BBS
+// Is Not Located In Current Directory!"), drawn on page 3 over page 2 in
+// ErrorWindowColors with the given frame, shown, cursor hidden; waits for a
+// key in keyColors.
+void ShowMasterFileMissing(State& s, FrameStyle frame, const ColorPair& keyColors);

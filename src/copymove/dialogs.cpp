@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void PrintKeyLine(State& s, int row, std::string_view text) {
 
 void OpenDialog(State& s, const DialogText& text) {
   const ColorPair& normal = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 15, 35, 36, 5, normal.fg, normal.bg, kSingleFrame, 2, 3);
+  DrawWindow(s.con, 15, 35, 36, 5, normal.fg, normal.bg, FrameStyle::singleLine, 2, 3);
   WriteDialogLines(s, text);
   s.con.SetPages(2, 2);
 }
@@ -51,7 +51,7 @@ void WriteDialogLines(State& s, const DialogText& text) {
 KeyCode ReadChoice(State& s, std::initializer_list<KeyCode> accepted, int shellEnabled) {
   const ColorPair& normal = s.cfg.Window2Colors.normal;
   for (;;) {
-    KeyCode k = GetKey(s, normal.fg, normal.bg, s.con.workPage, s.con.shownPage, shellEnabled);
+    KeyCode k = GetKey(s, {normal, s.con.workPage, s.con.shownPage, shellEnabled == 1});
     if (std::find(accepted.begin(), accepted.end(), k) != accepted.end()) return k;
     s.con.Beep();
   }
@@ -64,15 +64,13 @@ void CloseDialog(State& s) {
 void ShowMessage(State& s, const DialogText& text) {
   OpenDialog(s, text);
   const ColorPair& normal = s.cfg.Window2Colors.normal;
-  GetKey(s, normal.fg, normal.bg, 2, 2, 1);
+  GetKey(s, {normal, 2, 2});
   CloseDialog(s);
 }
 
-Flow AskAfterFailedTransfer(State& s, CopyMoveRun& run) {
+bool AskAfterFailedTransfer(State& s) {
   OpenDialog(s, kFailedTransfer);
   KeyCode k = ReadChoice(s, {'S', 's', 'E', 'e'}, 1);
   CloseDialog(s);
-  if (k == 'E' || k == 'e') return Flow::kEndRun;
-  run.reason = reason::kSkipped;
-  return Flow::kGoOn;
+  return k != 'E' && k != 'e';
 }

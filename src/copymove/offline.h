@@ -1,13 +1,18 @@
-// Files that the master database marks off-line, found in the source
-// directory of a copy/move run: deleted, moved to a directory the sysop names
-// for each file, or left alone, as the run's off-line action says.
+// The questions of a copy/move run about files the master database marks
+// off-line, when they are to be moved: where to, and what to do when that
+// drive has no room.
 #pragma once
 
-#include "copymove/copymove_run.h"
+#include <optional>
+#include <string>
 
 struct State;
 
-// Handles the current file of the run. The caller has set the reason to
-// "-Marked As OFF-LINE" and writes the not-moved line afterwards with the
-// reason as it then stands. kEndRun when the sysop ended the run.
-Flow HandleOffLineFile(State& s, CopyMoveRun& run);
+// Asks until a destination is typed (the offered one prefilled) and returns
+// it as typed; the progress screen is shown again afterwards.
+std::string AskOffLineDestination(State& s, const std::string& offered);
+
+// The destination's drive has no room: "C" and a new destination (returned
+// as typed), any other key to check the same one again (""), Esc to end the
+// run (nullopt).
+std::optional<std::string> AskAfterNoRoom(State& s, const std::string& offered);

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "console/cp437.h"
-#include "console/template.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ int NextListRow(State& s, int& row, std::initializer_list<std::pair<int, int>> c
 
 void DrawProgressScreen(State& s, int fileCount) {
   const ColorPair& normal = s.cfg.Window1Colors.normal;
-  DrawWindow(s.con, 1, 1, 78, 23, normal.fg, normal.bg, kDoubleFrame, 3, s.UnderPage);
+  DrawWindow(s.con, 1, 1, 78, 23, normal.fg, normal.bg, FrameStyle::doubleLine, 3, s.UnderPage);
   for (auto [row, text] : kProgressLines) PrintAt(s.con, row, 2, text);
   WriteValue(s, 6, 60, FormatNumber("###", fileCount));
   s.con.SetPages(3, 3);
@@ -75,23 +75,23 @@ void WriteModeWord(State& s, std::string_view word, bool highlight) {
   PrintAt(s.con, 8, 3, word);
 }
 
-void WriteFileName(State& s, const CopyMoveRun& run, bool blinking) {
+void WriteFileName(State& s, std::string_view name, bool blinking) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   if (blinking) {
     s.con.SetColors(w1.normal.fg + 16, w1.normal.bg);
   } else {
     s.con.SetColors(w1.highlight.fg, w1.highlight.bg);
   }
-  PrintAt(s.con, 6, 11, RightAligned(run.name, 12));
+  PrintAt(s.con, 6, 11, RightAligned(name, 12));
 }
 
-void ShowCurrentFile(State& s, const CopyMoveRun& run) {
-  WriteFileName(s, run, false);
-  WriteValue(s, 6, 31, FormatNumber("##########", run.size));
+void ShowCurrentFile(State& s, const SourceFile& file) {
+  WriteFileName(s, file.name, false);
+  WriteValue(s, 6, 31, FormatNumber("##########", file.size));
 }
 
-void WriteDoneCount(State& s, const CopyMoveRun& run) {
-  WriteValue(s, 6, 73, FormatNumber("###", run.doneCount));
+void WriteDoneCount(State& s, int doneCount) {
+  WriteValue(s, 6, 73, FormatNumber("###", doneCount));
 }
 
 void WriteDestination(State& s, std::string_view destination) {
@@ -100,15 +100,17 @@ void WriteDestination(State& s, std::string_view destination) {
                  std::string(64 - std::min<std::size_t>(destination.size(), 64), ' '));
 }
 
-void WriteSuccessLine(State& s, CopyMoveRun& run) {
-  int row = NextListRow(s, run.leftRow, {{3, 14}, {18, 27}, {31, 40}});
-  WriteValue(s, row, 3, RightAligned(run.name, 12));
-  WriteValue(s, row, 18, FormatNumber("##########", run.size));
-  WriteValue(s, row, 31, FormatNumber("##########", run.totalBytes));
+void WriteSuccessLine(State& s, ResultLists& lists, const SourceFile& file,
+                      std::int64_t totalBytes) {
+  int row = NextListRow(s, lists.leftRow, {{3, 14}, {18, 27}, {31, 40}});
+  WriteValue(s, row, 3, RightAligned(file.name, 12));
+  WriteValue(s, row, 18, FormatNumber("##########", file.size));
+  WriteValue(s, row, 31, FormatNumber("##########", totalBytes));
 }
 
-void WriteNotMovedLine(State& s, CopyMoveRun& run) {
-  int row = NextListRow(s, run.rightRow, {{44, 55}, {57, 75}});
-  WriteValue(s, row, 44, RightAligned(run.name, 12));
-  WriteValue(s, row, 57, run.reason);
+void WriteNotMovedLine(State& s, ResultLists& lists, std::string_view name,
+                       std::string_view reason) {
+  int row = NextListRow(s, lists.rightRow, {{44, 55}, {57, 75}});
+  WriteValue(s, row, 44, RightAligned(name, 12));
+  WriteValue(s, row, 57, reason);
 }

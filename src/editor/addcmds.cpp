@@ -1,60 +1,33 @@
 #include "editor/addcmds.h"
 
-#include <algorithm>
-
+#include "adding/add_files.h"
 #include "adding/addscreen.h"
-#include "adding/getf200.h"
-#include "adding/knownfiles.h"
-#include "console/cp437.h"
+#include "adding/description_import.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
-#include "console/template.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "editor/descimport.h"
-#include "shell/state.h"
+#include "jobs/adding.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/areas.h"
-#include "store/masterdb.h"
 #include "store/records.h"
 
 namespace {
 
-// Where the appended records belong.
-struct NewRecordPlace {
-  std::int16_t area = 0;
-  std::string path;  // 64 characters
-  bool importDescriptions = false;
-};
-
 // Writes one index, master and description record per new-file entry, in
-// list order, and empties the list. Entry j goes to index position
-// indexCount + j and to the master and description record after every
-// record in use (the same number while the index covers the master file),
-// and both counts follow, so that a sort, a search or a second append later
-// in the same editor run sees these records too.
-void AppendNewRecords(State& s, const NewRecordPlace& place) {
-  s.ChangesMade = true;
+// list order (AppendNewRecord), and empties the list. The shared buffers
+// hold the last record written, so that a sort, a search or a second append
+// later in the same editor run sees these records too.
+void AppendNewRecords(State& s, const RecordPlace& place, bool importDescriptions) {
+  s.editor.changesMade = true;
   for (NewFileEntry& entry : s.adding.newFiles) {
-    const std::int32_t position = s.indexCount + 1;
-    const std::int32_t n = std::max(s.indexCount, s.masterCount) + 1;
-    if (place.importDescriptions) {
+    if (importDescriptions) {
       std::string buffer(512, ' ');
       ImportArchiveDescription(s, entry, s.adding.scanDirectory, buffer);
       entry.description = buffer;
     }
-    s.index.masterRecord = n;
-    s.index.name = PadRight(entry.name, 12);
-    s.index.area = place.area;
-    s.master.name = PadRight(entry.name, 12);
-    s.master.size = entry.size;
-    s.master.availability = entry.availability;
-    s.master.path = PadRight(place.path, 64);
-    s.description.text = PadRight(entry.description, kDescriptionTextLength);
-    // The index entry last: an interruption then leaves at most an unused
-    // record past the index, never an entry for a record not yet written.
-    WriteDescription(s, n);
-    WriteMaster(s, n);
-    WriteIndex(s, position);
-    s.indexCount = position;
-    s.masterCount = n;
+    EndOnFileError(s, AppendNewRecord(s.db, entry, place, s.master, s.index, s.description));
   }
   ClearNewFileList(s.adding);
 }
@@ -63,12 +36,12 @@ void AppendNewRecords(State& s, const NewRecordPlace& place) {
 void ShowIndexCount(State& s) {
   const int shown = s.con.shownPage;
   s.con.SetPages(2, shown);
-  PrintAt(s.con, 3, 65, s.cfg.Window1Colors.highlight, FormatNumber("##########", s.indexCount));
+  PrintAt(s.con, 3, 65, s.cfg.Window1Colors.highlight, FormatNumber("##########", s.db.indexCount));
 }
 
 void ReportAdded(State& s, std::int32_t added) {
   const ColorSet& w = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 11, 18, w.highlight, FormatNumber("##########", added));
   s.con.SetColors(w.normal.fg, w.normal.bg);
   s.con.Print(" file(s) have been added!");
@@ -76,7 +49,7 @@ void ReportAdded(State& s, std::int32_t added) {
   PrintAt(s.con, 13, 18, w.normal, "they will not be assigned to a file area.    ");
   PrintAt(s.con, 15, 18, w.normal, "               Press Any Key...              ");
   s.con.SetPages(3, 3);
-  GetKey(s, w.normal.fg, w.normal.bg, 3, 3, 1);
+  GetKey(s, {w.normal, 3, 3});
 }
 
 }  // namespace
@@ -94,7 +67,7 @@ void AddNewFiles(State& s) {
   AddFiles(s);
   if (!s.adding.aborted && s.adding.newFileCount > 0) {
     const std::int32_t added = s.adding.newFileCount;
-    AppendNewRecords(s, {0, "None", s.adding.source == AddSource::directory});
+    AppendNewRecords(s, {0, "None"}, s.adding.source == AddSource::directory);
     ShowIndexCount(s);
     ReportAdded(s, added);
   }
@@ -104,7 +77,7 @@ void AddNewFiles(State& s) {
 
 void ImportAllAreas(State& s) {
   const ColorSet& w = s.cfg.Window1Colors;
-  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 3, 2, 76, 20, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 3, 3, w.normal, "╡ Searching For New Files ╞"_cp);
   s.con.SetPages(3, 3);
   std::int32_t total = 0;
@@ -114,7 +87,7 @@ void ImportAllAreas(State& s) {
   PassIndexTable(s);
   s.adding.keepIndexTable = true;
   for (AddSource source : {AddSource::listing, AddSource::directory}) {
-    for (int a = 1; a <= s.areaCount; ++a) {
+    for (int a = 1; a <= s.db.areaCount; ++a) {
       ReadArea(s, a);
       LoadCurrentArea(s);
       s.adding.kind = AddKind::areaImport;
@@ -124,8 +97,8 @@ void ImportAllAreas(State& s) {
       for (int row = 4; row <= 20; ++row) PrintAt(s.con, row, 3, w.normal, std::string(74, ' '));
       if (!s.adding.aborted && s.adding.newFileCount > 0) {
         total += s.adding.newFileCount;
-        AppendNewRecords(s, {static_cast<std::int16_t>(a), s.currentArea.filesPath,
-                             source == AddSource::directory});
+        AppendNewRecords(s, {static_cast<std::int16_t>(a), s.currentArea.filesPath},
+                         source == AddSource::directory);
       }
       s.adding.aborted = false;
     }
@@ -141,7 +114,7 @@ void ImportAllAreas(State& s) {
 
 bool OfferImport(State& s) {
   const ColorSet& w = s.cfg.Window2Colors;
-  DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
   PrintAt(s.con, 10, 18, w.normal, "  If you have pre-existing files or FILES.BBS   ");
   PrintAt(s.con, 11, 18, w.normal, "  files in your BBS file areas, you can import  ");
   PrintAt(s.con, 12, 18, w.normal, "  them into Corvantile.  You can choose to do   ");
@@ -153,13 +126,7 @@ bool OfferImport(State& s) {
   PrintAt(s.con, 15, 59, w.normal, ")?");
   s.con.Beep();
   s.con.SetPages(3, 3);
-  for (;;) {
-    KeyCode k = GetKey(s, 1, 3, 3, 3, 1);
-    if (k == key::kEnter || k == 'Y' || k == 'y') {
-      ImportAllAreas(s);
-      return true;
-    }
-    if (k == 'N' || k == 'n') return false;
-    s.con.Beep();
-  }
+  if (!ReadYesNo(s, {{1, 3}, 3, 3})) return false;
+  ImportAllAreas(s);
+  return true;
 }

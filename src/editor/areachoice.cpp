@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
 #include "store/areas.h"
 
 namespace {
@@ -43,7 +44,7 @@ void ShowChoiceKeys(State& s, bool pathField) {
 
 void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
   if (TrimRight(chosen.filesPath) != TrimRight(s.master.path)) {
-    s.ChangesMade = true;
+    s.editor.changesMade = true;
     s.master.path = PadRight(chosen.filesPath, 64);
     s.index.area = static_cast<std::int16_t>(chosen.number);
   }
@@ -59,7 +60,7 @@ void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
 // record is read afresh so every other byte goes back as the file holds it.
 void RewriteAreaText(State& s, int area, std::string_view text, AreaField field) {
   ReadArea(s, area);
-  StoreAreaText(s, PadRight(text, 64), field);
+  StoreAreaText(s.area, PadRight(text, 64), field);
   WriteArea(s, area);
 }
 
@@ -75,7 +76,7 @@ void RewriteDescription(State& s, const ChosenArea& chosen) {
 
 void ShowPathNote(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(11, 18);
   PrintPieces(s.con, w2, true, {"NOTE ", " - Path changes are made by file area.  All"});
   static constexpr std::string_view kLines[] = {
@@ -93,7 +94,7 @@ void ShowPathNote(State& s) {
   PrintPieces(s.con, w2, false, {"╡ "_cp, "Press Any Key", " ╞"_cp});
   s.con.SetPages(3, 3);
   s.con.Beep();
-  GetKey(s, w2.normal.fg, w2.normal.bg, 3, 3, 1);
+  GetKey(s, {w2.normal, 3, 3});
 }
 
 void RewritePath(State& s, const ChosenArea& chosen) {
@@ -103,7 +104,7 @@ void RewritePath(State& s, const ChosenArea& chosen) {
   if (!result.empty()) {
     RewriteAreaText(s, chosen.number, result, AreaField::filesPath);
     s.master.path = PadRight(result, 64);
-    s.ChangesMade = true;
+    s.editor.changesMade = true;
     // A second rewrite before the save keeps the path the records still
     // carry on disk, so the pass moves them to the latest path.
     if (!s.editor.globalChangePending) s.editor.oldPath = oldPath;
@@ -121,16 +122,16 @@ void ChooseArea(State& s, bool pathField) {
   for (;;) {
     PrintValue(s, 4, kValueColumn, chosen.description, 64);
     PrintValue(s, 5, kValueColumn, chosen.filesPath, 64);
-    KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {high, 2, 2});
     if (k == key::kUp || k == key::kDown) {
       int n = chosen.number + (k == key::kUp ? -1 : 1);
-      if (n < 0) n = s.areaCount;
-      if (n > s.areaCount) n = 0;
+      if (n < 0) n = s.db.areaCount;
+      if (n > s.db.areaCount) n = 0;
       chosen = LoadChosen(s, n);
     } else if (k == key::kEnter) {
       AssignChosen(s, chosen, pathField);
       return;
-    } else if ((k == 'E' || k == 'e') && chosen.number >= 1 && chosen.number <= s.areaCount) {
+    } else if ((k == 'E' || k == 'e') && chosen.number >= 1 && chosen.number <= s.db.areaCount) {
       if (pathField) {
         RewritePath(s, chosen);
       } else {

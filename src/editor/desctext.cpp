@@ -182,17 +182,17 @@ DescriptionKeyResult ApplyDescriptionKey(DescriptionEdit& e, KeyCode k) {
       e.pos = 1;
       break;
     case key::kCtrlV:
-      return DescriptionKeyResult::kViewDocs;
+      return DescriptionKeyResult::viewDocs;
     case key::kCtrlS:
     case kCtrlA:
     case key::kEsc:
-      return DescriptionKeyResult::kFinished;
+      return DescriptionKeyResult::finished;
     default:
       if (k >= 32 && k <= 255) {
         Type(e, static_cast<char>(k));
         break;
       }
-      return DescriptionKeyResult::kIgnored;
+      return DescriptionKeyResult::ignored;
   }
-  return DescriptionKeyResult::kEdited;
+  return DescriptionKeyResult::edited;
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 
 struct DescriptionEdit {
   std::string text;  // 495 characters
@@ -15,10 +15,10 @@ struct DescriptionEdit {
 };
 
 enum class DescriptionKeyResult {
-  kEdited,    // the text, the cursor or the mode may have changed
-  kIgnored,   // a key without meaning here
-  kViewDocs,  // Ctrl+V
-  kFinished,  // Ctrl+S, Ctrl+A or Esc: the text is handed back as edited
+  edited,     // the text, the cursor or the mode may have changed
+  ignored,    // a key without meaning here
+  viewDocs,   // Ctrl+V
+  finished,   // Ctrl+S, Ctrl+A or Esc: the text is handed back as edited
 };
 
 // Acts on one key.

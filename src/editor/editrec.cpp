@@ -2,19 +2,21 @@
 
 #include <charconv>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/areachoice.h"
-#include "editor/fbed200.h"
+#include "editor/description_editor.h"
 #include "editor/formdraw.h"
 #include "editor/globchg.h"
-#include "shell/state.h"
-#include "store/masterdb.h"
+#include "platform/cp437.h"
 
 namespace {
 
-enum Field { kArea = 1, kPath, kName, kAvai, kSize, kDesc };
+// The form's fields, numbered in the order the cursor moves through them
+// (6 is the description).
+constexpr int kArea = 1, kPath = 2, kName = 3, kAvai = 4, kSize = 5;
 
 void SetColors(State& s, const ColorPair& c) {
   s.con.SetColors(c.fg, c.bg);
@@ -41,7 +43,7 @@ void EditName(State& s) {
   std::string result = EditFormText(s, 6, kValueColumn, PadRight(s.master.name, 12), "ALL");
   if (!result.empty()) {
     s.master.name = PadRight(result, 12);
-    s.ChangesMade = true;
+    s.editor.changesMade = true;
   }
   PrintValue(s, 6, kValueColumn, s.master.name, 12);
 }
@@ -66,12 +68,12 @@ void ToggleAvailability(State& s) {
   char working = s.master.availability;
   for (;;) {
     PrintValue(s, 6, 43, std::string(1, working), 1);
-    KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {high, 2, 2});
     if (k == ' ') {
       working = NextAvailability(working);
     } else if (k == key::kEnter) {
       if (working != s.master.availability) {
-        s.ChangesMade = true;
+        s.editor.changesMade = true;
         s.master.availability = working;
       }
       PrintValue(s, 6, 43, std::string(1, working), 1);
@@ -117,7 +119,7 @@ void EditSize(State& s) {
   std::string result = EditFormText(s, 6, 66, SizeFieldText(s.master.size), "#'s");
   if (!result.empty()) {
     if (ParseSize(result, s.master.size)) {
-      s.ChangesMade = true;
+      s.editor.changesMade = true;
     } else {
       s.con.Beep();  // too large for the record: the old size stays
     }
@@ -135,7 +137,7 @@ void EditDescriptionField(State& s) {
   s.con.SetPages(2, 2);
   SetColors(s, s.cfg.Window1Colors.highlight);
   PrintDescriptionLines(s, edited);
-  if (edited != old) s.ChangesMade = true;
+  if (edited != old) s.editor.changesMade = true;
 }
 
 void RunFieldEditor(State& s, int field) {
@@ -162,12 +164,12 @@ void RunFieldEditor(State& s, int field) {
 // Writes the shown record when the sysop accepts; true when it was written.
 bool SavePrompt(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(13, 18);
   PrintPieces(s.con, w2, true, {"CHANGE(S) MADE", " - Do you want to save them (", "Y", "/n)?"});
   s.con.SetPages(3, 3);
   s.con.Beep();
-  bool save = ReadYesNo(s, w2.normal, 3, 3);
+  bool save = ReadYesNo(s, {w2.normal, 3, 3});
   if (save) {
     s.index.name = s.master.name;
     WriteIndex(s, s.editor.position);
@@ -185,7 +187,7 @@ void FinishEdit(State& s) {
   SetColors(s, s.cfg.BarColors.normal);
   s.con.Locate(25, 1);
   s.con.Print(std::string(57, ' '));
-  if (s.ChangesMade && SavePrompt(s)) GlobalPathChange(s);
+  if (s.editor.changesMade && SavePrompt(s)) GlobalPathChange(s);
   // A path rewrite belongs to this record's save: once the save is accepted
   // (and the pass has run) or declined, nothing is left pending.
   s.editor.globalChangePending = false;
@@ -234,7 +236,7 @@ void EditRecord(State& s) {
     s.con.Print(std::string(56, ' '));
     ShowLabel(s, field, s.cfg.Window1Colors.highlight);
     ShowHelpLine(s, field);
-    KeyCode k = GetKey(s, 15, 1, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 1}, 2, 2});
     ShowLabel(s, field, s.cfg.Window1Colors.normal);
     ShowHelpLine(s, field);
     if (k == key::kEnter) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 
 struct State;
 

@@ -1,15 +1,11 @@
 #include "editor/formdraw.h"
 
-#include "console/edhp200.h"
+#include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
-#include "console/template.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "shell/state.h"
-
-std::int32_t RecordNumberOf(const IndexRecord& index) {
-  return index.masterRecord > 0 ? index.masterRecord : 1;
-}
+#include "platform/template.h"
 
 void ShowKeyLine(State& s, const ColorPair& blanks, int column, bool firstIsKey,
                  std::initializer_list<std::string_view> pieces) {
@@ -43,15 +39,6 @@ std::string SizeText(std::int32_t size) {
   return FormatNumber("##########", size);
 }
 
-bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage) {
-  for (;;) {
-    KeyCode k = GetKey(s, colors.fg, colors.bg, workPage, shownPage, 1);
-    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-    s.con.Beep();
-  }
-}
-
 std::string EditFormText(State& s, int row, int column, std::string_view value,
                          std::string_view charClass) {
   s.con.CopyPage(2, 3);
@@ -61,7 +48,7 @@ std::string EditFormText(State& s, int row, int column, std::string_view value,
   s.con.Locate(row, column);
   const ColorPair& high = s.cfg.Window1Colors.highlight;
   std::string field(value);
-  std::string result = KeyIn(s, charClass, field, high.bg, high.fg, 3, 3, 1);
+  std::string result = KeyIn(s, charClass, field, {Reversed(high), 3, 3});
   s.con.SetPages(2, 2);
   s.con.ShowCursor(false);
   return result;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 
 struct State;
 struct IndexRecord;
@@ -15,10 +15,6 @@ struct IndexRecord;
 // Where the form's values start.
 inline constexpr int kValueColumn = 9;
 inline constexpr int kDescriptionTopRow = 7;
-
-// The master record an index entry stands for: its masterRecord, or 1 when
-// that is 0 (or, in a damaged index, negative).
-std::int32_t RecordNumberOf(const IndexRecord& index);
 
 // Row 20 from column 3: 74 blanks in the pair, then a key line from the
 // column (keys in HelpWindowColors.highlight, first piece a key when
@@ -36,10 +32,6 @@ void PrintDescriptionLines(State& s, std::string_view text);
 
 // The size as the form shows it: template "##########".
 std::string SizeText(std::int32_t size);
-
-// Reads keys on the pages until Enter, Y or y (true) or N or n (false);
-// any other key beeps.
-bool ReadYesNo(State& s, const ColorPair& colors, int workPage, int shownPage);
 
 // Edits a value of the form on page 3 under the editing-commands help
 // window: KeyIn at the row and column with the exchanged highlight pair of

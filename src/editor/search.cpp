@@ -1,21 +1,18 @@
 #include "editor/search.h"
 
-#include <vector>
+#include <string>
 
-#include "console/cp437.h"
+#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
+#include "console/main_screen.h"
+#include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
-#include "shell/scrn200.h"
-#include "shell/state.h"
-#include "store/areas.h"
-#include "store/masterdb.h"
+#include "jobs/search.h"
+#include "platform/cp437.h"
 
 namespace {
-
-constexpr int kPathOffset = 1;
-constexpr int kNameOffset = 65;
 
 void SetColors(State& s, const ColorPair& c) {
   s.con.SetColors(c.fg, c.bg);
@@ -42,7 +39,7 @@ char ChooseKind(State& s) {
                ")ontinue last, or (", "Q", ")uit.  "});
   const ColorPair& normal = s.cfg.HelpWindowColors.normal;
   for (;;) {
-    KeyCode k = GetKey(s, normal.fg, normal.bg, 2, 2, 1);
+    KeyCode k = GetKey(s, {normal, 2, 2});
     if (k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
     if (k == 'A' || k == 'P' || k == 'N' || k == 'V' || k == 'C' || k == 'Q') {
       return static_cast<char>(k);
@@ -60,7 +57,7 @@ bool PromptForText(State& s, char kind) {
         {"Search for (", "+", ") On-Line, (", "-", ") Off-line, or (", "@", ") CD-ROM files?"});
     const ColorPair& high = s.cfg.HelpWindowColors.highlight;
     for (;;) {
-      KeyCode k = GetKey(s, high.fg, high.bg, 2, 2, 1);
+      KeyCode k = GetKey(s, {high, 2, 2});
       if (k == '+' || k == '-' || k == '@') {
         s.editor.searchText = std::string(1, static_cast<char>(k));
         return true;
@@ -73,86 +70,55 @@ bool PromptForText(State& s, char kind) {
   s.con.Locate(20, 36);
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
   std::string field(36, ' ');
-  std::string result = KeyIn(s, "ALL", field, w2.bg, w2.fg, 2, 2, 1);
+  std::string result = KeyIn(s, "ALL", field, {Reversed(w2), 2, 2});
   s.con.ShowCursor(false);
   if (result.empty()) return false;
   s.editor.searchText = UpperCase(result);
   return true;
 }
 
-// The upper-cased description of every area, for kind A; index 0 is "NONE".
-std::vector<std::string> AreaTexts(State& s) {
-  std::vector<std::string> texts(static_cast<std::size_t>(s.areaCount) + 1);
-  texts[0] = "NONE";
-  for (int a = 1; a <= s.areaCount; ++a) {
-    ReadArea(s, a);
-    texts[a] = UpperCase(s.area.Text(AreaField::description));
-  }
-  return texts;
-}
-
-// What the search examines, read once: the index and the master file.
-struct SearchData {
-  std::string index, master;
-  std::int64_t masterRecords = 0;
-  std::vector<std::string> areaTexts;
-};
-
-bool Matches(const SearchData& d, char kind, const std::string& text, std::int32_t p) {
-  IndexRecord entry;
-  DecodeIndex(reinterpret_cast<const std::uint8_t*>(d.index.data()) + (p - 1) * kIndexLength,
-              entry);
-  if (kind == 'A') {
-    // An area number the table does not hold has an empty description.
-    if (entry.area < 0 || entry.area >= static_cast<int>(d.areaTexts.size())) return false;
-    return d.areaTexts[entry.area].find(text) != std::string::npos;
-  }
-  std::int32_t m = RecordNumberOf(entry);
-  static const std::string kEmptyRecord(kMasterLength, '\0');
-  std::string_view record = m <= d.masterRecords ? std::string_view(d.master).substr(
-                                                       (m - 1) * kMasterLength, kMasterLength)
-                                                 : std::string_view(kEmptyRecord);
+SearchKind KindOf(char kind) {
   switch (kind) {
+    case 'A':
+      return SearchKind::area;
     case 'P':
-      return UpperCase(record.substr(kPathOffset, 64)).find(text) != std::string::npos;
+      return SearchKind::path;
     case 'N':
-      return UpperCase(record.substr(kNameOffset, 12)).find(text) != std::string::npos;
+      return SearchKind::name;
     case 'V':
-      return text.size() == 1 && record[0] == text[0];
+      return SearchKind::availability;
     default:
-      return false;  // no search made yet
+      return SearchKind::none;
   }
 }
+
+// The spinner on the key row turns once per record examined.
+class SearchProgress : public Progress {
+ public:
+  explicit SearchProgress(State& s) : s_(s) {}
+  void Advance(std::int64_t, std::int64_t) override {
+    s_.con.Locate(20, 24);
+    AdvanceSpinner(s_);
+  }
+
+ private:
+  State& s_;
+};
 
 // Examines the positions after k, wrapping round, and the shown record last.
 void RunSearch(State& s) {
   ClearKeyRow(s);
   s.con.Print(" Searching... ");
-  const char kind = s.editor.searchKind;
-  const std::string text = s.editor.searchText;
-  SearchData data;
-  data.index = ReadLeadingRecords(s, s.indexFile, s.indexCount);
-  if (kind != 'A') {
-    data.masterRecords = s.masterFile.RoundedCount();
-    data.master = ReadLeadingRecords(s, s.masterFile, data.masterRecords);
-  } else {
-    data.areaTexts = AreaTexts(s);
-  }
-  const std::int32_t k = s.editor.position;
-  std::int32_t p = k;
-  bool found = false;
-  do {
-    s.con.Locate(20, 24);
-    AdvanceSpinner(s);
-    if (++p > s.indexCount) p = 1;
-    found = Matches(data, kind, text, p);
-  } while (!found && p != k);
+  SearchProgress progress(s);
+  const SearchOutcome outcome = FindNextRecord(
+      s.db, {KindOf(s.editor.searchKind), s.editor.searchText}, s.editor.position, progress);
+  EndOnFileError(s, outcome.error);
   // The buffers hold the last record examined, as a record-by-record search leaves them.
-  ReadIndex(s, p);
+  ReadIndex(s, outcome.position);
   ReadMaster(s, RecordNumberOf(s.index));
   ReadDescription(s, RecordNumberOf(s.index));
-  if (found) {
-    s.editor.position = p;
+  if (outcome.found) {
+    s.editor.position = outcome.position;
   } else {
     s.con.Beep();
   }
@@ -161,7 +127,7 @@ void RunSearch(State& s) {
 }  // namespace
 
 void SearchRecords(State& s) {
-  if (s.indexCount <= 0) {
+  if (s.db.indexCount <= 0) {
     s.con.Beep();
     return;
   }

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "store/records.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -193,19 +193,19 @@ int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup)
   return CopyHost(from->host, to->host) ? 0 : -1;
 }
 
-int FileExists(DosSystem& dos, std::string_view path) {
+bool FileExists(DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
   struct stat st;
-  return r && stat(r->host.c_str(), &st) == 0 ? 0 : -1;
+  return r && stat(r->host.c_str(), &st) == 0;
 }
 
-int DirExists(DosSystem& dos, std::string_view path) {
-  if (path.empty() || path.back() == '\\' || path.back() == '/') return -1;
-  if (path.size() == 2 && path[1] == ':') return -1;
+bool DirExists(DosSystem& dos, std::string_view path) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+  if (path.size() == 2 && path[1] == ':') return false;
   auto r = Resolve(dos, path);
-  if (!r || r->host == dos.roots[r->drive]) return -1;
+  if (!r || r->host == dos.roots[r->drive]) return false;
   struct stat st;
-  return stat(r->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) ? 0 : -1;
+  return stat(r->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
 }
 
 int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask) {
@@ -267,22 +267,32 @@ int MakeDir(DosSystem& dos, std::string_view path) {
   return r && mkdir(r->host.c_str(), 0755) == 0 ? 0 : -1;
 }
 
-int MakeDirectoryChain(DosSystem& dos, std::string_view filePath) {
-  const std::string root(filePath.substr(0, 3));
-  std::string rest(filePath.substr(std::min<std::size_t>(3, filePath.size())));
-  rest = rest.substr(0, static_cast<std::size_t>(std::max(FindCharFromRight(rest, "\\", 1), 0)));
-  std::string blanked = rest;
-  ReplaceChar(blanked, "\\", " ");
-  const int levels = CountWords(blanked);
-  std::size_t start = 0;
-  for (int i = 1; i <= levels; ++i) {
-    std::size_t cut = rest.find('\\', start);
-    if (cut == std::string::npos) break;  // a blank inside a name counted as a level
-    const std::string level = root + rest.substr(0, cut);
-    if (DirExists(dos, level) != 0 && MakeDir(dos, level) != 0) return -1;
-    start = cut + 1;
+namespace {
+
+// The part of a directory path that names its drive: "C:\" for a full path,
+// "C:" for one relative to a drive, "\" for one from the current drive's
+// root, "" for a relative one.
+std::size_t DrivePartLength(std::string_view path) {
+  if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return 3;
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  return !path.empty() && path[0] == '\\' ? 1 : 0;
+}
+
+}  // namespace
+
+bool MakeDirectoryChain(DosSystem& dos, std::string_view directory) {
+  const std::size_t driveLength = DrivePartLength(directory);
+  std::size_t start = driveLength;
+  while (start < directory.size()) {
+    std::size_t end = directory.find('\\', start);
+    if (end == std::string_view::npos) end = directory.size();
+    if (end > start) {
+      const std::string_view level = directory.substr(0, end);
+      if (!DirExists(dos, level) && MakeDir(dos, level) != 0) return false;
+    }
+    start = end + 1;
   }
-  return 0;
+  return true;
 }
 
 int ChangeDir(DosSystem& dos, std::string_view path) {

@@ -34,12 +34,12 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 // otherwise a copy. An existing backup is replaced.
 int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup);
 
-// 0 when an entry of that name exists (file or directory); -1 otherwise.
-int FileExists(DosSystem& dos, std::string_view path);
+// True when an entry of that name exists (file or directory).
+bool FileExists(DosSystem& dos, std::string_view path);
 
-// 0 when a directory or ordinary file of that name exists; -1 otherwise,
-// also for a drive's root and for a path ending in a backslash.
-int DirExists(DosSystem& dos, std::string_view path);
+// True when a directory or ordinary file of that name exists; false also
+// for a drive's root and for a path ending in a backslash.
+bool DirExists(DosSystem& dos, std::string_view path);
 
 // Number of entries matching a pattern; -1 for an empty pattern.
 int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask);
@@ -64,10 +64,11 @@ int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, in
 
 // 0 created; -1 failure.
 int MakeDir(DosSystem& dos, std::string_view path);
-// Creates the directory of a file path level by level below the drive root
-// (C:\BBS, then C:\BBS\FILES for C:\BBS\FILES\FILES.BBS), passing the levels
-// that exist. 0 when every level is there; -1 at the first that cannot be made.
-int MakeDirectoryChain(DosSystem& dos, std::string_view filePath);
+// Creates every missing level of a directory path, outermost first
+// ("C:\BBS", then "C:\BBS\FILES"); a trailing backslash is ignored and the
+// levels that exist are left alone. False at the first level that cannot be
+// created.
+bool MakeDirectoryChain(DosSystem& dos, std::string_view directory);
 // 0 changed; -1 failure.
 int ChangeDir(DosSystem& dos, std::string_view path);
 // An empty text or a missing drive changes nothing.

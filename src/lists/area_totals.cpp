@@ -1,15 +1,12 @@
 #include "lists/area_totals.h"
 
-#include "console/cp437.h"
+#include "console/main_screen.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "lists/lists_database.h"
-#include "shell/scrn200.h"
-#include "shell/state.h"
+#include "jobs/lists.h"
+#include "platform/cp437.h"
 
 namespace {
-
-// How often the spinner and the memory figures move during the pass.
-constexpr int kProgressEvery = 4096;
 
 void StepSpinner(State& s) {
   const ColorPair& high = s.cfg.Window2Colors.highlight;
@@ -18,65 +15,31 @@ void StepSpinner(State& s) {
   AdvanceSpinner(s);
 }
 
-void ShowProgress(State& s) {
-  StepSpinner(s);
-  ShowMemoryFigures(s, s.cfg.BarColors.highlight);
-  s.con.MaybePresent();
-}
-
-void AddFile(AreaTotals& totals, const ListedFile& file) {
-  if (file.availability == '+') {
-    ++totals.onLineFiles;
-    totals.onLineKbytes = AddKbytes(totals.onLineKbytes, file.size);
-  } else {
-    ++totals.offLineFiles;
-    totals.offLineKbytes = AddKbytes(totals.offLineKbytes, file.size);
+// The spinner turns once per area and, with the memory figures, every few
+// thousand files of a large area.
+class TotalsProgress : public Progress {
+ public:
+  explicit TotalsProgress(State& s) : s_(s) {}
+  void Advance(std::int64_t steps, std::int64_t) override {
+    StepSpinner(s_);
+    if (steps > 0) return;
+    ShowMemoryFigures(s_, s_.cfg.BarColors.highlight);
+    s_.con.MaybePresent();
   }
-}
 
-void AddTo(AreaTotals& sum, const AreaTotals& area) {
-  sum.onLineFiles += area.onLineFiles;
-  sum.onLineKbytes += area.onLineKbytes;
-  sum.offLineFiles += area.offLineFiles;
-  sum.offLineKbytes += area.offLineKbytes;
-}
-
-// The phase that `steps` calls of AdvanceSpinner leave behind.
-std::int16_t SpinnerPhaseAfter(std::int16_t phase, std::int64_t steps) {
-  if (steps <= 0) return phase;
-  std::int64_t p = ((phase - 1 + steps) % 8 + 8) % 8;
-  return static_cast<std::int16_t>(p + 1);
-}
+ private:
+  State& s_;
+};
 
 }  // namespace
 
-std::int64_t AddKbytes(std::int64_t kbytes, std::int32_t size) {
-  std::int64_t bytes = kbytes * 1000 + size;
-  if (bytes < 0) return -RoundHalfEven(-bytes, 1000);
-  return RoundHalfEven(bytes, 1000);
-}
-
 void ComputeAreaTotals(State& s) {
-  ListsState& lists = s.lists;
-  lists.areaTotals.assign(static_cast<std::size_t>(s.areaCount) + 1, AreaTotals{});
-  lists.grandTotals = AreaTotals{};
   const std::int16_t startPhase = s.SpinnerPhase;
-  for (int a = 1; a <= s.areaCount; ++a) {
-    StepSpinner(s);
-    AreaTotals& totals = lists.areaTotals[a];
-    int sinceProgress = 0;
-    for (std::int32_t n : FilesOfArea(lists.db, a)) {
-      AddFile(totals, FileAt(lists.db, n));
-      if (++sinceProgress == kProgressEvery) {
-        ShowProgress(s);
-        sinceProgress = 0;
-      }
-    }
-    AddTo(lists.grandTotals, totals);
-  }
-  if (s.areaCount > 0 && s.indexCount > 0) ShowMemoryFigures(s, s.cfg.BarColors.highlight);
+  TotalsProgress progress(s);
+  ComputeAreaTotals(s.lists, s.db.areaCount, progress);
+  if (s.db.areaCount > 0 && s.db.indexCount > 0) ShowMemoryFigures(s, s.cfg.BarColors.highlight);
   s.SpinnerPhase = SpinnerPhaseAfter(
-      startPhase, static_cast<std::int64_t>(s.areaCount) * (1 + std::int64_t{s.indexCount}));
+      startPhase, static_cast<std::int64_t>(s.db.areaCount) * (1 + std::int64_t{s.db.indexCount}));
 }
 
 void ShowAreaTotalsWindow(State& s) {
@@ -85,7 +48,7 @@ void ShowAreaTotalsWindow(State& s) {
   con.SetPages(3, 2);
   con.SetColors(0, 0);
   con.ClearPage();
-  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, kDoubleFrame, 3, 2);
+  DrawWindow(con, 10, 10, 36, 5, normal.fg, normal.bg, FrameStyle::doubleLine, 3, 2);
   con.Locate(11, 12);
   con.Print("  Calculating File Area Totals  ");
   con.Locate(12, 12);

@@ -3,30 +3,20 @@
 #include <string>
 
 #include "console/getkey.h"
-#include "shell/state.h"
+#include "console/state.h"
+#include "jobs/lists.h"
 
 namespace {
 
 bool AnyCdRomArea(State& s) {
-  for (int a = 1; a <= s.areaCount; ++a) {
-    ReadArea(s, a);
-    if (IsCdRomArea(s.area.cdRom())) return true;
-  }
-  return false;
+  bool any = false;
+  EndOnFileError(s, HasCdRomArea(s.db, any));
+  return any;
 }
 
 void PrintIn(Console& con, const ColorPair& colors, const char* text) {
   con.SetColors(colors.fg, colors.bg);
   con.Print(text);
-}
-
-bool ReadYesNo(State& s) {
-  for (;;) {
-    KeyCode k = GetKey(s, 1, 3, 3, 3, 1);
-    if (k == key::kEnter || k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-    s.con.Beep();
-  }
 }
 
 }  // namespace
@@ -44,7 +34,7 @@ void AskAboutCdRomFiles(State& s) {
   PrintIn(con, w2.normal, "/");
   PrintIn(con, w2.highlight, "n");
   PrintIn(con, w2.normal, ")?");
-  s.lists.includeCdRomFiles = ReadYesNo(s);
+  s.lists.includeCdRomFiles = ReadYesNo(s, {{1, 3}, 3, 3});
   con.ShowCursor(false);
   con.Locate(12, 9);
   con.Print(std::string(45, ' '));

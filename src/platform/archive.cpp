@@ -5,6 +5,7 @@
 
 #include "platform/archive_readers.h"
 #include "platform/drives.h"
+#include "platform/text.h"
 
 namespace {
 

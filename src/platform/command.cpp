@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
-#include "store/records.h"
+#include "platform/text.h"
 
 CommandLine ParseCommandLine(std::string_view line) {
   CommandLine cmd;

@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace device {
 
 // Shows the console's shown page and cursor; only cells that changed since
 // the last presentation reach the terminal.
-void Present(const Console& con);
+void Present(const Screen& con);
 
 // Presents, then waits for one key and returns its code.
-KeyCode ReadKey(Console& con);
+KeyCode ReadKey(Screen& con);
 
 void Beep();
 
@@ -32,7 +32,15 @@ void WriteSuspendedText(const std::string& utf8Text, bool clearFirst);
 // when it could not be started.
 int RunInteractiveShell(const std::string& hostDirectory);
 
-// Restores the terminal and ends the program with the given status.
+// Restores the terminal and ends the program with the given status, through
+// the program end that main registered (SetProgramEnd).
 [[noreturn]] void EndProgram(int status);
+
+// What ends the process once the terminal is restored; it must not return.
+// The program's main sets it before the first screen, so that the process
+// ends in one place above every layer (the scripted device of the tests ends
+// a run by throwing instead and needs none).
+using ProgramEnd = void (*)(int status);
+void SetProgramEnd(ProgramEnd end);
 
 }  // namespace device

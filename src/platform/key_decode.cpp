@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 // Only for the key-number constants (macros); nothing here calls the library.
 #define NCURSES_NOMACROS
@@ -102,13 +102,13 @@ bool MayContinue(const TerminalRead& first) {
 Decoded Decode(std::span<const TerminalRead> reads, const ExtraKeys& extraKeys) {
   const TerminalRead& first = reads.front();
   if (first.isKeyNumber) {
-    if (first.value == static_cast<std::uint32_t>(KEY_RESIZE)) return {Outcome::kResize, 0, 1};
-    return {Outcome::kKey, FromKeyNumber(first.value, extraKeys), 1};
+    if (first.value == static_cast<std::uint32_t>(KEY_RESIZE)) return {Outcome::resized, 0, 1};
+    return {Outcome::keyPressed, FromKeyNumber(first.value, extraKeys), 1};
   }
   // The table lists longer sequences first, so the first match is the longest.
   for (const SequenceKey& k : kSequenceKeys)
-    if (std::size_t used = MatchLength(reads, k.chars)) return {Outcome::kKey, k.code, used};
-  return {Outcome::kKey, FromCharacter(first.value), 1};
+    if (std::size_t used = MatchLength(reads, k.chars)) return {Outcome::keyPressed, k.code, used};
+  return {Outcome::keyPressed, FromCharacter(first.value), 1};
 }
 
 }  // namespace keydecode

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 
 namespace keydecode {
 
@@ -36,10 +36,10 @@ inline constexpr ExtraKeyName kExtraKeyNames[] = {
 // The key numbers found for the extra keys of this terminal.
 using ExtraKeys = std::vector<std::pair<int, KeyCode>>;
 
-enum class Outcome { kKey, kResize };
+enum class Outcome { keyPressed, resized };
 
 struct Decoded {
-  Outcome outcome = Outcome::kKey;
+  Outcome outcome = Outcome::keyPressed;
   KeyCode code = 0;
   // How many of the reads made the key; the terminal device gives the rest back.
   std::size_t used = 1;

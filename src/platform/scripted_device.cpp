@@ -25,11 +25,11 @@ void PushText(const std::string& text) {
 
 namespace device {
 
-void Present(const Console&) {
+void Present(const Screen&) {
   ++scripted::Current().presents;
 }
 
-KeyCode ReadKey(Console& con) {
+KeyCode ReadKey(Screen& con) {
   scripted::Script& s = scripted::Current();
   const int shown = con.shownPage;
   s.waits.push_back(
@@ -59,6 +59,8 @@ int RunInteractiveShell(const std::string& hostDirectory) {
   ++s.shellRuns;
   return s.shellAction ? s.shellAction(hostDirectory) : 0;
 }
+
+void SetProgramEnd(ProgramEnd) {}
 
 void EndProgram(int status) {
   throw scripted::ProgramEnded{status};

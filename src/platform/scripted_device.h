@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace scripted {
 

@@ -15,11 +15,18 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/windows.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/key_decode.h"
 #include "platform/narrow_glyphs.h"
+#include "platform/text.h"
+
+namespace {
+
+// The program end registered by main.
+device::ProgramEnd programEnd = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -236,7 +243,7 @@ void ShowTooSmallNotice() {
 
 namespace device {
 
-void Present(const Console& con) {
+void Present(const Screen& con) {
   Terminal& t = Term();
   OpenTerminal();
   if (t.suspended) return;
@@ -298,7 +305,7 @@ bool TerminalGone() {
 }
 
 // Reads one decoded key, translating terminal keys into key codes.
-KeyCode DecodeKey(Console& con) {
+KeyCode DecodeKey(Screen& con) {
   Terminal& t = Term();
   for (;;) {
     if (endRequested) EndProgram(1);
@@ -313,7 +320,7 @@ KeyCode DecodeKey(Console& con) {
     // A pending character that was not part of the key is read again next time.
     for (std::size_t i = key.used; i < reads.size(); ++i)
       if (!reads[i].isKeyNumber) unget_wch(static_cast<wchar_t>(reads[i].value));
-    if (key.outcome == keydecode::Outcome::kResize) {
+    if (key.outcome == keydecode::Outcome::resized) {
       t.screenValid = false;
       clear();
       Present(con);
@@ -326,7 +333,7 @@ KeyCode DecodeKey(Console& con) {
   }
 }
 
-KeyCode ReadKey(Console& con) {
+KeyCode ReadKey(Screen& con) {
   Present(con);
   con.lastPresent = std::chrono::steady_clock::now();
   return DecodeKey(con);
@@ -378,6 +385,10 @@ int RunInteractiveShell(const std::string& hostDirectory) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void SetProgramEnd(ProgramEnd end) {
+  programEnd = end;
+}
+
 void EndProgram(int status) {
   Terminal& t = Term();
   if (t.open) {
@@ -386,7 +397,8 @@ void EndProgram(int status) {
     endwin();
     t.open = false;
   }
-  std::exit(status);
+  if (programEnd) programEnd(status);
+  std::abort();  // no program end registered: a fault of the program's main
 }
 
 }  // namespace device

@@ -3,18 +3,18 @@
 #include <array>
 #include <string_view>
 
-#include "config/acfg200.h"
-#include "config/conf200.h"
-#include "console/cp437.h"
+#include "config/area_editor.h"
+#include "config/general_config.h"
 #include "console/getkey.h"
+#include "console/quit.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "copymove/cpmv200.h"
-#include "editor/mast200.h"
-#include "lists/allf200.h"
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
-#include "shell/quit200.h"
-#include "shell/state.h"
+#include "copymove/copy_move_screen.h"
+#include "editor/master_editor.h"
+#include "lists/lists_menu.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 8> kItems = {
 void RunIndexRecreation(State& s) {
   s.UnderPage = 2;
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, kDoubleFrame, 3, s.UnderPage);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.UnderPage);
   PrintAt(s.con, 10, 19, "╡ Index Records ╞"_cp);
   s.con.SetPages(3, 3);
   RebuildIndex(s);
@@ -65,7 +65,7 @@ void Dispatch(State& s, int item) {
 
 void DrawMenu(State& s) {
   const ColorSet& w1 = s.cfg.Window1Colors;
-  DrawWindow(s.con, 8, 18, 39, 10, w1.normal.fg, w1.normal.bg, kDoubleFrame, 2, 1);
+  DrawWindow(s.con, 8, 18, 39, 10, w1.normal.fg, w1.normal.bg, FrameStyle::doubleLine, 2, 1);
   PrintAt(s.con, 8, 19, "╡ Main Menu ╞"_cp);
   for (int item = 1; item <= 8; ++item) {
     s.con.Locate(item + 8, 19);
@@ -91,7 +91,7 @@ void MainMenu(State& s) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   for (;;) {
     PrintItem(s, current, w1.highlight);
-    KeyCode k = GetKey(s, 15, 0, 2, 2, 1);
+    KeyCode k = GetKey(s, {{15, 0}, 2, 2});
     s.con.ShowCursor(false);
     PrintItem(s, current, w1.normal);
     if (k == key::kUp) {

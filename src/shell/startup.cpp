@@ -1,17 +1,19 @@
 #include "shell/startup.h"
 
 #include "config/firstrun.h"
+#include "console/buffers.h"
+#include "console/main_screen.h"
+#include "console/state.h"
 #include "fsys/fsys.h"
+#include "shell/fatal.h"
 #include "shell/mainmenu.h"
-#include "shell/scrn200.h"
-#include "shell/state.h"
 #include "store/areas.h"
-#include "store/lcfg200.h"
-#include "store/masterdb.h"
+#include "store/config_file.h"
 
 void StartProgram(State& s) {
   s.StartupDrive = CurrentDrive(s.dos);
   s.StartupDir = CurrentDir(s.dos);
+  s.endOnFileError = FatalFileError;
   SetDefaultColors(s.cfg);
   s.SpinnerPhase = 0;
   for (int p = 3; p >= 0; --p) {
@@ -22,19 +24,18 @@ void StartProgram(State& s) {
 }
 
 void CloseAllFiles(State& s) {
-  CloseMasterDatabase(s);
-  CloseAreaFile(s);
+  CloseDatabase(s.db);
 }
 
 bool PrepareStartupCycle(State& s) {
   CloseAllFiles(s);
   s.SortPending = false;
-  if (FileExists(s.dos, kConfigFileName) != 0) {
+  if (!FileExists(s.dos, kConfigFileName)) {
     FirstRunSetup(s);
     return false;
   }
-  LoadConfig(s);
-  if (FileExists(s.dos, AreaFilePath(s)) != 0) {
+  LoadConfig(s.cfg, s.dos);
+  if (!FileExists(s.dos, AreaFilePath(s.cfg))) {
     FirstRunSetup(s);
     return false;
   }

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct State;
-struct Config;
+#include "store/config_file.h"
 
 inline constexpr const char* kAreaFileName = "FILECFG.PRO";
 inline constexpr int kAreaLength = 266;
@@ -17,7 +16,6 @@ inline constexpr int kAreaLength = 266;
 enum class AreaField { description = 0, listPath = 80, filesPath = 160 };
 inline constexpr int kAreaCdRomOffset = 246;
 
-// The one shared area record buffer.
 struct AreaRecord {
   std::array<std::uint8_t, kAreaLength> bytes{};
 
@@ -36,19 +34,12 @@ struct CurrentArea {
 };
 
 // BbsDirectory + FILECFG.PRO as a DOS path.
-std::string AreaFilePath(const State& s);
 std::string AreaFilePath(const Config& config);
 
-// Opens the area file for the start-up cycle and sets areaCount.
-void OpenAreaFile(State& s);
-void CloseAreaFile(State& s);
-
-void ReadArea(State& s, int n);
-void WriteArea(State& s, int n);
-// Every text field of the buffer into CurrentArea (cut or padded to 64), and byte 246.
-void LoadCurrentArea(State& s);
-// The text, one NUL and blanks to the end of the 80-byte field of the buffer.
-void StoreAreaText(State& s, std::string_view text, AreaField field);
+// Every text field of the record (cut or padded to 64), and byte 246.
+CurrentArea DecodeCurrentArea(const AreaRecord& record);
+// The text, one NUL and blanks to the end of the 80-byte field of the record.
+void StoreAreaText(AreaRecord& record, std::string_view text, AreaField field);
 
 // True when the flag is the character "1".
 inline bool IsCdRomArea(char flag) {

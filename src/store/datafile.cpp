@@ -20,6 +20,7 @@ int RecordFile::Open(const std::string& hostPath, const std::string& displayName
                      int recordLength) {
   Close();
   name_ = displayName;
+  hostPath_ = hostPath;
   recordLength_ = recordLength;
   fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   return fd_ < 0 ? errno : 0;
@@ -28,6 +29,10 @@ int RecordFile::Open(const std::string& hostPath, const std::string& displayName
 void RecordFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+}
+
+bool RecordFile::PathExists() const {
+  return !hostPath_.empty() && access(hostPath_.c_str(), F_OK) == 0;
 }
 
 std::int64_t RecordFile::Length() const {
@@ -41,13 +46,14 @@ std::int64_t RecordFile::RoundedCount() const {
   return length <= 0 ? 0 : RoundHalfEven(length, recordLength_);
 }
 
-int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
-  std::memset(buffer, 0, recordLength_);
-  if (n < 1) return EINVAL;
-  off_t offset = static_cast<off_t>(n - 1) * recordLength_;
+namespace {
+
+// Reads size bytes at offset, stopping early at the end of the file (the rest
+// stays as it was). errno value or 0.
+int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   std::size_t done = 0;
-  while (done < static_cast<std::size_t>(recordLength_)) {
-    ssize_t got = pread(fd_, buffer + done, recordLength_ - done, offset + done);
+  while (done < size) {
+    ssize_t got = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) break;  // past the end: the rest stays zero
@@ -56,18 +62,30 @@ int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
   return 0;
 }
 
-int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const {
-  bytes.assign(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_, '\0');
-  off_t offset = static_cast<off_t>(first - 1) * recordLength_;
+// Writes all size bytes at offset. errno value or 0.
+int WriteAt(int fd, const char* data, std::size_t size, off_t offset) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = pread(fd_, bytes.data() + done, bytes.size() - done, offset + done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;  // past the end: the rest stays zero
-    done += static_cast<std::size_t>(got);
+  while (done < size) {
+    ssize_t put = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(put);
   }
   return 0;
+}
+
+}  // namespace
+
+int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
+  std::memset(buffer, 0, recordLength_);
+  if (n < 1) return EINVAL;
+  return ReadAt(fd_, reinterpret_cast<char*>(buffer), static_cast<std::size_t>(recordLength_),
+                static_cast<off_t>(n - 1) * recordLength_);
+}
+
+int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const {
+  bytes.assign(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_, '\0');
+  return ReadAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
 }
 
 namespace {
@@ -117,28 +135,14 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
 
 int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
   if (first < 1) return EINVAL;
-  off_t offset = static_cast<off_t>(first - 1) * recordLength_;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return put < 0 ? errno : ENOSPC;
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
+  return WriteAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
 }
 
 int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
   if (n < 1) return EINVAL;
-  off_t offset = static_cast<off_t>(n - 1) * recordLength_;
-  std::size_t done = 0;
-  while (done < static_cast<std::size_t>(recordLength_)) {
-    ssize_t put = pwrite(fd_, buffer + done, recordLength_ - done, offset + done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return put < 0 ? errno : ENOSPC;
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
+  return WriteAt(fd_, reinterpret_cast<const char*>(buffer),
+                 static_cast<std::size_t>(recordLength_),
+                 static_cast<off_t>(n - 1) * recordLength_);
 }
 
 int ReplacementFile::Open(const std::string& hostPath) {

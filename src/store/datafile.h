@@ -43,13 +43,20 @@ class RecordFile {
   // Writes record n (n may be one past the end). errno value or 0.
   int Write(std::int64_t n, const std::uint8_t* buffer);
 
+  // The file's error for an errno value (no error for 0).
+  FileError ErrorOf(int errorNumber) const { return {errorNumber ? name_ : "", errorNumber}; }
+
   const std::string& name() const { return name_; }
+  const std::string& hostPath() const { return hostPath_; }
+  // True when a file is still at the path it was opened from.
+  bool PathExists() const;
   int recordLength() const { return recordLength_; }
 
  private:
   int fd_ = -1;
   int recordLength_ = 1;
   std::string name_;
+  std::string hostPath_;
 };
 
 // Reads a whole host file (at most limit bytes) into bytes. errno value or 0;

@@ -23,28 +23,15 @@ std::int32_t GetInt32(const std::uint8_t* p) {
   return static_cast<std::int32_t>(u);
 }
 
-std::string PadRight(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.append(width - out.size(), ' ');
-  return out;
+std::string_view DescriptionLine(std::string_view description, int k) {
+  return description.substr(static_cast<std::size_t>(k - 1) * kDescriptionLineWidth,
+                            kDescriptionLineWidth);
 }
 
-std::string TrimRight(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string Trim(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return "";
-  return TrimRight(text.substr(begin));
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+bool IsBlankLine(std::string_view line) {
+  static const std::string kBlank(kDescriptionLineWidth, ' ');
+  if (line.size() == kBlank.size()) return line == kBlank;
+  return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
 std::string DeletedName() {
@@ -70,19 +57,19 @@ void DescriptionRecord::SetLine(int k, std::string_view line) {
 }
 
 void DecodeMaster(const std::uint8_t* b, MasterRecord& r) {
-  r.availability = static_cast<char>(b[0]);
-  r.path = GetText(b + 1, 64);
-  r.name = GetText(b + 65, 12);
-  r.size = GetInt32(b + 77);
-  std::memcpy(r.reserved.data(), b + 81, r.reserved.size());
+  r.availability = static_cast<char>(b[kMasterAvailabilityOffset]);
+  r.path = GetText(b + kMasterPathOffset, 64);
+  r.name = GetText(b + kMasterNameOffset, 12);
+  r.size = GetInt32(b + kMasterSizeOffset);
+  std::memcpy(r.reserved.data(), b + kMasterReservedOffset, r.reserved.size());
 }
 
 void EncodeMaster(const MasterRecord& r, std::uint8_t* b) {
-  b[0] = static_cast<std::uint8_t>(r.availability);
-  PutText(b + 1, r.path, 64);
-  PutText(b + 65, r.name, 12);
-  PutInt32(b + 77, r.size);
-  std::memcpy(b + 81, r.reserved.data(), r.reserved.size());
+  b[kMasterAvailabilityOffset] = static_cast<std::uint8_t>(r.availability);
+  PutText(b + kMasterPathOffset, r.path, 64);
+  PutText(b + kMasterNameOffset, r.name, 12);
+  PutInt32(b + kMasterSizeOffset, r.size);
+  std::memcpy(b + kMasterReservedOffset, r.reserved.data(), r.reserved.size());
 }
 
 void DecodeDescription(const std::uint8_t* b, DescriptionRecord& r) {
@@ -96,13 +83,13 @@ void EncodeDescription(const DescriptionRecord& r, std::uint8_t* b) {
 }
 
 void DecodeIndex(const std::uint8_t* b, IndexRecord& r) {
-  r.area = GetInt16(b);
-  r.name = GetText(b + 2, 12);
-  r.masterRecord = GetInt32(b + 14);
+  r.area = GetInt16(b + kIndexAreaOffset);
+  r.name = GetText(b + kIndexNameOffset, 12);
+  r.masterRecord = GetInt32(b + kIndexMasterOffset);
 }
 
 void EncodeIndex(const IndexRecord& r, std::uint8_t* b) {
-  PutInt16(b, r.area);
-  PutText(b + 2, r.name, 12);
-  PutInt32(b + 14, r.masterRecord);
+  PutInt16(b + kIndexAreaOffset, r.area);
+  PutText(b + kIndexNameOffset, r.name, 12);
+  PutInt32(b + kIndexMasterOffset, r.masterRecord);
 }

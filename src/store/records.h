@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 inline constexpr int kMasterLength = 134;
 inline constexpr int kDescriptionLength = 512;
 inline constexpr int kIndexLength = 18;
@@ -15,6 +17,17 @@ inline constexpr unsigned char kDeletedMark = 254;
 inline constexpr int kDescriptionLines = 11;
 inline constexpr int kDescriptionLineWidth = 45;
 inline constexpr int kDescriptionTextLength = 495;
+
+// Where each field starts in a record, for the jobs that work on whole files
+// of record bytes.
+inline constexpr std::size_t kMasterAvailabilityOffset = 0;
+inline constexpr std::size_t kMasterPathOffset = 1;
+inline constexpr std::size_t kMasterNameOffset = 65;
+inline constexpr std::size_t kMasterSizeOffset = 77;
+inline constexpr std::size_t kMasterReservedOffset = 81;
+inline constexpr std::size_t kIndexAreaOffset = 0;
+inline constexpr std::size_t kIndexNameOffset = 2;
+inline constexpr std::size_t kIndexMasterOffset = 14;
 
 // CORVDATA.BBS: one file.
 struct MasterRecord {
@@ -44,6 +57,12 @@ struct IndexRecord {
   std::int32_t masterRecord = 0;
 };
 
+// The master record an index entry points at: record 1 for a damaged
+// entry holding 0 or a negative number.
+inline std::int32_t RecordNumberOf(const IndexRecord& index) {
+  return index.masterRecord > 0 ? index.masterRecord : 1;
+}
+
 void DecodeMaster(const std::uint8_t* bytes, MasterRecord& record);
 void EncodeMaster(const MasterRecord& record, std::uint8_t* bytes);
 void DecodeDescription(const std::uint8_t* bytes, DescriptionRecord& record);
@@ -51,14 +70,10 @@ void EncodeDescription(const DescriptionRecord& record, std::uint8_t* bytes);
 void DecodeIndex(const std::uint8_t* bytes, IndexRecord& record);
 void EncodeIndex(const IndexRecord& record, std::uint8_t* bytes);
 
-// The text padded with blanks, or cut, to the width.
-std::string PadRight(std::string_view text, std::size_t width);
-// The text without trailing blanks.
-std::string TrimRight(std::string_view text);
-// The text without leading and trailing blanks.
-std::string Trim(std::string_view text);
-// The text with ASCII letters in upper case (other bytes unchanged).
-std::string UpperCase(std::string_view text);
+// Description line k (1-11) of a 495-character description text.
+std::string_view DescriptionLine(std::string_view description, int k);
+// True when a description line holds nothing but blanks.
+bool IsBlankLine(std::string_view line);
 
 inline bool IsDeletedName(std::string_view name) {
   return !name.empty() && static_cast<unsigned char>(name[0]) == kDeletedMark;

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/cp437.h"
 #include "console/getkey.h"
-#include "console/template.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "shell/state.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
 #include "store/records.h"
 
 namespace {
@@ -248,7 +248,7 @@ std::string ViewTextFile(State& s, const std::string& hostPath, int fg, int bg, 
   DrawPage(con, v, false);
   for (;;) {
     ShowCurrentLine(con, v);
-    const KeyCode k = GetKey(s, fg, bg, workPage, shownPage, shellEnabled);
+    const KeyCode k = GetKey(s, {PairOf(fg, bg), workPage, shownPage, shellEnabled == 1});
     if (k == key::kEsc) break;
     switch (k) {
       case key::kTab:

@@ -4,22 +4,27 @@
 #include <fstream>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/keyin.h"
-#include "console/template.h"
+#include "console/state.h"
 #include "console/windows.h"
-#include "editor/descimport.h"
 #include "fsys/fsys.h"
+#include "fsys/plain_name.h"
+#include "jobs/description_import.h"
 #include "platform/archive.h"
+#include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/drives.h"
 #include "platform/session.h"
-#include "shell/state.h"
+#include "platform/template.h"
 #include "store/records.h"
-#include "viewer/plainname.h"
 #include "viewer/textview.h"
 
 namespace {
+
+// The documentation members the viewer offers.
+const std::vector<std::string> kViewerPatterns = {"*.DOC", "*.TXT", "*.DIZ", "READ*.*"};
+// The archiver listing file of the DOS program, which the viewer still removes.
+constexpr const char* kListingFileName = "CVTEMP.FIL";
 
 constexpr int kSlots = 30;
 
@@ -96,7 +101,8 @@ int AskForSlot(State& s, const std::vector<std::string>& names, int fg, int bg, 
     PrintAt(con, 22, 22, "╘═════════════════════════════════╛"_cp);
     con.Locate(21, 53);
     std::string field = "  ";
-    std::string answer = KeyIn(s, "#'sQq", field, fg, bg, workPage, shownPage, shellEnabled);
+    std::string answer =
+        KeyIn(s, "#'sQq", field, {PairOf(fg, bg), workPage, shownPage, shellEnabled == 1});
     if (answer == "Q" || answer == "q") return 0;
     int slot = 0;
     for (std::size_t i = 0;
@@ -152,7 +158,7 @@ std::string ViewArchiveDocs(State& s, const std::string& directory, const std::s
   const ArchiveKind kind = KindOfArchive(fileName);
   if (kind == ArchiveKind::none) return Finish(s, "Not An Archive");
   const std::string archivePath = directory + fileName;
-  if (!IsPlainArchivePath(archivePath) || FileExists(s.dos, archivePath) != 0)
+  if (!IsPlainArchivePath(archivePath) || !FileExists(s.dos, archivePath))
     return Finish(s, "File Not Found");
 
   const std::vector<std::string> names = ListDocuments(s, kind, archivePath);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "adding/adding_state.h"
-#include "console/keys.h"
-#include "store/masterdb.h"
+#include "console/buffers.h"
+#include "console/state.h"
+#include "platform/keys.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 
@@ -34,7 +34,7 @@ struct AddingBbs {
                  char availability = '+', std::int32_t size = 100,
                  const std::string& firstLine = "") {
     State& st = s();
-    const std::int32_t n = st.indexCount + 1;
+    const std::int32_t n = st.db.indexCount + 1;
     st.index.area = area;
     st.index.name = PadRight(name, 12);
     st.index.masterRecord = n;
@@ -46,8 +46,8 @@ struct AddingBbs {
     WriteIndex(st, n);
     WriteMaster(st, n);
     WriteDescription(st, n);
-    st.indexCount = n;
-    st.masterCount = n;
+    st.db.indexCount = n;
+    st.db.masterCount = n;
   }
 
   // A file of the given size under the drive root ("UP/GAME.ZIP").

@@ -7,8 +7,9 @@
 #include <chrono>
 #include <map>
 
+#include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "adding/getf200.h"
+#include "console/buffers.h"
 #include "fsys/fsys.h"
 #include "store/areas.h"
 
@@ -250,7 +251,7 @@ TEST(KnownFileScaleTest, TenThousandNewFilesAgainstAHundredThousandRecords) {
     index.append(reinterpret_cast<const char*>(bytes), kIndexLength);
   }
   b.bbs.WriteFile("CORV/CORVDATA.IDX", index);
-  b.s().indexCount = 100000;
+  b.s().db.indexCount = 100000;
   b.bbs.MakeDir("BIG");
   for (int i = 0; i < 10000; ++i) b.MakeFile("BIG/N" + std::to_string(i) + ".ZIP", 1);
   b.MakeFile("BIG/OLD77.ZIP");  // known

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "adding/getf200.h"
+#include "console/buffers.h"
 #include "store/areas.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // corvantile check: its report lines and exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 
@@ -9,24 +11,11 @@
 namespace {
 
 std::string Master(char availability, const std::string& path, const std::string& name) {
-  MasterRecord m;
-  m.availability = availability;
-  m.path = PadRight(path, 64);
-  m.name = PadRight(name, 12);
-  m.size = 1234;
-  std::string bytes(kMasterLength, '\0');
-  EncodeMaster(m, reinterpret_cast<std::uint8_t*>(bytes.data()));
-  return bytes;
+  return MasterBytes(availability, path, name);
 }
 
 std::string Entry(std::int16_t area, const std::string& name, std::int32_t record) {
-  IndexRecord r;
-  r.area = area;
-  r.name = PadRight(name, 12);
-  r.masterRecord = record;
-  std::string bytes(kIndexLength, '\0');
-  EncodeIndex(r, reinterpret_cast<std::uint8_t*>(bytes.data()));
-  return bytes;
+  return IndexBytes(area, name, record);
 }
 
 class CheckCommandTest : public ::testing::Test {
@@ -72,6 +61,90 @@ TEST_F(CheckCommandTest, DamageIsOneLineEachAndStatusOne) {
   run = RunCommandOn(bbs, "check --quiet");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log, problems);
+}
+
+// What compacting leaves when it is killed after moving F.ZIP from record 4
+// into the deleted record 2: F.ZIP twice, and the old index.
+TEST_F(CheckCommandTest, RepairAfterAnInterruptedCompaction) {
+  const std::string f = Master('+', path, "C.ZIP");
+  std::string deleted = Master('+', path, "B.ZIP");
+  deleted.replace(65, 12, DeletedName());
+  bbs.WriteFile("CORV/CORVDATA.BBS", Master('+', path, "A.ZIP") + f + deleted + f);
+  bbs.WriteFile("CORV/CORVDATA.IDX", Entry(1, "A.ZIP", 1) + Entry(1, DeletedName(), 2) +
+                                         Entry(1, DeletedName(), 3) + Entry(1, "C.ZIP", 4));
+  bbs.WriteFile("CORV/DESCFILE.BBS", std::string(4 * kDescriptionLength, ' '));
+
+  CommandRun run = RunCommandOn(bbs, "check --repair");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.log,
+            "index entry 2 is (deleted), but its record 2 is C.ZIP\n"
+            "record 2 (C.ZIP) is a second copy of record 4\n"
+            "removed record 2, a second copy\n"
+            "index re-created: 4 entries\n"
+            "check: 2 problems (4 records, 4 index entries)\n");
+  // The copy the old index did not show is gone, the other one is indexed.
+  const std::string master = bbs.ReadFile("CORV/CORVDATA.BBS");
+  EXPECT_TRUE(IsDeletedName(master.substr(kMasterLength + 65, 12)));
+  EXPECT_EQ(master.substr(3 * kMasterLength), f);
+  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), Entry(1, "A.ZIP", 1) + Entry(1, DeletedName(), 2) +
+                                                   Entry(1, DeletedName(), 3) +
+                                                   Entry(1, "C.ZIP", 4));
+  run = RunCommandOn(bbs, "check");
+  EXPECT_EQ(run.status, 0) << run.log;
+}
+
+// What a crash while adding leaves: records past the last index entry.
+TEST_F(CheckCommandTest, RepairIndexesTheRecordsThatNoEntryPointsAt) {
+  bbs.WriteFile("CORV/CORVDATA.BBS", Master('+', path, "A.ZIP") + Master('+', path, "C.ZIP"));
+  bbs.WriteFile("CORV/CORVDATA.IDX", Entry(1, "A.ZIP", 1));
+  CommandRun run = RunCommandOn(bbs, "check --repair");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.log,
+            "record 2 (C.ZIP) has no index entry\n"
+            "area 1 Utilities: 1 file in C:\\FILES\\UTIL\\ not in the database\n"
+            "index re-created: 2 entries\n"
+            "check: 1 problem (2 records, 1 index entry)\n");
+  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), Entry(1, "A.ZIP", 1) + Entry(1, "C.ZIP", 2));
+}
+
+// A missing file is reported, and the repair writes nothing for it.
+TEST_F(CheckCommandTest, RepairLeavesWhatOnlyTheSysopCanMend) {
+  bbs.WriteFile("CORV/CORVDATA.BBS", Master('+', path, "A.ZIP") + Master('+', path, "GONE.ZIP"));
+  bbs.WriteFile("CORV/CORVDATA.IDX", Entry(1, "A.ZIP", 1) + Entry(1, "GONE.ZIP", 2));
+  bbs.WriteFile("FILES/UTIL/C.ZIP", "");
+  const auto before = bbs.Files();
+  CommandRun run = RunCommandOn(bbs, "check --repair");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.log,
+            "record 2: GONE.ZIP is missing from C:\\FILES\\UTIL\\\n"
+            "area 1 Utilities: 1 file in C:\\FILES\\UTIL\\ not in the database\n"
+            "check: 1 problem (2 records, 2 index entries)\n");
+  EXPECT_EQ(bbs.Files(), before);
+}
+
+// A data file that cannot be written ends the command with the error
+// window's words and status 1; the old file stays as it was.
+TEST_F(CheckCommandTest, ADataFileErrorEndsTheCommandAndLosesNothing) {
+  std::string master, index;
+  for (int n = 1; n <= 100; ++n) {
+    master += Master('+', path, "A.ZIP");
+    index += Entry(1, "B.ZIP", n);
+  }
+  bbs.WriteFile("CORV/CORVDATA.BBS", master);
+  bbs.WriteFile("CORV/CORVDATA.IDX", index);
+  // Writes past 1,000 bytes fail as on a full disk (EFBIG, SIGXFSZ ignored).
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  CommandRun run = RunCommandOn(bbs, "reindex");
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.log, "Can't use CORVDATA.IDX: File too large. The program ends.\n");
+  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), index);
+  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS"), master);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The file area configuration editor through the scripted device.
+#include "config/area_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "config/acfg200.h"
 #include "config_fixture.h"
 
 namespace {
@@ -217,7 +218,7 @@ TEST_F(AreaEditorTest, AMissingFileIsCreatedEmpty) {
   ASSERT_TRUE(bbs.Exists("BBS/FILECFG.PRO"));
   EXPECT_EQ(AreaFile(), "");
   EXPECT_EQ(Numbers(scripted::Current().waits[0].page), "  1/  0");
-  EXPECT_FALSE(bbs.s().areaFile.IsOpen());
+  EXPECT_FALSE(bbs.s().db.areaFile.IsOpen());
 }
 
 TEST_F(AreaEditorTest, WithoutSoftwareOrDirectoryItOnlySaysSo) {
@@ -226,7 +227,7 @@ TEST_F(AreaEditorTest, WithoutSoftwareOrDirectoryItOnlySaysSo) {
         std::vector<std::string>{"Jane", "Board", "ProBoard", "", "", "", "  "}}) {
     TestBbs fresh;
     fresh.WriteFile("CORV/CORVANTI.CNF", ShortConfig(items));
-    LoadConfig(fresh.s());
+    LoadConfig(fresh.s().cfg, fresh.s().dos);
     scripted::PushKeys({'z'});
     ASSERT_FALSE(RunUntilKeysRunOut([&] { EditAreas(fresh.s()); }));
     const Page& p = LastSeen();
@@ -254,7 +255,7 @@ TEST_F(AreaEditorTest, AFullFilesPathWithoutBackslashIsOfferedAgain) {
 
 TEST_F(AreaEditorTest, AnUnusableBbsDirectoryIsReported) {
   bbs.WriteConfig({"Jane", "Board", "ProBoard", "", "", "", "C:\\NOSUCH\\"});
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   scripted::PushKeys({' '});
   ASSERT_FALSE(Run());
   EXPECT_NE(RowText(LastSeen(), 10, 1, 80).find("Can't open or create C:\\NOSUCH\\FILECFG.PRO:"),

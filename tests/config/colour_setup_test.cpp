@@ -1,8 +1,9 @@
 // The colour set-up: the stepping rule, the sample screen and its changes.
+#include "config/colour_setup.h"
+
 #include <gtest/gtest.h>
 
-#include "config/ccfg200.h"
-#include "config/conf200.h"
+#include "config/general_config.h"
 #include "config_fixture.h"
 #include "console/windows.h"
 
@@ -10,33 +11,33 @@ namespace {
 
 using namespace cfgtest;
 
-TEST(AdjustColourTest, StepsWrapAndNeverMeetThePartner) {
+TEST(AdjustColorTest, StepsWrapAndNeverMeetThePartner) {
   struct Case {
     int value;
-    ColourStep direction;
+    ColorStep direction;
     int largest, partner, expected;
   } cases[] = {
-      {6, ColourStep::up, 15, 7, 8},   // 7 is the partner: stepped over
-      {15, ColourStep::up, 15, 0, 1},  // wraps to 0, the partner, then 1
-      {0, ColourStep::down, 7, 7, 6},  // wraps to 7, the partner, then 6
-      {3, ColourStep::up, 15, 9, 4},
-      {3, ColourStep::down, 15, 9, 2},
-      {14, ColourStep::up, 15, 15, 0},   // steps over 15 and wraps
-      {1, ColourStep::down, 15, 0, 15},  // steps over 0 and wraps
-      {0, ColourStep::down, 15, 15, 14},
-      {7, ColourStep::up, 7, 12, 0},  // a background only wraps within 0-7
-      {0, ColourStep::down, 7, 12, 7},
-      {15, ColourStep::up, 15, 3, 0},
+      {6, ColorStep::up, 15, 7, 8},   // 7 is the partner: stepped over
+      {15, ColorStep::up, 15, 0, 1},  // wraps to 0, the partner, then 1
+      {0, ColorStep::down, 7, 7, 6},  // wraps to 7, the partner, then 6
+      {3, ColorStep::up, 15, 9, 4},
+      {3, ColorStep::down, 15, 9, 2},
+      {14, ColorStep::up, 15, 15, 0},   // steps over 15 and wraps
+      {1, ColorStep::down, 15, 0, 15},  // steps over 0 and wraps
+      {0, ColorStep::down, 15, 15, 14},
+      {7, ColorStep::up, 7, 12, 0},  // a background only wraps within 0-7
+      {0, ColorStep::down, 7, 12, 7},
+      {15, ColorStep::up, 15, 3, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AdjustColour(c.value, c.direction, c.largest, c.partner), c.expected)
-        << c.value << (c.direction == ColourStep::up ? " up" : " down") << " partner " << c.partner;
+    EXPECT_EQ(AdjustColor(c.value, c.direction, c.largest, c.partner), c.expected)
+        << c.value << (c.direction == ColorStep::up ? " up" : " down") << " partner " << c.partner;
   // A whole round in each direction never lands on the partner and visits every other value.
-  for (ColourStep direction : {ColourStep::up, ColourStep::down}) {
+  for (ColorStep direction : {ColorStep::up, ColorStep::down}) {
     std::vector<int> seen(16, 0);
     int v = 4;
     for (int i = 0; i < 15; ++i) {
-      v = AdjustColour(v, direction, 15, 9);
+      v = AdjustColor(v, direction, 15, 9);
       ASSERT_NE(v, 9);
       ++seen[v];
     }
@@ -44,7 +45,7 @@ TEST(AdjustColourTest, StepsWrapAndNeverMeetThePartner) {
   }
 }
 
-class ColourSetupTest : public ::testing::Test {
+class ColorSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bbs.WriteConfig({"Jane", "Board", "ProBoard", "A.TXT", "O.TXT", "F.TXT", "C:\\BBS\\",
@@ -53,7 +54,7 @@ class ColourSetupTest : public ::testing::Test {
     bbs.StartCycle();
   }
   // Opens the colour set-up from item 11 of the general editor, then the keys.
-  bool RunColourKeys(std::initializer_list<KeyCode> keys) {
+  bool RunColorKeys(std::initializer_list<KeyCode> keys) {
     scripted::PushKeys({key::kUp, key::kEnter});
     scripted::PushKeys(keys);
     return RunUntilKeysRunOut([&] { GeneralConfigEditor(bbs.s()); });
@@ -68,8 +69,8 @@ class ColourSetupTest : public ::testing::Test {
   TestBbs bbs;
 };
 
-TEST_F(ColourSetupTest, TheSampleScreen) {
-  ASSERT_TRUE(RunColourKeys({}));
+TEST_F(ColorSetupTest, TheSampleScreen) {
+  ASSERT_TRUE(RunColorKeys({}));
   const Page& p = LastSeen();
   EXPECT_EQ(RowText(p, 2, 2, 23), "Main Screen Normal Text");
   EXPECT_EQ(RowText(p, 2, 41, 28), "Main Screen Highlighted Text");
@@ -93,8 +94,8 @@ TEST_F(ColourSetupTest, TheSampleScreen) {
   EXPECT_EQ(RowText(p, 3, 3, 28), "╡ Corvantile Configuration ╞");
 }
 
-TEST_F(ColourSetupTest, MenuWrapsAndOtherKeysDoNothing) {
-  ASSERT_TRUE(RunColourKeys({key::kUp, key::kDown, key::kDown, 'x', key::kF1}));
+TEST_F(ColorSetupTest, MenuWrapsAndOtherKeysDoNothing) {
+  ASSERT_TRUE(RunColorKeys({key::kUp, key::kDown, key::kDown, 'x', key::kF1}));
   std::vector<int> seen;
   const auto& waits = scripted::Current().waits;
   for (std::size_t i = 2; i < waits.size(); ++i) seen.push_back(MenuEntry(waits[i].page));
@@ -102,11 +103,11 @@ TEST_F(ColourSetupTest, MenuWrapsAndOtherKeysDoNothing) {
   EXPECT_EQ(scripted::Current().beeps, 0);
 }
 
-TEST_F(ColourSetupTest, AChangeIsInForceAtOnceAndSaved) {
+TEST_F(ColorSetupTest, AChangeIsInForceAtOnceAndSaved) {
   // Entry 4 (2nd window): Down raises the normal foreground 0 -> 1.
   ASSERT_FALSE(
-      RunColourKeys({key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kDel,
-                     key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}));
+      RunColorKeys({key::kDown, key::kDown, key::kDown, key::kEnter, key::kDown, key::kDel,
+                    key::kEnter, key::kDown, key::kDown, key::kDown, key::kEnter, key::kEsc}));
   const auto& waits = scripted::Current().waits;
   int change =
       FindWait("↑ ↓-Fore, ◄ ►-Back, PgUp PgDn-High Fore, Ins Del-High Back, ENTER-Quit. ", 19, 4);
@@ -125,10 +126,10 @@ TEST_F(ColourSetupTest, AChangeIsInForceAtOnceAndSaved) {
   EXPECT_EQ(lines[10], " 7 015 0 7 015 0 0 7 7 0 1 7 7 1 0 7 7 0 0 7 7 0" + std::string(16, ' '));
 }
 
-TEST_F(ColourSetupTest, QuitAtOnceStillCountsAsAChange) {
+TEST_F(ColorSetupTest, QuitAtOnceStillCountsAsAChange) {
   bbs.WriteFile("CORV/CORVANTI.CNF",
                 ShortConfig({"Jane", "", "", "", "", "", "C:\\BBS\\", "", "", "", "junk"}));
-  ASSERT_FALSE(RunColourKeys({key::kUp, key::kEnter, key::kEsc, key::kEsc}));
+  ASSERT_FALSE(RunColorKeys({key::kUp, key::kEnter, key::kEsc, key::kEsc}));
   std::vector<std::string> lines = Lines(bbs.ReadFile("CORV/CORVANTI.CNF"));
   ASSERT_EQ(lines.size(), 11u);
   // "junk" gave the built-in colours, which now stand as a proper colour line.
@@ -136,16 +137,16 @@ TEST_F(ColourSetupTest, QuitAtOnceStillCountsAsAChange) {
   EXPECT_EQ(lines[0], PadRight("Jane", 64));
 }
 
-TEST_F(ColourSetupTest, TheMenuEntryIsKeptBetweenVisits) {
+TEST_F(ColorSetupTest, TheMenuEntryIsKeptBetweenVisits) {
   // Entry 7 chosen; after it item 1 is current, Up goes to item 11 again.
-  ASSERT_TRUE(RunColourKeys({key::kUp, key::kEnter, key::kUp, key::kEnter}));
+  ASSERT_TRUE(RunColorKeys({key::kUp, key::kEnter, key::kUp, key::kEnter}));
   EXPECT_EQ(MenuEntry(LastSeen()), 7);
   EXPECT_EQ(RowText(LastSeen(), 18, 3, 20), "╡ Help Window      ╞");
 }
 
-TEST_F(ColourSetupTest, MainScreenChangeStaysAboveTheRedrawnWindow) {
+TEST_F(ColorSetupTest, MainScreenChangeStaysAboveTheRedrawnWindow) {
   // Entry 1: Down makes the normal foreground 8 (7 + 1), then Enter and quit.
-  ASSERT_TRUE(RunColourKeys({key::kEnter, key::kDown, key::kEnter, key::kUp, key::kEnter}));
+  ASSERT_TRUE(RunColorKeys({key::kEnter, key::kDown, key::kEnter, key::kUp, key::kEnter}));
   const Page& p = LastSeen();  // the general editor again, on page 2
   EXPECT_EQ(bbs.s().con.shownPage, 2);
   EXPECT_EQ(RowText(p, 2, 2, 23), "Main Screen Normal Text");
@@ -156,10 +157,10 @@ TEST_F(ColourSetupTest, MainScreenChangeStaysAboveTheRedrawnWindow) {
   EXPECT_EQ(RowText(p, 15, 18, 48), " 8 015 0 7 015 0 0 7 7 0 0 7 7 0 0 7 7 0 0 7 7 0");
 }
 
-TEST_F(ColourSetupTest, BarChangeRecoloursTheTopAndBottomBars) {
+TEST_F(ColorSetupTest, BarChangeRecolorsTheTopAndBottomBars) {
   // Entry 2: PgDn wraps the highlight foreground 15 past 0 (its background) to 1;
   // Right makes the normal background 1.
-  ASSERT_TRUE(RunColourKeys({key::kDown, key::kEnter, key::kPgDn, key::kRight}));
+  ASSERT_TRUE(RunColorKeys({key::kDown, key::kEnter, key::kPgDn, key::kRight}));
   const Page& p = LastSeen();
   EXPECT_EQ(RowText(p, 1, 1, 12), " 12-22-2026 ");
   EXPECT_EQ(RowText(p, 1, 13, 18), " Corvantile v2.10 ");
@@ -173,10 +174,10 @@ TEST_F(ColourSetupTest, BarChangeRecoloursTheTopAndBottomBars) {
   EXPECT_EQ(Set(2).highlight.fg, 1);
 }
 
-TEST_F(ColourSetupTest, Window1AndHelpChangesRedrawTheirWindows) {
+TEST_F(ColorSetupTest, Window1AndHelpChangesRedrawTheirWindows) {
   // Entry 3: Left makes the normal background 6; then entry 6: Right wraps the
   // normal background 7 past 0 (its foreground) to 1.
-  ASSERT_TRUE(RunColourKeys({key::kDown, key::kDown, key::kEnter, key::kLeft}));
+  ASSERT_TRUE(RunColorKeys({key::kDown, key::kDown, key::kEnter, key::kLeft}));
   const Page& w1 = LastSeen();
   EXPECT_EQ(AttrAt(w1, 5, 7), MakeAttribute(0, 6));  // a label of the configuration window
   EXPECT_EQ(RowText(w1, 19, 4, 10), "↑ ↓-Fore, ");
@@ -184,7 +185,7 @@ TEST_F(ColourSetupTest, Window1AndHelpChangesRedrawTheirWindows) {
   EXPECT_EQ(AttrAt(w1, 8, 40), MakeAttribute(0, 7));  // the 2nd window is still there
 
   scripted::Reset();
-  ASSERT_TRUE(RunColourKeys(
+  ASSERT_TRUE(RunColorKeys(
       {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter, key::kRight}));
   const Page& help = LastSeen();
   EXPECT_EQ(RowText(help, 18, 3, 20), "╡ Editing Commands ╞");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/scripted_device.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"

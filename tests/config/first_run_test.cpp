@@ -46,8 +46,8 @@ TEST_F(FirstRunTest, AFirstStartInAnEmptyDirectoryLeadsToTheMainMenu) {
   EXPECT_EQ(RowText(waits[areaWindow].page, 6, 3, 28), " The file C:\\BBS\\FILECFG.PRO");
   EXPECT_TRUE(bbs.Exists("CORV/CORVANTI.CNF"));
   EXPECT_EQ(bbs.ReadFile("BBS/FILECFG.PRO"), "");
-  EXPECT_EQ(bbs.s().areaCount, 0);
-  EXPECT_TRUE(bbs.s().areaFile.IsOpen());
+  EXPECT_EQ(bbs.s().db.areaCount, 0);
+  EXPECT_TRUE(bbs.s().db.areaFile.IsOpen());
 }
 
 TEST_F(FirstRunTest, TheConfigurationWindow) {
@@ -72,7 +72,7 @@ TEST_F(FirstRunTest, TheConfigurationWindow) {
 
 TEST_F(FirstRunTest, TheAreaFileWindow) {
   WriteConfigOnly("C:\\BBS");
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   scripted::PushKeys({'n', 'c'});
   ASSERT_TRUE(RunUntilKeysRunOut([&] { FirstRunSetup(bbs.s()); }));
   const Page& p = scripted::Current().waits[0].page;
@@ -129,7 +129,7 @@ TEST_F(FirstRunTest, LeavingAnEditorWithoutCreatingTheFileBringsTheWindowBack) {
 // configuration beside C and Esc.
 TEST_F(FirstRunTest, TheAreaFileWindowOffersTheGeneralConfiguration) {
   WriteConfigOnly("C:\\NOWHERE\\");
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   scripted::PushKeys({'x'});
   ASSERT_TRUE(RunUntilKeysRunOut([&] { FirstRunSetup(bbs.s()); }));
   const Page& p = scripted::Current().waits[0].page;
@@ -154,7 +154,7 @@ TEST_F(FirstRunTest, CreateMakesAMissingBbsDirectoryFirst) {
     EXPECT_EQ(FindWait("╡ FILECFG.PRO Configuration ╞", 3, 3), 1) << dir;
     EXPECT_EQ(FindWait("╡ Main Menu ╞", 8, 19), 2) << dir;
     EXPECT_EQ(bbs.s().cfg.BbsDirectory, dir);
-    EXPECT_TRUE(bbs.s().areaFile.IsOpen()) << dir;
+    EXPECT_TRUE(bbs.s().db.areaFile.IsOpen()) << dir;
   }
   EXPECT_EQ(bbs.ReadFile("NOWHERE/FILECFG.PRO"), "");
   EXPECT_EQ(bbs.ReadFile("BBS/PB/AREAS/FILECFG.PRO"), "");
@@ -177,7 +177,7 @@ TEST_F(FirstRunTest, GCorrectsTheBbsDirectory) {
   EXPECT_GT(menu, 1);
   EXPECT_EQ(menu + 1, static_cast<int>(scripted::Current().waits.size()));
   EXPECT_EQ(bbs.s().cfg.BbsDirectory, "C:\\BBS\\");
-  EXPECT_EQ(bbs.s().areaCount, 1);
+  EXPECT_EQ(bbs.s().db.areaCount, 1);
   EXPECT_FALSE(bbs.Exists("NOWHERE"));
 }
 
@@ -185,7 +185,7 @@ TEST_F(FirstRunTest, GCorrectsTheBbsDirectory) {
 TEST_F(FirstRunTest, ALongBbsDirectoryStaysInsideTheFrame) {
   const std::string dir = "C:\\" + std::string(52, 'D') + "\\" + std::string(8, 'E') + "\\";
   WriteConfigOnly(dir);
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   ASSERT_TRUE(RunUntilKeysRunOut([&] { FirstRunSetup(bbs.s()); }));
   const Page& p = scripted::Current().waits[0].page;
   EXPECT_EQ(RowText(p, 6, 3, 74), " The file C:\\" + std::string(28, 'D') + "..." +

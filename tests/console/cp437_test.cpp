@@ -1,6 +1,6 @@
 // The code page 437 table both ways: every code's glyph, and back from the
 // glyph (typed or written in a `_cp` literal) to the code.
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 

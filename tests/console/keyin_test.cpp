@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST_P(KeyInTest, EditsTheField) {
   s.con.SetPages(2, 2);
   s.con.Locate(5, 10);
   std::string field = c.initial + std::string(c.width - c.initial.size(), ' ');
-  std::string result = KeyIn(s, c.charClass, field, 15, 1, 2, 2, 0);
+  std::string result = KeyIn(s, c.charClass, field, {{15, 1}, 2, 2, false});
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(field, c.field + std::string(c.width - c.field.size(), ' '));
   EXPECT_EQ(scripted::Current().beeps, c.beeps);
@@ -134,14 +134,14 @@ TEST_P(KeyInTest, EditsTheField) {
 INSTANTIATE_TEST_SUITE_P(Scripts, KeyInTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KeyInScreenTest, DrawsFieldInColoursAndShowsModeByCursorShape) {
+TEST(KeyInScreenTest, DrawsFieldInColorsAndShowsModeByCursorShape) {
   TestBbs bbs;
   State& s = bbs.s();
   scripted::PushKeys({key::kIns, 'x', key::kEnter});
   s.con.SetPages(2, 2);
   s.con.Locate(7, 20);
   std::string field = "AB   ";
-  KeyIn(s, "ALL", field, 14, 1, 2, 2, 0);
+  KeyIn(s, "ALL", field, {{14, 1}, 2, 2, false});
   const auto& waits = scripted::Current().waits;
   ASSERT_EQ(waits.size(), 3u);
   EXPECT_EQ(RowText(waits[0].page, 7, 20, 5), "AB   ");
@@ -159,7 +159,7 @@ TEST(KeyInScreenTest, AltDRunsTheShellAndEditingGoesOn) {
   s.con.SetPages(2, 2);
   s.con.Locate(3, 3);
   std::string field = "    ";
-  EXPECT_EQ(KeyIn(s, "ALL", field, 7, 0, 2, 2, 1), "ab");
+  EXPECT_EQ(KeyIn(s, "ALL", field, {{7, 0}, 2, 2}), "ab");
   EXPECT_EQ(scripted::Current().shellRuns, 1);
   EXPECT_EQ(s.con.workPage, 2);
   EXPECT_EQ(s.con.shownPage, 2);

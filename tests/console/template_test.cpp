@@ -1,8 +1,8 @@
-#include "console/template.h"
+#include "platform/template.h"
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

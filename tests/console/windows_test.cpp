@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
-#include "console/edhp200.h"
+#include "console/editing_help.h"
+#include "platform/cp437.h"
 #include "support/screen_region.h"
 #include "support/test_bbs.h"
 
@@ -18,9 +18,9 @@ TEST(DrawWindowTest, FramesAndInterior) {
   // The window at rows 5-8, columns 10-15, in the copied page of x's; the
   // shadow leaves the characters readable.
   struct Case {
-    int style;
+    FrameStyle style;
     const char* picture;
-  } cases[] = {{kNoFrame, R"(
+  } cases[] = {{FrameStyle::none, R"(
 xxxxxxxxx
 x      xx
 x      xx
@@ -28,7 +28,7 @@ x      xx
 x      xx
 xxxxxxxxx
 )"},
-               {kSingleFrame, R"(
+               {FrameStyle::singleLine, R"(
 xxxxxxxxx
 x┌────┐xx
 x│    │xx
@@ -36,7 +36,7 @@ x│    │xx
 x└────┘xx
 xxxxxxxxx
 )"},
-               {kDoubleFrame, R"(
+               {FrameStyle::doubleLine, R"(
 xxxxxxxxx
 x╔════╗xx
 x║    ║xx
@@ -45,7 +45,7 @@ x╚════╝xx
 xxxxxxxxx
 )"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.style);
+    SCOPED_TRACE(static_cast<int>(c.style));
     Console con;
     Fill(con, 1, 7);
     DrawWindow(con, 5, 10, 6, 4, 0, 7, c.style, 2, 1);
@@ -67,7 +67,7 @@ TEST(DrawWindowTest, ShadowDependsOnTheCoveredAttribute) {
   for (const Case& c : cases) {
     Console con;
     Fill(con, 1, c.under);
-    DrawWindow(con, 5, 10, 6, 4, 0, 7, kDoubleFrame, 2, 1);
+    DrawWindow(con, 5, 10, 6, 4, 0, 7, FrameStyle::doubleLine, 2, 1);
     const Page& p = con.pages[2];
     SCOPED_TRACE(c.under);
     // The window (w) at rows 5-8, columns 10-15; its shadow (s) two columns
@@ -89,7 +89,7 @@ uuuuuuuuuu
 TEST(DrawWindowTest, WindowOnTheShownPageItself) {
   Console con;
   Fill(con, 3, 7);
-  DrawWindow(con, 18, 2, 76, 7, 0, 7, kDoubleFrame, 3, 3);
+  DrawWindow(con, 18, 2, 76, 7, 0, 7, FrameStyle::doubleLine, 3, 3);
   EXPECT_EQ(RowText(con.pages[3], 18, 2, 2), "╔═");
   EXPECT_EQ(AttrAt(con.pages[3], 25, 4), 8);
   EXPECT_EQ(AttrAt(con.pages[3], 25, 79), 8);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "copymove/cpmv200.h"
+#include "copymove/copy_move_screen.h"
 #include "fsys/fsys.h"
+#include "platform/keys.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 

@@ -164,7 +164,7 @@ TEST_F(OffLineTest, MovingIntoTheSourceDirectoryLeavesTheFile) {
 TEST_F(OffLineTest, ARelativeDestinationIsCreatedBelowTheCurrentDirectory) {
   bbs.WriteFile("IN/REL.ZIP", "rel");
   WriteDatabase({OffLine("REL.ZIP", 3)});
-  bbs.s().copyMove.fixedDiskFree.reset();
+  bbs.s().fixedDiskFree.reset();
   ASSERT_TRUE(Run(Join({{'c', 'n', 'm'}, Typed("ab\\cd"), {'c', ' '}})));
   EXPECT_FALSE(Saw(16, 37, "   Not Enough Space On Drive!   "));
   EXPECT_EQ(bbs.ReadFile("CORV/AB/CD/REL.ZIP"), "rel");

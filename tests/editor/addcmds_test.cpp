@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "adding/adding_fixture.h"
+#include "console/buffers.h"
 #include "fsys/fsys.h"
 #include "support/archive_fixture.h"
 
@@ -55,8 +56,8 @@ TEST(AddCommandTest, DirectoryFilesBecomeRecordsWithoutAnArea) {
   ResetAddSettings(b.s());
   AddNewFiles(b.s());
   EXPECT_TRUE(scripted::Current().keys.empty());
-  EXPECT_EQ(b.s().indexCount, 5);
-  EXPECT_TRUE(b.s().ChangesMade);
+  EXPECT_EQ(b.s().db.indexCount, 5);
+  EXPECT_TRUE(b.s().editor.changesMade);
   EXPECT_EQ(Report(LastSeen()), "         3 file(s) have been added!");
   EXPECT_EQ(RowText(LastSeen(), 12, 18, 45), "Make sure you EDIT the new file(s), otherwise");
   const ColorSet& w2 = b.s().cfg.Window2Colors;
@@ -94,8 +95,8 @@ TEST(AddCommandTest, EscWritesNothing) {
   AddingBbs b;
   Keys({key::kEsc});
   AddNewFiles(b.s());
-  EXPECT_EQ(b.s().indexCount, 0);
-  EXPECT_FALSE(b.s().ChangesMade);
+  EXPECT_EQ(b.s().db.indexCount, 0);
+  EXPECT_FALSE(b.s().editor.changesMade);
   EXPECT_FALSE(b.s().adding.aborted);
   EXPECT_EQ(b.s().con.shownPage, 2);
 }
@@ -110,7 +111,7 @@ TEST(AddCommandTest, ListingFilesKeepTheirListedDescriptions) {
   TypePath("C:\\UP");
   Keys({key::kEnter, ' '});
   AddNewFiles(b.s());
-  ASSERT_EQ(b.s().indexCount, 1);
+  ASSERT_EQ(b.s().db.indexCount, 1);
   EXPECT_EQ(Record(b.s(), 1).firstLine, "from the listing");
 }
 
@@ -134,7 +135,7 @@ TEST(ImportCommandTest, TwoAreasFiveZeroTwoOne) {
   ImportAllAreas(b.s());
   EXPECT_TRUE(scripted::Current().keys.empty());
   EXPECT_EQ(Report(LastSeen()), "         8 file(s) have been added!");
-  ASSERT_EQ(b.s().indexCount, 9);
+  ASSERT_EQ(b.s().db.indexCount, 9);
   for (std::int32_t k = 2; k <= 6; ++k) {
     RecordView r = Record(b.s(), k);
     EXPECT_EQ(r.name, "LIST" + std::to_string(k - 1) + ".ZIP");
@@ -156,7 +157,7 @@ TEST(ImportCommandTest, TwoAreasFiveZeroTwoOne) {
   EXPECT_EQ(util.area, 2);
   EXPECT_EQ(util.path, "C:\\FILES\\UTILS\\");
   EXPECT_EQ(util.size, 12);
-  EXPECT_TRUE(b.s().ChangesMade);
+  EXPECT_TRUE(b.s().editor.changesMade);
 }
 
 TEST(ImportCommandTest, NothingNewStillReportsZero) {
@@ -164,7 +165,7 @@ TEST(ImportCommandTest, NothingNewStillReportsZero) {
   Keys({' '});
   ImportAllAreas(b.s());
   EXPECT_EQ(Report(LastSeen()), "         0 file(s) have been added!");
-  EXPECT_FALSE(b.s().ChangesMade);
+  EXPECT_FALSE(b.s().editor.changesMade);
 }
 
 TEST(OfferImportTest, DeclineAcceptAndOtherKeys) {

@@ -1,8 +1,8 @@
 // The record browser: the form, stepping, deleting, the empty database and leaving.
 #include <gtest/gtest.h>
 
+#include "console/state.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -140,12 +140,12 @@ TEST_F(BrowserTest, LeavingClearsPageZeroAndShowsPageTwo) {
 
 TEST_F(BrowserTest, EntryClearsTheFlagsOfAnEarlierRun) {
   bbs.s().SortPending = true;
-  bbs.s().ChangesMade = true;
+  bbs.s().editor.changesMade = true;
   bbs.s().editor.globalChangePending = true;
   bbs.s().editor.searchKind = 'N';
   EXPECT_FALSE(Run({'q'}));
   EXPECT_FALSE(bbs.s().SortPending);
-  EXPECT_FALSE(bbs.s().ChangesMade);
+  EXPECT_FALSE(bbs.s().editor.changesMade);
   EXPECT_FALSE(bbs.s().editor.globalChangePending);
   EXPECT_EQ(bbs.s().editor.searchKind, 0);
 }

@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
-#include "console/cp437.h"
-#include "shell/state.h"
+#include "console/state.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "editor/mast200.h"
+#include "editor/master_editor.h"
+#include "platform/keys.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 

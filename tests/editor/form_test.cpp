@@ -2,9 +2,9 @@
 // rewrites of FILECFG.PRO, the typed fields, the toggle and the save prompt.
 #include <gtest/gtest.h>
 
+#include "console/state.h"
 #include "editor/editrec.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 #include "support/screen_region.h"
 
 namespace {
@@ -154,7 +154,7 @@ TEST_F(FormTest, AnAreaWithTheRecordsPathChangesNothing) {
   const std::string masterBefore = MasterBytes(), indexBefore = IndexBytes();
   // Record 3 carries area 2 but the path of area 1; choosing area 1 keeps both.
   EXPECT_FALSE(Run({kDown, kDown, 'e', kEnter, kUp, kEnter, 'q', 'q'}));
-  EXPECT_FALSE(bbs.s().ChangesMade);
+  EXPECT_FALSE(bbs.s().editor.changesMade);
   EXPECT_EQ(MasterBytes(), masterBefore);
   EXPECT_EQ(IndexBytes(), indexBefore);
   for (const auto& w : Waits()) EXPECT_NE(RowText(w.page, 13, 18, 14), "CHANGE(S) MADE");

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
+#include "console/state.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(GlobalChangeTest, EmptyPathEditChangesNothing) {
   EXPECT_FALSE(Run({'q', 'q'}));
   EXPECT_EQ(MasterBytes(), masterBefore);
   EXPECT_EQ(AreaBytes(), areasBefore);
-  EXPECT_FALSE(bbs.s().ChangesMade);
+  EXPECT_FALSE(bbs.s().editor.changesMade);
 }
 
 TEST_F(GlobalChangeTest, PassFollowsTheIndexAndSkipsNothingElse) {

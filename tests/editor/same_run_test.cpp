@@ -78,7 +78,7 @@ class SameRunTest : public EditorTest {
           << "master record " << n << " " << TrimRight(MasterOnDisk(n).name);
     }
     EXPECT_EQ(indexedNames, expected);
-    EXPECT_EQ(bbs.s().indexCount, entries);
+    EXPECT_EQ(bbs.s().db.indexCount, entries);
   }
 };
 
@@ -89,7 +89,7 @@ TEST_F(SameRunTest, AddThenDeleteThenLeave) {
   EXPECT_FALSE(Run({}));
   ExpectEveryRecordIndexedOnce(
       {"ALPHA.ZIP", "CHARLIE.ZIP", "DELTA.ZIP", "ECHO.ZIP", "FOXTROT.ZIP", "GOLF.ZIP"});
-  EXPECT_EQ(bbs.s().masterCount, 6);
+  EXPECT_EQ(bbs.s().db.masterCount, 6);
 }
 
 TEST_F(SameRunTest, TwoAddsThenDeleteThenLeave) {
@@ -153,8 +153,8 @@ TEST_F(SameRunTest, LaterCommandsOfTheRunSeeAppendedRecords) {
   Push(Keys("echo2"));
   Push({kEnter});
   EXPECT_TRUE(Run({}));
-  ASSERT_EQ(bbs.s().indexCount, 6);
-  EXPECT_EQ(bbs.s().masterCount, 6);
+  ASSERT_EQ(bbs.s().db.indexCount, 6);
+  EXPECT_EQ(bbs.s().db.masterCount, 6);
   int matches = 0, reviews = 0;
   for (const scripted::Snapshot& w : Waits()) {
     if (RowText(w.page, 22, 3, 20) == "╡ Match:ECHO.ZIP    ") ++matches;
@@ -171,8 +171,8 @@ TEST_F(SameRunTest, LaterCommandsOfTheRunSeeAppendedRecords) {
 TEST_F(SameRunTest, AnAppendNeverWritesOverARecordInUse) {
   bbs.WriteFile("CORV/CORVDATA.IDX", IndexBytes().substr(0, 2 * kIndexLength));
   bbs.StartCycle();
-  ASSERT_EQ(bbs.s().indexCount, 2);
-  ASSERT_EQ(bbs.s().masterCount, 4);
+  ASSERT_EQ(bbs.s().db.indexCount, 2);
+  ASSERT_EQ(bbs.s().db.masterCount, 4);
   const std::string before = MasterBytes();
   MakeUploads("UP", {"ECHO.ZIP"});
   PushAdd("C:\\UP", 1);
@@ -183,8 +183,8 @@ TEST_F(SameRunTest, AnAppendNeverWritesOverARecordInUse) {
   EXPECT_EQ(added.masterRecord, 5);
   EXPECT_EQ(TrimRight(MasterOnDisk(5).name), "ECHO.ZIP");
   EXPECT_EQ(TrimRight(DescriptionOnDisk(5).substr(0, 45)), About("ECHO.ZIP"));
-  EXPECT_EQ(bbs.s().masterCount, 5);
-  EXPECT_EQ(bbs.s().indexCount, 3);
+  EXPECT_EQ(bbs.s().db.masterCount, 5);
+  EXPECT_EQ(bbs.s().db.indexCount, 3);
 }
 
 }  // namespace

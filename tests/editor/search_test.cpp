@@ -4,8 +4,8 @@
 
 #include <chrono>
 
+#include "console/state.h"
 #include "editor_fixture.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -36,20 +36,20 @@ class FsysTest : public ::testing::Test {
 TEST_F(FsysTest, ResolvesCaseInsensitivelyWithExactMatchFirst) {
   bbs.MakeDir("Files/Games");
   bbs.WriteFile("Files/Games/Maze.zip", "m");
-  EXPECT_EQ(FileExists(dos(), "C:\\FILES\\GAMES\\MAZE.ZIP"), 0);
-  EXPECT_EQ(FileExists(dos(), "c:\\files\\games\\maze.zip"), 0);
+  EXPECT_TRUE(FileExists(dos(), "C:\\FILES\\GAMES\\MAZE.ZIP"));
+  EXPECT_TRUE(FileExists(dos(), "c:\\files\\games\\maze.zip"));
   EXPECT_EQ(HostPathOf(dos(), "C:\\FILES\\GAMES\\MAZE.ZIP"), bbs.Host("Files/Games/Maze.zip"));
   bbs.WriteFile("Files/Games/MAZE.ZIP", "M");
   EXPECT_EQ(HostPathOf(dos(), "C:\\FILES\\GAMES\\MAZE.ZIP"), bbs.Host("Files/Games/MAZE.ZIP"));
   // "." and ".." are honoured but never climb above the drive's root.
-  EXPECT_EQ(FileExists(dos(), "C:\\..\\..\\FILES\\.\\GAMES\\MAZE.ZIP"), 0);
+  EXPECT_TRUE(FileExists(dos(), "C:\\..\\..\\FILES\\.\\GAMES\\MAZE.ZIP"));
   EXPECT_EQ(HostPathOf(dos(), "C:\\..\\.."), bbs.root());
   // Relative to the current directory C:\CORV.
   bbs.WriteFile("CORV/HERE.TXT", "h");
-  EXPECT_EQ(FileExists(dos(), "HERE.TXT"), 0);
-  EXPECT_EQ(FileExists(dos(), "..\\CORV\\HERE.TXT"), 0);
-  EXPECT_EQ(FileExists(dos(), "Q:\\HERE.TXT"), -1);
-  EXPECT_EQ(FileExists(dos(), ""), -1);
+  EXPECT_TRUE(FileExists(dos(), "HERE.TXT"));
+  EXPECT_TRUE(FileExists(dos(), "..\\CORV\\HERE.TXT"));
+  EXPECT_FALSE(FileExists(dos(), "Q:\\HERE.TXT"));
+  EXPECT_FALSE(FileExists(dos(), ""));
 }
 
 TEST_F(FsysTest, DirectorySearchShowsOnly83NamesInUpperCase) {
@@ -168,8 +168,8 @@ TEST_F(FsysTest, ExistenceTests) {
   } cases[] = {{"C:\\BBS2", 0, 0},    {"C:\\PLAIN", 0, 0},  {"C:\\", -1, 0},
                {"C:\\BBS2\\", -1, 0}, {"C:\\NONE", -1, -1}, {"", -1, -1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(DirExists(dos(), c.path), c.dir) << c.path;
-    EXPECT_EQ(FileExists(dos(), c.path), c.file) << c.path;
+    EXPECT_EQ(DirExists(dos(), c.path), c.dir == 0) << c.path;
+    EXPECT_EQ(FileExists(dos(), c.path), c.file == 0) << c.path;
   }
 }
 

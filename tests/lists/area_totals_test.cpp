@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lists/allf200.h"
-#include "lists/lists_database.h"
+#include "jobs/lists_database.h"
+#include "lists/lists_menu.h"
 #include "lists_fixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST_P(AreaTotalsTest, CountsFilesAndKbytes) {
   WriteDatabase(bbs, c.files);
   bbs.StartCycle();
   State& s = bbs.s();
-  LoadListsDatabase(s, s.lists.db);
+  ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
   ASSERT_EQ(s.lists.areaTotals.size(), 3u);
   ExpectTotals(s.lists.areaTotals[1], c.area1, std::string(c.what) + ": area 1");
@@ -116,7 +116,7 @@ TEST(AreaTotalsSpinnerTest, LeavesThePhaseOfOneStepPerAreaAndIndexRead) {
     bbs.StartCycle();
     State& s = bbs.s();
     s.SpinnerPhase = start;
-    LoadListsDatabase(s, s.lists.db);
+    ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
     ComputeAreaTotals(s);
     EXPECT_EQ(s.SpinnerPhase, PhaseAfterSteps(start, 3 * (1 + 2))) << start;
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lists/allf200.h"
+#include "lists/lists_menu.h"
 #include "lists_fixture.h"
 
 namespace {

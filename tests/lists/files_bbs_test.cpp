@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lists/allf200.h"
+#include "jobs/lists_database.h"
 #include "lists/area_totals.h"
-#include "lists/lists_database.h"
+#include "lists/lists_menu.h"
 #include "lists_fixture.h"
 
 namespace {
@@ -241,9 +241,9 @@ TEST_F(FilesBbsTest, ProgressWindowShowsTheAreaBeingWritten) {
   WriteDatabase(bbs, {});
   bbs.StartCycle();
   State& s = bbs.s();
-  LoadListsDatabase(s, s.lists.db);
+  ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
-  ASSERT_EQ(WriteFilesBbsAll(s), FilesBbsOutcome::Written);
+  ASSERT_EQ(WriteFilesBbsAll(s), FilesBbsOutcome::written);
   const Page& page = s.con.pages[0];
   EXPECT_EQ(s.con.shownPage, 0);
   EXPECT_EQ(RowText(page, 10, 7, 3), "┌──");

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 

@@ -1,9 +1,10 @@
+#include "lists/lists_menu.h"
+
 #include <gtest/gtest.h>
 
-#include "lists/allf200.h"
+#include "jobs/lists_database.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
-#include "lists/lists_database.h"
 #include "lists_fixture.h"
 
 namespace {
@@ -122,10 +123,10 @@ TEST_F(ListsMenuTest, CatalogueListShowsItsProgressMessage) {
   bbs.WriteAreas({{"Area", "C:\\BBS\\A\\FILES.BBS", "C:\\FILES\\A\\", '1'}});
   bbs.StartCycle();
   State& s = bbs.s();
-  LoadListsDatabase(s, s.lists.db);
+  ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
   ComputeAreaTotals(s);
   scripted::PushKeys({'y'});
-  MakeCatalogueList(s, ListKind::OnLine);
+  MakeCatalogueList(s, ListKind::onLine);
   const Page& page = s.con.pages[0];
   EXPECT_EQ(s.con.shownPage, 0);
   EXPECT_EQ(RowText(page, 12, 9, 65),

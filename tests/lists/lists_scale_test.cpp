@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "lists/allf200.h"
+#include "lists/lists_menu.h"
 #include "lists_fixture.h"
 
 namespace {

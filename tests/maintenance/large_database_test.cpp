@@ -5,8 +5,8 @@
 #include <chrono>
 #include <random>
 
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 
 namespace {
@@ -49,12 +49,12 @@ class LargeDatabaseTest : public MaintenanceTest {
   void ExpectSorted() {
     std::string index = IndexFile();
     std::string master = MasterFile();
-    ASSERT_EQ(index.size(), static_cast<std::size_t>(s().indexCount) * 18);
-    for (std::int32_t k = 1; k < s().indexCount; ++k) {
+    ASSERT_EQ(index.size(), static_cast<std::size_t>(s().db.indexCount) * 18);
+    for (std::int32_t k = 1; k < s().db.indexCount; ++k) {
       std::int16_t a = AreaOfEntry(index, k), b = AreaOfEntry(index, k + 1);
       ASSERT_TRUE(a < b || (a == b && NameOfEntry(index, k) <= NameOfEntry(index, k + 1))) << k;
     }
-    for (std::int32_t k = 1; k <= s().indexCount; ++k)
+    for (std::int32_t k = 1; k <= s().db.indexCount; ++k)
       ASSERT_EQ(NameOfEntry(index, k), NameOfMaster(master, MasterOfEntry(index, k))) << k;
   }
 };
@@ -65,18 +65,18 @@ TEST_F(LargeDatabaseTest, SortRecreationAndCompactingStaySubQuadratic) {
   double sortSeconds = SecondsOf([&] { SortMasterFile(s()); });
   ExpectSorted();
   double indexSeconds = SecondsOf([&] { RebuildIndex(s()); });
-  EXPECT_EQ(s().indexCount, kRecords - 1);  // the last record is deleted
+  EXPECT_EQ(s().db.indexCount, kRecords - 1);  // the last record is deleted
   // The spinner ends where one turn per record and per area examined leads.
   std::string index = IndexFile();
   std::int64_t turns = 0;
-  for (std::int32_t k = 1; k <= s().indexCount; ++k) {
+  for (std::int32_t k = 1; k <= s().db.indexCount; ++k) {
     std::int16_t area = AreaOfEntry(index, k);
     turns += 1 + (area > 0 ? area : kAreas);
   }
   EXPECT_EQ(s().con.pages[s().con.workPage][12 * 80 + 17].ch, "|/-\\"[(turns - 1) % 4]);
   s().SortPending = true;
   double compactSeconds = SecondsOf([&] { SortMasterFile(s()); });
-  EXPECT_EQ(s().masterCount, kRecords - kRecords / 10);
+  EXPECT_EQ(s().db.masterCount, kRecords - kRecords / 10);
   ExpectSorted();
   std::cout << "sort " << sortSeconds << " s, index " << indexSeconds << " s, compact and sort "
             << compactSeconds << " s\n";

@@ -62,9 +62,9 @@ void MaintenanceTest::Load(literal::Files& f) {
   bbs.WriteFile("CORV/CORVDATA.IDX", f.index);
   bbs.WriteFile("BBS/FILECFG.PRO", f.areas);
   bbs.StartCycle();
-  f.masterCount = s().masterCount;
-  f.indexCount = s().indexCount;
-  f.areaCount = s().areaCount;
+  f.masterCount = s().db.masterCount;
+  f.indexCount = s().db.indexCount;
+  f.areaCount = s().db.areaCount;
 }
 
 literal::Files MaintenanceTest::Current() {
@@ -73,8 +73,8 @@ literal::Files MaintenanceTest::Current() {
   f.description = DescriptionFile();
   f.index = IndexFile();
   f.areas = bbs.ReadFile("BBS/FILECFG.PRO");
-  f.masterCount = s().masterCount;
-  f.indexCount = s().indexCount;
-  f.areaCount = s().areaCount;
+  f.masterCount = s().db.masterCount;
+  f.indexCount = s().db.indexCount;
+  f.areaCount = s().db.areaCount;
   return f;
 }

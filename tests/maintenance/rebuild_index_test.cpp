@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "console/keys.h"
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "console/buffers.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
-#include "store/masterdb.h"
+#include "platform/keys.h"
 #include "store/records.h"
 
 namespace {
@@ -50,12 +50,12 @@ TEST_F(RebuildIndexTest, GivesEachRecordTheLowestExactlyMatchingArea) {
     f.master += Master('+', rows[n].path, rows[n].name, 10, static_cast<int>(n));
   for (int k = 1; k <= 20; ++k) f.index += Index(3, "OLD", k);  // a longer, stale index
   Load(f);
-  ASSERT_EQ(s().masterCount, 8);
+  ASSERT_EQ(s().db.masterCount, 8);
   RunFromWindow();
 
   std::string index = IndexFile();
   ASSERT_EQ(index.size(), 8u * 18);
-  EXPECT_EQ(s().indexCount, 8);
+  EXPECT_EQ(s().db.indexCount, 8);
   for (std::int32_t k = 1; k <= 8; ++k) {
     EXPECT_EQ(AreaOfEntry(index, k), rows[k - 1].area) << k;
     EXPECT_EQ(NameOfEntry(index, k), PadRight(rows[k - 1].name, 12)) << k;
@@ -93,11 +93,11 @@ TEST_F(RebuildIndexTest, NoMasterRecordsGiveAnEmptyIndex) {
   f.master = Master('+', "None", ::DeletedName(), 1, 1);  // trimmed to 0 records
   f.index = Index(0, "A", 1) + Index(0, "B", 2);
   Load(f);
-  ASSERT_EQ(s().masterCount, 0);
+  ASSERT_EQ(s().db.masterCount, 0);
   RunFromWindow();
   EXPECT_TRUE(bbs.Exists("CORV/CORVDATA.IDX"));
   EXPECT_EQ(IndexFile(), "");
-  EXPECT_EQ(s().indexCount, 0);
+  EXPECT_EQ(s().db.indexCount, 0);
   EXPECT_EQ(Row13().substr(0, 4), "    ");  // no record, no spinner
   EXPECT_EQ(RowText(s().con.pages[3], 13, 20, 28), "Indexing          0 records.");
 }
@@ -111,7 +111,7 @@ TEST_F(RebuildIndexTest, WithoutAMasterFileNothingHappens) {
   Page before = s().con.pages[3];
   RebuildIndex(s());
   EXPECT_EQ(IndexFile(), f.index);
-  EXPECT_EQ(s().indexCount, 1);
+  EXPECT_EQ(s().db.indexCount, 1);
   EXPECT_TRUE(s().con.pages[3] == before);
 }
 

@@ -2,9 +2,9 @@
 // as the user sees them when the job is done.
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
-#include "maintenance/sort200.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
+#include "platform/keys.h"
 #include "shell/mainmenu.h"
 #include "store/records.h"
 
@@ -76,7 +76,7 @@ TEST_F(MaintenanceScreenTest, SortAfterADeletionCompactsFirst) {
   EXPECT_EQ(WindowRow(13), "║ √ Sorting Index Records By Area." + std::string(17, ' ') + "║");
   EXPECT_EQ(AttrAt(p, 12, 18), 0x07);
   EXPECT_EQ(AttrAt(p, 12, 20), 0x70);
-  EXPECT_EQ(s().masterCount, 2);
+  EXPECT_EQ(s().db.masterCount, 2);
   EXPECT_EQ(IndexFile(), Index(1, "A.ZIP", 2) + Index(2, "B.ZIP", 1));
   EXPECT_TRUE(s().SortPending);  // left for the start-up cycle to clear
 }
@@ -98,7 +98,7 @@ TEST_F(MaintenanceScreenTest, MenuItemSixShowsTheIndexWindow) {
   // Three records, one turn each plus 2 + 1 + 1 areas examined: seven turns, "-".
   EXPECT_EQ(WindowRow(13), "║ - Indexing          0 records." + std::string(19, ' ') + "║");
   EXPECT_EQ(RowText(p, 1, 71, 10), " 13:05:09 ");
-  EXPECT_EQ(s().indexCount, 3);
+  EXPECT_EQ(s().db.indexCount, 3);
   EXPECT_EQ(IndexFile(),
             Index(2, "B.ZIP", 1) + Index(1, ::DeletedName(), 2) + Index(1, "A.ZIP", 3));
 }

@@ -1,7 +1,7 @@
 // Compacting and sorting on small databases with results worked out by hand.
 #include <gtest/gtest.h>
 
-#include "maintenance/sort200.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "store/records.h"
 
@@ -59,8 +59,8 @@ TEST_P(CompactTest, MovesRecordsInUseIntoTheHoles) {
     EXPECT_EQ(master.substr(p * 134, 134), expectedMaster) << c.label << " position " << p + 1;
     EXPECT_EQ(description.substr(p * 512, 512), expectedText) << c.label << " position " << p + 1;
   }
-  EXPECT_EQ(s().masterCount, c.masterCount);
-  EXPECT_EQ(s().indexCount, c.masterCount);
+  EXPECT_EQ(s().db.masterCount, c.masterCount);
+  EXPECT_EQ(s().db.indexCount, c.masterCount);
   std::string index = IndexFile();
   ASSERT_EQ(index.size(), static_cast<std::size_t>(c.masterCount) * 18);
   for (std::int32_t k = 1; k <= c.masterCount; ++k)

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "store/records.h"
 
@@ -114,7 +114,7 @@ TEST_F(SortEquivalenceTest, IndexRecreationMatchesTheNestedScan) {
     Load(expected);
     RebuildIndex(s());
     literal::RebuildIndex(expected);
-    ASSERT_EQ(s().indexCount, expected.indexCount) << "seed " << seed;
+    ASSERT_EQ(s().db.indexCount, expected.indexCount) << "seed " << seed;
     ASSERT_EQ(IndexFile(), expected.index) << "seed " << seed;
     ASSERT_EQ(MasterFile(), expected.master) << "seed " << seed;
   }

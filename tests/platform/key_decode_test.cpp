@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 // Only for the key-number constants.
 #define NCURSES_NOMACROS
@@ -57,7 +57,7 @@ TEST(KeyDecodeTest, KeyNumbers) {
   for (const auto& c : cases) {
     std::vector<TerminalRead> reads{Number(c.number)};
     keydecode::Decoded d = Decode(reads, {});
-    EXPECT_EQ(d.outcome, Outcome::kKey) << c.number;
+    EXPECT_EQ(d.outcome, Outcome::keyPressed) << c.number;
     EXPECT_EQ(d.code, c.code) << c.number;
     EXPECT_EQ(d.used, 1u) << c.number;
   }
@@ -65,7 +65,7 @@ TEST(KeyDecodeTest, KeyNumbers) {
 
 TEST(KeyDecodeTest, ResizingIsNoKey) {
   std::vector<TerminalRead> reads{Number(KEY_RESIZE)};
-  EXPECT_EQ(Decode(reads, {}).outcome, Outcome::kResize);
+  EXPECT_EQ(Decode(reads, {}).outcome, Outcome::resized);
 }
 
 TEST(KeyDecodeTest, ExtraKeysUseTheNumbersTheTerminalGave) {
@@ -134,7 +134,7 @@ TEST(KeyDecodeTest, CharacterSequences) {
   };
   for (const auto& c : cases) {
     keydecode::Decoded d = Decode(c.reads, {});
-    EXPECT_EQ(d.outcome, Outcome::kKey) << c.reads[0].value;
+    EXPECT_EQ(d.outcome, Outcome::keyPressed) << c.reads[0].value;
     EXPECT_EQ(d.code, c.code) << c.reads[0].value;
     EXPECT_EQ(d.used, c.used) << c.reads[0].value;
   }

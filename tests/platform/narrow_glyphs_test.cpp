@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

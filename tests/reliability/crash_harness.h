@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/state.h"
+#include "console/state.h"
 #include "support/test_bbs.h"
 
 namespace crash {

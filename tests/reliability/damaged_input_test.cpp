@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "store/records.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "config/conf200.h"
+#include "config/general_config.h"
 #include "crash_harness.h"
 #include "editor/addcmds.h"
 #include "fsys/fsys.h"
-#include "lists/allf200.h"
-#include "maintenance/sort200.h"
+#include "lists/lists_menu.h"
+#include "maintenance/sort_window.h"
 #include "platform/drives.h"
 #include "shell/startup.h"
 #include "store/records.h"

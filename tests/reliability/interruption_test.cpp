@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "config/acfg200.h"
-#include "config/conf200.h"
+#include "config/area_editor.h"
+#include "config/general_config.h"
 #include "crash_harness.h"
 #include "editor/addcmds.h"
-#include "editor/mast200.h"
-#include "lists/allf200.h"
-#include "maintenance/idxr200.h"
-#include "maintenance/sort200.h"
+#include "editor/master_editor.h"
+#include "lists/lists_menu.h"
+#include "maintenance/reindex_window.h"
+#include "maintenance/sort_window.h"
 #include "store/records.h"
 
 namespace {

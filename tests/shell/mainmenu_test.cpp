@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "platform/session.h"
-#include "shell/scrn200.h"
+#include "console/main_screen.h"
 #include "shell/startup.h"
 #include "support/screen_region.h"
 #include "support/test_bbs.h"
@@ -118,7 +118,7 @@ TEST_F(MainMenuTest, EscAndQuitEndTheProgramOnACleanPage) {
     const Console& con = bbs.s().con;
     EXPECT_EQ(con.shownPage, 0);
     for (const Cell& c : con.pages[0]) ASSERT_EQ(c, (Cell{' ', 7}));
-    EXPECT_FALSE(bbs.s().masterFile.IsOpen());
+    EXPECT_FALSE(bbs.s().db.masterFile.IsOpen());
     bbs.StartCycle();
   }
 }

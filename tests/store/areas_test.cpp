@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/buffers.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 
@@ -28,7 +29,7 @@ TEST_F(AreaTest, AreaCountFromFileLength) {
     fresh.WriteConfig();
     fresh.WriteFile("BBS/FILECFG.PRO", std::string(c.length, 'x'));
     fresh.StartCycle();
-    EXPECT_EQ(fresh.s().areaCount, c.count) << c.length;
+    EXPECT_EQ(fresh.s().db.areaCount, c.count) << c.length;
   }
 }
 
@@ -39,7 +40,7 @@ TEST_F(AreaTest, EditingAreaThreeLeavesEveryOtherByte) {
   Start(file);
   State& s = bbs.s();
   ReadArea(s, 3);
-  StoreAreaText(s, "New description", AreaField::description);
+  StoreAreaText(s.area, "New description", AreaField::description);
   WriteArea(s, 3);
   std::string after = bbs.ReadFile("BBS/FILECFG.PRO");
   ASSERT_EQ(after.size(), file.size());

@@ -1,7 +1,7 @@
 // CORVANTI.CNF: saving, loading, the colour line and the derived values.
 #include <gtest/gtest.h>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 
@@ -23,7 +23,7 @@ class ConfigTest : public ::testing::Test {
  protected:
   void Load(const std::string& bytes) {
     bbs.WriteFile("CORV/CORVANTI.CNF", bytes);
-    LoadConfig(bbs.s());
+    LoadConfig(bbs.s().cfg, bbs.s().dos);
   }
   Config& cfg() { return bbs.s().cfg; }
   TestBbs bbs;
@@ -34,12 +34,12 @@ TEST_F(ConfigTest, DefaultFileIs726BytesAndReloadsToTheDefaults) {
   EXPECT_EQ(MakeColorLine(cfg()), kDefaultColorLine);
   for (int i = 1; i <= 10; ++i) cfg().item[i] = "";
   cfg().item[11] = MakeColorLine(cfg());
-  ASSERT_EQ(SaveConfig(bbs.s()), 0);
+  ASSERT_EQ(SaveConfig(bbs.s().cfg, bbs.s().dos), 0);
   std::string bytes = bbs.ReadFile("CORV/CORVANTI.CNF");
   EXPECT_EQ(bytes.size(), 726u);
   EXPECT_EQ(bytes.substr(660), Line(kDefaultColorLine));
   cfg().BarColors = {{1, 2}, {3, 4}};
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   EXPECT_EQ(MakeColorLine(cfg()), kDefaultColorLine);
 }
 
@@ -49,9 +49,9 @@ TEST_F(ConfigTest, ItemsRoundTripAndDeriveValues) {
   EXPECT_EQ(cfg().item[1], "Jane");
   EXPECT_EQ(cfg().SoftwareName, "ProBoard");
   EXPECT_EQ(cfg().BbsDirectory, "C:\\BBS\\");
-  ASSERT_EQ(SaveConfig(bbs.s()), 0);
+  ASSERT_EQ(SaveConfig(bbs.s().cfg, bbs.s().dos), 0);
   Config before = cfg();
-  LoadConfig(bbs.s());
+  LoadConfig(bbs.s().cfg, bbs.s().dos);
   for (int i = 1; i <= 11; ++i) EXPECT_EQ(cfg().item[i], before.item[i]) << i;
 }
 
@@ -65,7 +65,7 @@ TEST_F(ConfigTest, BbsDirectoryBackslashRules) {
   }
 }
 
-TEST_F(ConfigTest, ColourLineOfWrongLengthGivesDefaults) {
+TEST_F(ConfigTest, ColorLineOfWrongLengthGivesDefaults) {
   std::string custom = " 1 2 3 4 5 6 7 0 9 1 2 3 4 5 6 7 8 1 2 3 4 5 6 7";
   ASSERT_EQ(custom.size(), 48u);
   Load(Lines({"", "", "", "", "", "", "", "", "", "", custom}));
@@ -77,7 +77,7 @@ TEST_F(ConfigTest, ColourLineOfWrongLengthGivesDefaults) {
   }
 }
 
-TEST_F(ConfigTest, ShortFileLeavesItemsEmptyAndColoursUnchanged) {
+TEST_F(ConfigTest, ShortFileLeavesItemsEmptyAndColorsUnchanged) {
   cfg().HelpWindowColors = {{4, 5}, {6, 1}};
   Load(Lines({"a", "b", "c", "d", "e"}));
   EXPECT_EQ(cfg().item[5], "e");
@@ -95,7 +95,7 @@ TEST_F(ConfigTest, TwelfthLineAndOverlongItemsAndJunkFields) {
   EXPECT_EQ(cfg().MainScreenColors.normal.bg, 1);  // 9 taken modulo 8
 }
 
-TEST_F(ConfigTest, OutOfRangeColoursWrapIntoRange) {
+TEST_F(ConfigTest, OutOfRangeColorsWrapIntoRange) {
   std::string line = "3199" + kDefaultColorLine.substr(4);
   Load(Lines({"", "", "", "", "", "", "", "", "", "", line}));
   EXPECT_EQ(cfg().MainScreenColors.normal.fg, 31 % 16);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "console/buffers.h"
 #include "store/datafile.h"
-#include "store/masterdb.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -107,8 +107,8 @@ TEST(CountTest, MasterCountIsTrimmedOfDeletedRecordsAtTheEnd) {
     bbs.WriteFile("CORV/CORVDATA.BBS", MasterFile(c.names));
     bbs.WriteFile("CORV/CORVDATA.IDX", std::string(18 * c.names.size(), '\0'));
     bbs.StartCycle();
-    EXPECT_EQ(bbs.s().masterCount, c.expected);
-    EXPECT_EQ(bbs.s().indexCount, static_cast<int>(c.names.size()));
+    EXPECT_EQ(bbs.s().db.masterCount, c.expected);
+    EXPECT_EQ(bbs.s().db.indexCount, static_cast<int>(c.names.size()));
   }
 }
 
@@ -117,9 +117,9 @@ TEST(CountTest, MissingFilesAreCreatedEmpty) {
   bbs.WriteConfig();
   bbs.WriteAreas({});
   bbs.StartCycle();
-  EXPECT_EQ(bbs.s().masterCount, 0);
-  EXPECT_EQ(bbs.s().indexCount, 0);
-  EXPECT_EQ(bbs.s().areaCount, 0);
+  EXPECT_EQ(bbs.s().db.masterCount, 0);
+  EXPECT_EQ(bbs.s().db.indexCount, 0);
+  EXPECT_EQ(bbs.s().db.areaCount, 0);
   for (const char* name : {"CORVDATA.BBS", "DESCFILE.BBS", "CORVDATA.IDX"})
     EXPECT_TRUE(bbs.Exists(std::string("CORV/") + name)) << name;
 }
@@ -133,7 +133,7 @@ TEST(CountTest, AppendedRecordLandsAfterTheLastIndexEntry) {
   bbs.StartCycle();
   State& s = bbs.s();
   s.master.name = "NEW.ZIP";
-  WriteMaster(s, s.indexCount + 1);
+  WriteMaster(s, s.db.indexCount + 1);
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS").size(), 4u * kMasterLength);
   ReadMaster(s, 1);
   EXPECT_EQ(TrimRight(s.master.name), "A");

@@ -10,7 +10,7 @@
 #include <random>
 #include <unordered_set>
 
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 #include "store/records.h"
 
 namespace {

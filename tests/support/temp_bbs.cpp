@@ -10,7 +10,7 @@
 #include "fsys/fsys.h"
 #include "platform/scripted_device.h"
 #include "shell/startup.h"
-#include "store/lcfg200.h"
+#include "store/config_file.h"
 #include "store/records.h"
 
 TempBbs::TempBbs(const std::string& startDir) {
@@ -52,6 +52,18 @@ std::string TempBbs::ReadFile(const std::string& relative) const {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::map<std::string, std::string> TempBbs::Files() const {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string relative = fs::relative(it->path(), root_).string();
+    if (relative == ".scratch") it.disable_recursion_pending();
+    if (it->is_regular_file()) files[relative] = ReadFile(relative);
+  }
+  return files;
 }
 
 bool TempBbs::Exists(const std::string& relative) const {

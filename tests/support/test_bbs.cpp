@@ -1,6 +1,6 @@
 #include "support/test_bbs.h"
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "shell/startup.h"
 
 void TestBbs::StartCycle() {

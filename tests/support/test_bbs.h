@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "console/state.h"
 #include "platform/scripted_device.h"
-#include "shell/state.h"
 #include "support/temp_bbs.h"
 
 class TestBbs : public TempBbs {

@@ -42,7 +42,7 @@ class TextViewTest : public ::testing::Test {
   TestBbs bbs;
 };
 
-TEST_F(TextViewTest, FirstScreenShowsTextStatusLineAndColours) {
+TEST_F(TextViewTest, FirstScreenShowsTextStatusLineAndColors) {
   View("First line\r\n\tTabbed\r\n", {});
   const auto& w = scripted::Current().waits.front();
   EXPECT_EQ(RowText(w.page, 1), Padded("First line"));
@@ -161,7 +161,7 @@ TEST_F(TextViewTest, MarkedLinesComeBackInFileOrder) {
   EXPECT_FALSE(bbs.Exists(".scratch/DOC.TXT"));
 }
 
-TEST_F(TextViewTest, MarkedLineColoursAndUnmarking) {
+TEST_F(TextViewTest, MarkedLineColorsAndUnmarking) {
   // Mark line 2, unmark and remark it, mark line 4; Home redraws the page.
   View(Numbered(6), {key::kDown, key::kTab, key::kTab, key::kTab, key::kDown, key::kDown, key::kTab,
                      key::kHome});

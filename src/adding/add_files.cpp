@@ -1,0 +1,180 @@
+#include "adding/add_files.h"
+
+#include <optional>
+
+#include "adding/addscreen.h"
+#include "adding/listing.h"
+#include "adding/review.h"
+#include "console/buffers.h"
+#include "console/editing_help.h"
+#include "console/getkey.h"
+#include "console/keyin.h"
+#include "console/main_screen.h"
+#include "console/state.h"
+#include "console/windows.h"
+#include "fsys/fsys.h"
+#include "jobs/adding.h"
+#include "platform/cp437.h"
+#include "store/records.h"
+
+namespace {
+
+// The opening dialogue: false after Esc, otherwise the source is chosen.
+bool ChooseSource(State& s) {
+  const ColorSet& h = s.cfg.HelpWindowColors;
+  DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, FrameStyle::doubleLine, 3, 2);
+  PrintAt(s.con, 11, 18, h.normal, "Corvantile allows you to add new files from a");
+  PrintAt(s.con, 12, 18, h.normal, "specified path or from an existing FILES.BBS");
+  PrintAt(s.con, 13, 18, h.normal, "file.");
+  PrintAt(s.con, 15, 18, h.normal, "Add from ");
+  PrintAt(s.con, 15, 27, h.highlight, "D");
+  PrintAt(s.con, 15, 28, h.normal, "irectory, ");
+  PrintAt(s.con, 15, 38, h.highlight, "F");
+  PrintAt(s.con, 15, 39, h.normal, "ILES.BBS, or ");
+  PrintAt(s.con, 15, 52, h.highlight, "ESC ");
+  PrintAt(s.con, 15, 56, h.normal, "to exit.");
+  ShowAddingMemory(s);
+  s.con.SetPages(3, 3);
+  for (;;) {
+    KeyCode k = GetKey(s, {h.normal, 3, 3});
+    if (k == key::kEsc) return false;
+    if (k == 'D' || k == 'd') {
+      s.adding.source = AddSource::directory;
+      return true;
+    }
+    if (k == 'F' || k == 'f') {
+      s.adding.source = AddSource::listing;
+      return true;
+    }
+    s.con.Beep();
+  }
+}
+
+// The path prompt: false after Esc or an empty answer; otherwise the scan
+// directory is set.
+bool AskForPath(State& s) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  DrawWindow(s.con, 10, 7, 68, 5, w.normal.fg, w.normal.bg, FrameStyle::singleLine, 3, 2);
+  s.con.SetPages(3, 3);
+  if (s.adding.source == AddSource::directory) {
+    PrintAt(s.con, 11, 9, w.normal,
+            "      Enter The Full Path To Files That Need To Be Added       ");
+    PrintAt(s.con, 12, 9, w.normal,
+            "                     Or Press ESC To Exit                      ");
+  } else {
+    PrintAt(s.con, 11, 9, w.normal,
+            "    Enter The Full Path To FILES.BBS That Needs To Be Added    ");
+    PrintAt(s.con, 12, 9, w.normal,
+            "                      Or Press ESC To Exit                     ");
+  }
+  ShowEditingHelp(s);
+  // The path offered: the start-up drive and directory.
+  std::string field = PadRight(s.HomePath(), 64);
+  s.con.Locate(13, 9);
+  std::string typed = KeyIn(s, "ALL", field, {Reversed(w.highlight), 3, 3});
+  if (Trim(typed).empty()) return false;
+  s.adding.scanDirectory = NormalizeDirectory(typed);
+  if (IsDiskettePath(s.adding.scanDirectory)) ShowDisketteReminder(s, 3, 2);
+  return true;
+}
+
+void ShowSearchError(State& s, int code) {
+  std::string_view message = "Error! An unknown type error has occurred. ";
+  if (code == -1) message = "Error!  A program error occurred.            ";
+  if (code == 2) message = "Error!  Specified path is invalid.           ";
+  if (code == 18) message = "Error!  No files found.                      ";
+  ShowAddingError(s, message, "");
+  const ColorPair& n = s.cfg.Window1Colors.normal;
+  for (int row = 10; row <= 17; ++row)
+    PrintAt(s.con, row, 16, ColorPair{n.bg, n.bg}, std::string(55, ' '));
+}
+
+void ShowPassHeader(State& s) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  PrintAt(s.con, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
+  PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
+}
+
+// The spinner of row 5 turns once per directory entry.
+class DirectoryProgress : public Progress {
+ public:
+  explicit DirectoryProgress(State& s) : s_(s) {}
+  void Advance(std::int64_t, std::int64_t) override {
+    const ColorSet& w = s_.cfg.Window1Colors;
+    s_.con.SetColors(w.highlight.fg, w.highlight.bg);
+    s_.con.Locate(5, 4);
+    AdvanceSpinner(s_);
+    s_.con.MaybePresent();
+  }
+
+ private:
+  State& s_;
+};
+
+char AvailabilityOfFound(const State& s) {
+  return s.adding.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+}
+
+}  // namespace
+
+void RunDirectoryPass(State& s) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  ShowPathLine(s, "*.*");
+  ClearNewFileList(s.adding);
+  int count = CountFiles(s.dos, s.adding.scanDirectory + "*.*", attr::kArchive);
+  if (count > 0) s.adding.newFiles.reserve(static_cast<std::size_t>(count));
+  s.adding.deletionQueue.clear();
+  ShowPassHeader(s);
+  ShowAddingMemory(s);
+  DirectoryScan scan(s.dos, s.adding.scanDirectory);
+  const int failure = scan.Start();
+  PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
+  s.SpinnerPhase = 0;
+  if (failure != 0) {
+    ShowSearchError(s, failure);
+    s.adding.aborted = true;
+    return;
+  }
+  IndexTable& table = PassIndexTable(s);
+  DirectoryProgress progress(s);
+  ReviewedFile file;
+  while (std::optional<FindEntry> found = scan.Next(table, s.adding.newFileNames, progress)) {
+    file.entry = *found;
+    file.availability = AvailabilityOfFound(s);
+    ReviewFile(s, table, file);
+  }
+  EndPass(s);
+}
+
+void AddFiles(State& s) {
+  AddingState& a = s.adding;
+  s.UnderPage = 2;
+  a.aborted = false;
+  ClearNewFileList(a);
+  a.deletionQueue.clear();
+  if (a.kind == AddKind::interactive) {
+    if (!ChooseSource(s) || !AskForPath(s)) {
+      a.aborted = true;
+      return;
+    }
+    if (a.source == AddSource::directory) {
+      DrawSearchWindow(s);
+      RunDirectoryPass(s);
+    } else {
+      RunListingPass(s);
+    }
+    return;
+  }
+  if (a.source == AddSource::listing) {
+    RunListingPass(s);
+    return;
+  }
+  // An area without a files directory has nothing to scan; the root of the
+  // current drive is not its directory.
+  if (Trim(s.currentArea.filesPath).empty()) {
+    a.aborted = true;
+    return;
+  }
+  a.scanDirectory = WithBackslash(TrimRight(s.currentArea.filesPath));
+  RunDirectoryPass(s);
+}

@@ -1,0 +1,16 @@
+// The description import on the adding screens: the progress lines drawn
+// around the description import job (jobs/description_import.h).
+#pragma once
+
+#include <string>
+
+#include "jobs/description_import.h"
+#include "jobs/new_files.h"
+
+struct State;
+
+// Imports the description of a new file found in scanDirectory into buffer
+// (512 characters, blank on entry; stays blank when nothing is imported).
+// Draws its progress lines on rows 17-19 of the caller's window.
+void ImportArchiveDescription(State& s, const NewFileEntry& entry, const std::string& scanDirectory,
+                              std::string& buffer);

@@ -1,0 +1,144 @@
+// The run-wide state of the full-screen program: the session (drives,
+// configuration, database, scratch directory), the console, the flags the
+// screens share across calls and the few memories screens keep between
+// calls. Built by the program at start and by each test on its own
+// temporary drive; jobs never see it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "console/console.h"
+#include "jobs/known_files.h"
+#include "jobs/lists.h"
+#include "jobs/new_files.h"
+#include "platform/drives.h"
+#include "store/areas.h"
+#include "store/config_file.h"
+#include "store/database.h"
+#include "store/records.h"
+
+struct State;
+
+// What ends the run on a data file error: the error window and the end of
+// the program. Set by the program start (shell/); screens hand every data
+// file error to it through EndOnFileError.
+using FileErrorHandler = void (*)(State& s, const FileError& error);
+
+// What the master file editor keeps between its calls.
+struct EditorState {
+  // The index position k of the shown record (1-based) and the number of
+  // its master and description record.
+  std::int32_t position = 1;
+  std::int32_t recordNumber = 1;
+
+  // A path rewrite in the record form waiting for the save of that record:
+  // the record's path (64 characters) before the rewrite.
+  bool globalChangePending = false;
+  std::string oldPath;
+
+  // A record was changed, added or deleted in this run of the editor: the
+  // save question and the sort on leaving depend on it.
+  bool changesMade = false;
+
+  // The last search: kind 'A', 'P', 'N', 'V' or 0 before the first one, and
+  // its text (upper case for A, P and N; "+", "-" or "@" for V).
+  char searchKind = 0;
+  std::string searchText;
+};
+
+// How an adding operation was started.
+enum class AddKind { interactive, areaImport };
+// Where its files come from.
+enum class AddSource { directory, listing };
+
+// What the adding screens keep across calls within one run: the settings the
+// master file editor makes before AddFiles, and the results it reads
+// afterwards.
+struct AddingState {
+  // Settings.
+  AddKind kind = AddKind::interactive;
+  AddSource source = AddSource::directory;
+
+  // Results.
+  bool aborted = false;
+  std::vector<NewFileEntry> newFiles;
+  std::int32_t newFileCount = 0;  // always newFiles.size()
+  // The 12-character names of newFiles: a file the pass has accepted once
+  // (listed twice, or seen twice under one DOS name) is passed over after.
+  std::unordered_set<std::string> newFileNames;
+
+  // Full DOS paths of files to delete when the pass ends, in the order queued.
+  std::vector<std::string> deletionQueue;
+
+  // The directory of the pass, ending with a backslash.
+  std::string scanDirectory;
+
+  // The index names of the last pass; reused while keepIndexTable is set.
+  IndexTable indexTable;
+  bool keepIndexTable = false;
+
+  // When the memory figures were last refreshed during a long pass.
+  std::chrono::steady_clock::time_point lastMemoryRefresh{};
+};
+
+// What the lists function keeps for one visit, from entering main menu item
+// 2 until its menu is left; nothing of it outlives the visit.
+struct ListsState : ListsSource {
+  bool includeCdRomFiles = false;  // the answer to the CD-ROM question
+};
+
+struct State {
+  Console con;
+  DosSystem dos;
+
+  // The drive ("C:") and directory ("BBS\UTIL", "" at the root) at start.
+  std::string StartupDrive;
+  std::string StartupDir;
+  // StartupDrive + "\" + StartupDir + "\" (C:\ at the root).
+  std::string HomePath() const;
+
+  Config cfg;
+  // The files held open for one start-up cycle.
+  Database db;
+  // The private scratch directory for archive members (host path).
+  std::string scratchDir;
+  FileErrorHandler endOnFileError = nullptr;
+
+  // The shared record buffers of the screens that show a record.
+  MasterRecord master;
+  DescriptionRecord description;
+  IndexRecord index;
+  AreaRecord area;
+  CurrentArea currentArea;
+
+  bool SortPending = false;
+  std::int16_t UnderPage = 2;
+  std::int16_t SpinnerPhase = 0;
+
+  // Set by tests: the free bytes every drive reports to the room checks of
+  // copying and moving, so the boundary can be tried on any host.
+  std::optional<std::int32_t> fixedDiskFree;
+  // The entry of the colour menu last chosen; set to 1 by every run of the
+  // general configuration editor and kept between its visits to the colour
+  // set-up.
+  int colorMenuEntry = 1;
+
+  EditorState editor;
+  AddingState adding;
+  ListsState lists;
+};
+
+// Empties the new-file list (entries, count and names).
+void ClearNewFileList(AddingState& a);
+// True when the 12-character name is already in the new-file list.
+bool InNewFileList(const AddingState& a, std::string_view name12);
+
+// Hands a data file error to the run's handler, which shows the error window
+// and ends the program; does nothing when there is no error.
+void EndOnFileError(State& s, const FileError& error);

@@ -1,0 +1,139 @@
+#include "editor/description_editor.h"
+
+#include "console/getkey.h"
+#include "console/keyin.h"
+#include "console/state.h"
+#include "console/windows.h"
+#include "editor/desctext.h"
+#include "editor/formdraw.h"
+#include "fsys/fsys.h"
+#include "platform/cp437.h"
+#include "viewer/varcfile.h"
+
+namespace {
+
+void SetColors(State& s, const ColorPair& c) {
+  s.con.SetColors(c.fg, c.bg);
+}
+
+std::string FirstCandidate(const State& s) {
+  const std::string& scan = s.adding.scanDirectory;
+  if (!scan.empty()) {
+    int last = FindCharFromRight(scan, "\\", 1);
+    if (last > 0) return scan.substr(0, last);
+  }
+  std::string home = s.StartupDrive + "\\";
+  if (!s.StartupDir.empty()) home += s.StartupDir + "\\";
+  return home;
+}
+
+// The error window and its entry field; the typed directory or "".
+std::string AskForDirectory(State& s) {
+  const ColorSet& err = s.cfg.ErrorWindowColors;
+  DrawWindow(s.con, 10, 7, 66, 6, err.normal.fg, err.normal.bg, FrameStyle::singleLine, 3, 2);
+  static constexpr std::string_view kLines[] = {
+      "Error!  Unable to find file in file area path or current path. ",
+      "Enter the path where this file is located or ESC to edit the   ",
+      "file description without being able to view docs/file_id.diz.  ",
+  };
+  int row = 11;
+  for (std::string_view line : kLines) {
+    s.con.Locate(row++, 9);
+    s.con.Print(line);
+  }
+  s.con.SetPages(3, 3);
+  s.con.Beep();
+  s.con.ShowCursor(false);
+  s.con.Locate(14, 14);
+  std::string field(52, ' ');
+  std::string typed = KeyIn(s, "ALL", field, {Reversed(err.highlight), 3, 3});
+  s.con.ShowCursor(false);
+  return typed;
+}
+
+const std::string_view kLegend1 =
+    "CTR-A{Abort}, CTR-E{Erase Line}, CTR-V{View Docs}, CTR-S{Save}, ◄-↑↓-►,"_cp;
+const std::string_view kLegend2 =
+    "CNTRL ◄- -►, ENTER/TAB/HOME/END, CNTRL HOME/END, BACKSPC/INSERT/DEL.   "_cp;
+
+void DrawEditorScreen(State& s, bool viewDocsAvailable) {
+  const ColorSet& help = s.cfg.HelpWindowColors;
+  DrawWindow(s.con, 19, 2, 76, 4, help.normal.fg, help.normal.bg, FrameStyle::doubleLine, 3, 2);
+  PrintAt(s.con, 19, 3, "╡ Active Keys ╞"_cp);
+  SetColors(s, help.highlight);
+  s.con.Locate(20, 4);
+  s.con.Print(kLegend1);
+  s.con.Locate(21, 4);
+  s.con.Print(kLegend2);
+  s.con.SetPages(3, 3);
+  SetColors(s, s.cfg.Window2Colors.normal);
+  s.UnderPage = 3;
+  s.con.CursorShape(7, 7);
+  if (!viewDocsAvailable) {
+    s.con.SetColors(help.normal.bg, help.normal.fg);
+    s.con.Locate(20, 37);
+    s.con.Print("CTR-V{View Docs}");
+  }
+  const ColorPair& w2 = s.cfg.Window2Colors.normal;
+  DrawWindow(s.con, 7, 9, 45, 11, w2.fg, w2.bg, FrameStyle::none, 3, 3);
+}
+
+// Reprints the text and puts the visible cursor at the editing position in
+// the shape of the mode.
+void ShowText(State& s, const DescriptionEdit& e) {
+  SetColors(s, s.cfg.Window2Colors.normal);
+  PrintDescriptionLines(s, e.text);
+  s.con.Locate(kDescriptionTopRow + e.line - 1, kValueColumn + e.pos - 1);
+  s.con.CursorShape(e.insert ? 3 : 7, 7);
+  s.con.ShowCursor(true);
+}
+
+// Ctrl+V: the document viewer over a saved copy of page 3; its marked text
+// becomes the description unless it is empty.
+void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
+  s.con.CopyPage(3, 0);
+  const std::string kept = e.text;
+  const ColorPair& w2 = s.cfg.Window2Colors.normal;
+  std::string result =
+      ViewArchiveDocs(s, directory, TrimRight(s.master.name), w2.fg, w2.bg, 3, 3, 1);
+  e.text = Trim(result).empty() ? kept : PadRight(result, kDescriptionTextLength);
+  s.con.CopyPage(0, 3);
+  s.con.SetPages(3, 3);
+  e.line = 1;
+  e.pos = 1;
+}
+
+}  // namespace
+
+std::string FindDocumentDirectory(State& s) {
+  const std::string name = TrimRight(s.master.name);
+  std::string candidate = FirstCandidate(s);
+  if (FileExists(s.dos, candidate + name)) return candidate;
+  candidate = TrimRight(s.master.path);
+  while (!FileExists(s.dos, candidate + name)) {
+    std::string typed = AskForDirectory(s);
+    if (typed.empty()) return "";
+    candidate = typed.back() == '\\' ? typed : typed + "\\";
+  }
+  return candidate;
+}
+
+std::string EditDescription(State& s, const std::string& description) {
+  const std::string directory = FindDocumentDirectory(s);
+  DrawEditorScreen(s, !directory.empty());
+  DescriptionEdit e;
+  e.text = PadRight(description, kDescriptionTextLength);
+  ShowText(s, e);
+  const ColorPair& w2 = s.cfg.Window2Colors.normal;
+  for (;;) {
+    KeyCode k = GetKey(s, {w2, 3, 3});
+    DescriptionKeyResult r = ApplyDescriptionKey(e, k);
+    if (r == DescriptionKeyResult::finished) break;
+    if (r == DescriptionKeyResult::viewDocs && !directory.empty()) ViewDocs(s, e, directory);
+    ShowText(s, e);
+  }
+  s.con.ShowCursor(false);
+  s.con.CursorShape(7, 7);
+  s.con.SetPages(3, 3);
+  return e.text;
+}

@@ -1,0 +1,195 @@
+#include "editor/master_editor.h"
+
+#include "console/buffers.h"
+#include "console/getkey.h"
+#include "console/main_screen.h"
+#include "console/state.h"
+#include "console/windows.h"
+#include "editor/addcmds.h"
+#include "editor/editrec.h"
+#include "editor/formdraw.h"
+#include "editor/search.h"
+#include "maintenance/sort_window.h"
+#include "platform/cp437.h"
+#include "store/areas.h"
+
+namespace {
+
+void SetColors(State& s, const ColorPair& c) {
+  s.con.SetColors(c.fg, c.bg);
+}
+
+// The empty form on page 3 and the form with its key window on page 2.
+void DrawForm(State& s) {
+  const ColorPair& normal = s.cfg.Window1Colors.normal;
+  DrawWindow(s.con, 3, 2, 76, 16, normal.fg, normal.bg, FrameStyle::doubleLine, 2, 1);
+  SetColors(s, normal);
+  PrintAt(s.con, 3, 3, "╡ Corvantile ╞"_cp);
+  PrintAt(s.con, 3, 42, "╡ Record            of            ╞"_cp);
+  for (const FormField& f : FormFields()) PrintAt(s.con, f.labelRow, f.labelColumn, f.label);
+  s.con.CopyPage(2, 3);
+  ShowMemoryFigures(s, s.cfg.BarColors.highlight);
+  s.con.SetPages(3, 3);
+  const ColorPair& help = s.cfg.HelpWindowColors.normal;
+  DrawWindow(s.con, 19, 2, 76, 3, help.fg, help.bg, FrameStyle::doubleLine, 2, 3);
+  SetColors(s, help);
+  PrintAt(s.con, 19, 3, "╡ Active Keys ╞"_cp);
+  s.con.SetPages(2, 2);
+}
+
+void ShowBrowseKeys(State& s) {
+  ShowKeyLine(s, s.cfg.HelpWindowColors.highlight, 13, true,
+              {"↑"_cp, "-Prev, ", "↓"_cp, "-Next, ", "A", "dd, ", "D", "elete, ", "E", "dit, ", "I",
+               "mport, ", "S", "earch, ", "Q", "uit."});
+}
+
+// The shown record's values; blanks while the database is empty.
+void ShowRecordValues(State& s) {
+  const ColorPair& high = s.cfg.Window1Colors.highlight;
+  SetColors(s, high);
+  s.con.Locate(3, 51);
+  s.con.Print(SizeText(s.editor.position));
+  s.con.Locate(3, 65);
+  s.con.Print(SizeText(s.db.indexCount));
+  bool empty = s.db.indexCount <= 0;
+  PrintValue(s, 4, kValueColumn, empty ? "" : s.currentArea.description, 64);
+  PrintValue(s, 5, kValueColumn, empty ? "" : s.master.path, 64);
+  std::string name = IsDeletedName(s.master.name) ? "Deleted!    " : s.master.name;
+  PrintValue(s, 6, kValueColumn, empty ? "" : name, 12);
+  PrintValue(s, 6, 43, empty ? "" : std::string(1, s.master.availability), 1);
+  s.con.Locate(6, 66);
+  s.con.Print(empty ? std::string(10, ' ') : SizeText(s.master.size));
+  PrintDescriptionLines(s, empty ? "" : s.description.text);
+}
+
+void DeleteShownRecord(State& s) {
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  DrawWindow(s.con, 10, 15, 54, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
+  s.con.Locate(13, 17);
+  PrintPieces(s.con, w2, false, {"Are you sure you want to delete this record (", "Y", "/n)?"});
+  s.con.SetPages(3, 3);
+  if (ReadYesNo(s, {w2.normal, 3, 3})) {
+    s.index.name = DeletedName();
+    s.master.name = DeletedName();
+    WriteIndex(s, s.editor.position);
+    // An entry naming a record far past the end is deleted on its own.
+    if (IsMasterNumberInFile(s, s.editor.recordNumber)) {
+      WriteMaster(s, s.editor.recordNumber);
+      WriteDescription(s, s.editor.recordNumber);
+    }
+    s.SortPending = true;
+  }
+  s.con.SetPages(2, 2);
+}
+
+void LeaveEditor(State& s) {
+  s.con.SetPages(0, 2);
+  s.con.ClearPage();
+  s.con.SetPages(2, 2);
+  if (s.SortPending) {
+    s.UnderPage = 2;
+    SortMasterFile(s);
+  }
+}
+
+void StepUp(State& s) {
+  std::int32_t& k = s.editor.position;
+  if (--k < 1) k = s.db.indexCount;
+  if (k < 1) k = 1;
+}
+
+void StepDown(State& s) {
+  std::int32_t& k = s.editor.position;
+  if (++k > s.db.indexCount) k = 1;
+}
+
+// Acts on one key of the browser; false when the sysop leaves.
+bool ActOnKey(State& s, KeyCode k) {
+  // Delete, Edit and Search need a record: on an empty database they would
+  // write records the index does not count, or search for ever.
+  bool haveRecord = s.db.indexCount > 0;
+  switch (k) {
+    case key::kUp:
+      StepUp(s);
+      return true;
+    case key::kDown:
+      StepDown(s);
+      return true;
+    case key::kEsc:
+    case 'Q':
+    case 'q':
+      return false;
+    case 'A':
+    case 'a':
+      AddNewFiles(s);
+      return true;
+    case 'I':
+    case 'i':
+      ImportAllAreas(s);
+      return true;
+    default:
+      break;
+  }
+  if (haveRecord && (k == 'D' || k == 'd')) {
+    DeleteShownRecord(s);
+  } else if (haveRecord && (k == 'E' || k == 'e')) {
+    EditRecord(s);
+  } else if (haveRecord && (k == 'S' || k == 's')) {
+    SearchRecords(s);
+  } else {
+    s.con.Beep();
+  }
+  return true;
+}
+
+// Reads IndexRecord k and the master and description record it stands for
+// into the shared buffers, and the record's area into CurrentArea ("None"
+// for area 0).
+void LoadShownRecord(State& s) {
+  ReadIndex(s, s.editor.position);
+  s.editor.recordNumber = RecordNumberOf(s.index);
+  ReadMaster(s, s.editor.recordNumber);
+  ReadDescription(s, s.editor.recordNumber);
+  std::int16_t area = s.index.area;
+  if (area == 0) {
+    s.currentArea.filesPath = PadRight("None", 64);
+    s.currentArea.description = PadRight("None", 64);
+  } else if (area < 0 || area > s.db.areaCount) {
+    // A damaged index entry: there is no such area record to read.
+    s.currentArea.filesPath = std::string(64, ' ');
+    s.currentArea.description = std::string(64, ' ');
+    s.currentArea.cdRom = '0';
+  } else {
+    ReadArea(s, area);
+    LoadCurrentArea(s);
+  }
+}
+
+void StartEditor(State& s) {
+  s.con.SetPages(1, 1);
+  s.SortPending = false;
+  s.editor = EditorState{};
+  ResetAddSettings(s);
+  DrawForm(s);
+  s.editor.position = 1;
+}
+
+}  // namespace
+
+void RunMasterEditor(State& s) {
+  StartEditor(s);
+  for (;;) {
+    ShowBrowseKeys(s);
+    LoadShownRecord(s);
+    ShowRecordValues(s);
+    if (s.db.indexCount <= 0 && OfferImport(s)) {
+      s.editor.position = 1;
+      continue;
+    }
+    s.con.SetPages(2, 2);
+    KeyCode k = GetKey(s, {{15, 1}, 2, 2});
+    ShowMemoryFigures(s, s.cfg.BarColors.highlight);
+    if (!ActOnKey(s, k)) break;
+  }
+  LeaveEditor(s);
+}

@@ -1,0 +1,368 @@
+#include "jobs/adding.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "fsys/fsys.h"
+#include "fsys/plain_name.h"
+#include "jobs/description_import.h"
+#include "platform/text.h"
+#include "store/datafile.h"
+#include "store/records.h"
+
+namespace {
+
+constexpr std::string_view kWordEnd = " \t";
+
+// The description line of a continuation line: "+" in front unless it has one.
+std::string ContinuationText(std::string_view line64) {
+  std::string text = TrimRight(line64);
+  if (text.empty() || text[0] != '+') text = ("+" + text).substr(0, kListingLineWidth);
+  return PadRight(text, kDescriptionLineWidth);
+}
+
+std::string Prefix4(std::string_view name) {
+  return PadRight(name, 12).substr(0, 4);
+}
+
+// Takes a found file into the accepted list unless the duplicate policy
+// passes it over.
+FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
+                 NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
+  if (policy.duplicates == DuplicatePolicy::skipNew) {
+    std::vector<std::int32_t> duplicates;
+    if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
+    if (!duplicates.empty()) {
+      outcome.skippedAsDuplicates.push_back(TrimRight(entry.name));
+      return {};
+    }
+  }
+  accepted.names.insert(entry.name);
+  accepted.files.push_back(std::move(entry));
+  return {};
+}
+
+// Appends the accepted files in order, their descriptions first taken from
+// their archives when the policy says so.
+void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirectory,
+                    AcceptedFiles& accepted, const RecordPlace& place, bool importDescriptions,
+                    const ImportPolicy& policy, ImportOutcome& outcome) {
+  for (NewFileEntry& entry : accepted.files) {
+    if (importDescriptions) {
+      if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
+        const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
+        if (imported.read) entry.description = imported.description;
+      }
+    }
+    MasterRecord master;
+    IndexRecord index;
+    DescriptionRecord description;
+    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) return;
+    ++outcome.recordsAdded;
+  }
+}
+
+}  // namespace
+
+bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
+                       std::string_view name12) {
+  return IsKnownDirectoryFile(table, name12) || accepted.count(PadRight(name12, 12)) > 0;
+}
+
+// --- the directory source ---
+
+DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory)
+    : dos_(dos), scanDirectory_(std::move(scanDirectory)) {}
+
+int DirectoryScan::Start() {
+  const int found = FindFirst(dos_, entry_, scanDirectory_ + "*.*", attr::kArchive);
+  if (found == 0) return 0;
+  ended_ = true;
+  if (found != 18) return found;
+  // The DOS search says 18 for both; a path that does not exist is 2.
+  std::error_code ec;
+  const std::string host = HostPathOf(dos_, scanDirectory_);
+  return !host.empty() && std::filesystem::is_directory(host, ec) ? 18 : 2;
+}
+
+std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
+                                             const std::unordered_set<std::string>& accepted,
+                                             Progress& progress) {
+  while (!ended_) {
+    if (started_ && FindNext(dos_, entry_) != 0) {
+      ended_ = true;
+      break;
+    }
+    started_ = true;
+    progress.Advance(1, ++examined_);
+    if (!IsKnownOrAccepted(table, accepted, entry_.name)) return entry_;
+  }
+  return std::nullopt;
+}
+
+// --- the listing source ---
+
+std::vector<std::string> SplitListing(std::string_view text) {
+  std::vector<std::string> lines = SplitTextLines(text, SIZE_MAX);
+  for (std::string& line : lines) line = PadRight(line, kListingLineWidth);
+  return lines;
+}
+
+bool IsFileLine(std::string_view line64) {
+  if (line64.empty() || std::string_view("+!;").find(line64[0]) != std::string_view::npos)
+    return false;
+  std::size_t blank = line64.find_first_of(kWordEnd);
+  if (blank == std::string_view::npos) return false;
+  std::size_t dot = line64.substr(0, blank).find('.');
+  return dot != std::string_view::npos && blank - dot == 4;
+}
+
+ListedLine ReadFileLine(std::string_view line64) {
+  constexpr std::size_t kOwnNameWidth = 13;
+  const std::size_t end = std::min(line64.find_first_of(kWordEnd), line64.size());
+  const bool ownLayout = end < kOwnNameWidth && line64.find_first_not_of(' ', end) >= kOwnNameWidth;
+  ListedLine listed;
+  std::size_t start = kOwnNameWidth;
+  if (ownLayout) {
+    listed.name = TrimRight(line64.substr(0, kOwnNameWidth));
+  } else {
+    listed.name = std::string(line64.substr(0, end));
+    start = std::min(line64.find_first_not_of(kWordEnd, end), line64.size());
+  }
+  listed.description = PadRight(
+      line64.substr(std::min(start, line64.size()), kDescriptionLineWidth), kDescriptionLineWidth);
+  return listed;
+}
+
+bool IsListableName(std::string_view name) {
+  return IsValid83Name(UpperCase(name));
+}
+
+ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
+                               Progress& progress) {
+  ListingScan scan;
+  bool lastFileHasSlot = false;
+  for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
+    progress.Advance(0, h);
+    const std::string& line = lines[h - 1];
+    if (IsFileLine(line)) {
+      progress.Advance(1, h);
+      const std::string name = ReadFileLine(line).name;
+      // A name that is no DOS name would be cut into a wrong one: passed
+      // over with its continuation lines, like a known file.
+      const bool listable = IsListableName(name);
+      if (!listable) ++scan.passedOver;
+      lastFileHasSlot = listable && !IsKnownListedName(table, name);
+      if (lastFileHasSlot) scan.slots.push_back({h, 0});
+    } else if (h > kListingHeaderLines && lastFileHasSlot) {
+      ++scan.slots.back().continuations;
+    }
+  }
+  return scan;
+}
+
+ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot& slot,
+                        std::string& description512) {
+  const ListedLine listed = ReadFileLine(lines[slot.line - 1]);
+  description512 = std::string(512, ' ');
+  description512.replace(0, kDescriptionLineWidth, listed.description);
+  const std::int32_t wanted = std::min(slot.continuations, std::int32_t{kMaxContinuationLines});
+  std::int32_t h = std::max(slot.line + 1, std::int32_t{kListingHeaderLines + 1});
+  for (std::int32_t k = 1; k <= wanted && h <= static_cast<std::int32_t>(lines.size()); ++k, ++h)
+    description512.replace(k * kDescriptionLineWidth, kDescriptionLineWidth,
+                           ContinuationText(lines[h - 1]));
+  return listed;
+}
+
+std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& scanDirectory,
+                                          const std::string& name) {
+  // Only a plain name is looked for: a wildcard, a drive or a path in a
+  // listing must not reach another file than the one it names.
+  const std::string path = scanDirectory + name;
+  FindEntry entry;
+  if (IsPlainFileName(name) && FileExists(dos, path) && FindFirst(dos, entry, path, 0) == 0)
+    return entry;
+  return std::nullopt;
+}
+
+// --- the duplicate check ---
+
+FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
+                                 std::string_view name12, std::vector<std::int32_t>& positions) {
+  positions.clear();
+  const std::string prefix = Prefix4(name12);
+  for (std::int32_t k : RecordsWithPrefix(table, name12)) {
+    if (k > db.indexCount) break;
+    IndexRecord entry;
+    if (FileError error = ReadIndex(db, k, entry)) return error;
+    // The table was read at the start of the pass; the record decides.
+    if (Prefix4(entry.name) == prefix) positions.push_back(k);
+  }
+  return {};
+}
+
+FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
+                             const IndexRecord& entry, const NewFileEntry& file,
+                             std::string& oldFile) {
+  oldFile.clear();
+  const std::string newName = PadRight(file.name, 12);
+  // An index entry without a master number shows master record 1 in the
+  // browser; the replacement goes to the record the sysop saw there.
+  const std::int32_t n = entry.masterRecord > 0 ? entry.masterRecord : 1;
+  // An entry naming a record far past the end has only its own name to change.
+  const bool inFile = IsMasterNumberInFile(db, n);
+  MasterRecord master;
+  if (FileError error = ReadMaster(db, n, master)) return error;
+  const std::string oldName = TrimRight(master.name);
+  const std::string oldPath = TrimRight(master.path);
+  master.name = newName;
+  master.size = file.size;
+  if (inFile) {
+    if (FileError error = WriteMaster(db, n, master)) return error;
+  }
+  RenameIndexName(table, PadRight(entry.name, 12), newName);
+  IndexRecord renamed = entry;
+  renamed.name = newName;
+  if (FileError error = WriteIndex(db, k, renamed)) return error;
+  if (inFile && !Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
+    DescriptionRecord description;
+    if (FileError error = ReadDescription(db, n, description)) return error;
+    description.text = PadRight(file.description, kDescriptionTextLength);
+    if (FileError error = WriteDescription(db, n, description)) return error;
+  }
+  // A record path is a directory ending in a backslash; "None" names no file.
+  if (!oldPath.empty() && oldPath.back() == '\\' && !oldName.empty()) oldFile = oldPath + oldName;
+  return {};
+}
+
+// --- appending ---
+
+FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPlace& place,
+                          MasterRecord& master, IndexRecord& index,
+                          DescriptionRecord& description) {
+  const std::int32_t position = db.indexCount + 1;
+  const std::int32_t n = std::max(db.indexCount, db.masterCount) + 1;
+  index.masterRecord = n;
+  index.name = PadRight(file.name, 12);
+  index.area = place.area;
+  master.name = PadRight(file.name, 12);
+  master.size = file.size;
+  master.availability = file.availability;
+  master.path = PadRight(place.path, 64);
+  description.text = PadRight(file.description, kDescriptionTextLength);
+  if (FileError error = WriteDescription(db, n, description)) return error;
+  if (FileError error = WriteMaster(db, n, master)) return error;
+  if (FileError error = WriteIndex(db, position, index)) return error;
+  db.indexCount = position;
+  db.masterCount = n;
+  return {};
+}
+
+ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
+                              const std::string& scanDirectory, char availability,
+                              const RecordPlace& place, const ImportPolicy& policy,
+                              Progress& progress) {
+  ImportOutcome outcome;
+  // The records appended since the table was read (by an earlier import).
+  if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
+  DirectoryScan scan(dos, scanDirectory);
+  if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
+  AcceptedFiles accepted;
+  while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+    NewFileEntry entry;
+    entry.name = PadRight(found->name, 12);
+    entry.size = found->size;
+    entry.availability = availability;
+    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+      return outcome;
+  }
+  AppendAccepted(db, dos, scanDirectory, accepted, place, policy.importDescriptions, policy,
+                 outcome);
+  return outcome;
+}
+
+std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area,
+                                         const std::string& homePath) {
+  AreaListing found;
+  found.listing = TrimRight(area.listPath);
+  if (!FileExists(dos, found.listing)) return std::nullopt;
+  const int slash = FindCharFromRight(found.listing, "\\", 1);
+  // A listing path without a directory lies in the current (start-up) directory.
+  found.scanDirectory =
+      slash > 0 ? found.listing.substr(0, static_cast<std::size_t>(slash)) : homePath;
+  return found;
+}
+
+std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing) {
+  std::string bytes;
+  ReadWholeHostFile(HostPathOf(dos, listing), bytes, SIZE_MAX);
+  return SplitListing(bytes);
+}
+
+ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
+                            const AreaListing& listing, char onLineMark, const RecordPlace& place,
+                            const ImportPolicy& policy, Progress& progress) {
+  ImportOutcome outcome;
+  if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
+  const std::vector<std::string> lines = ReadListingLines(dos, listing.listing);
+  const ListingScan scan = FindNewListedFiles(table, lines, progress);
+  AcceptedFiles accepted;
+  for (const ListingSlot& slot : scan.slots) {
+    NewFileEntry entry;
+    const ListedLine listed = ListedFileOf(lines, slot, entry.description);
+    entry.name = PadRight(listed.name, 12);
+    entry.size = 0;
+    entry.availability = '-';
+    if (std::optional<FindEntry> found =
+            LocateListedFile(dos, listing.scanDirectory, listed.name)) {
+      entry.name = PadRight(found->name, 12);
+      entry.size = found->size;
+      entry.availability = onLineMark;
+    }
+    if (accepted.names.count(entry.name)) continue;  // listed twice
+    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+      return outcome;
+  }
+  AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome);
+  return outcome;
+}
+
+std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
+                                       const ImportPolicy& policy, Progress& progress) {
+  std::vector<AreaImport> imports(static_cast<std::size_t>(std::max<int>(0, db.areaCount)));
+  IndexTable table;
+  auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
+  if (FileError error = LoadIndexTable(db, table)) {
+    imports.resize(1);
+    imports[0].fromListing.error = error;
+    return imports;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int a = 1; a <= db.areaCount; ++a) {
+      AreaImport& import = imports[static_cast<std::size_t>(a - 1)];
+      import.area = a;
+      AreaRecord record;
+      ImportOutcome& outcome = pass == 0 ? import.fromListing : import.fromDirectory;
+      if ((outcome.error = ReadArea(db, a, record))) {
+        imports.resize(static_cast<std::size_t>(a));
+        return imports;
+      }
+      const CurrentArea area = DecodeCurrentArea(record);
+      const char onLineMark = IsCdRomArea(area.cdRom) ? '@' : '+';
+      const RecordPlace place{static_cast<std::int16_t>(a), area.filesPath};
+      if (pass == 0) {
+        if (auto listing = ListingOfArea(dos, area, homePath))
+          outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress);
+      } else if (!Trim(area.filesPath).empty()) {
+        outcome = ImportDirectory(db, dos, table, WithBackslash(TrimRight(area.filesPath)),
+                                  onLineMark, place, policy, progress);
+      }
+      if (failed(outcome)) {
+        imports.resize(static_cast<std::size_t>(a));
+        return imports;
+      }
+    }
+  }
+  return imports;
+}

@@ -1,0 +1,227 @@
+// Adding new files: finding the files the index does not know (in a
+// directory or in a FILES.BBS listing), the duplicate check, and appending
+// the accepted files as new records.
+//
+// The interactive review stays in the screens: they ask these functions for
+// the next decision point (the next new file of a directory, the next index
+// entry that may be a duplicate) and act on the sysop's answer. A batch run
+// (ImportNewFiles) answers from a policy instead.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "jobs/known_files.h"
+#include "jobs/new_files.h"
+#include "jobs/progress.h"
+#include "platform/drives.h"
+#include "store/areas.h"
+#include "store/database.h"
+
+// --- the accepted files ---
+
+// The files one pass accepted, in order, with their 12-character names: a
+// file accepted once (listed twice, or seen twice under one DOS name) is
+// passed over after.
+struct AcceptedFiles {
+  std::vector<NewFileEntry> files;
+  std::unordered_set<std::string> names;
+};
+
+// True when the name (blank-padded to 12 here) is known to the index as a
+// directory file (IsKnownDirectoryFile) or was accepted already.
+bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
+                       std::string_view name12);
+
+// --- the directory source ---
+
+// One pass over the files of a directory (its ordinary files, "*.*"), in the
+// directory's own order: a decision point per new file.
+class DirectoryScan {
+ public:
+  // The scan directory ends with a backslash.
+  DirectoryScan(DosSystem& dos, std::string scanDirectory);
+
+  // Begins the pass: 0, or the failure code of the DOS directory search (2
+  // for a path that does not exist, 18 when it holds no files, -1 otherwise).
+  int Start();
+
+  // The next file that is neither known nor accepted; nullopt at the end.
+  // Progress: one step per directory entry examined (the figure: entries
+  // so far), before it is tested.
+  std::optional<FindEntry> Next(const IndexTable& table,
+                                const std::unordered_set<std::string>& accepted,
+                                Progress& progress);
+
+ private:
+  DosSystem& dos_;
+  std::string scanDirectory_;
+  FindEntry entry_;
+  bool started_ = false;
+  bool ended_ = false;
+  std::int64_t examined_ = 0;
+};
+
+// --- the listing source ---
+
+inline constexpr int kListingLineWidth = 64;
+inline constexpr int kListingHeaderLines = 10;
+inline constexpr int kMaxContinuationLines = 10;
+
+// The listing's lines, each cut or padded to 64 characters (CR LF or LF
+// line ends; a Ctrl+Z ends the text).
+std::vector<std::string> SplitListing(std::string_view text);
+
+// A file line: its first character is none of "+!;" and its first word
+// (up to the first blank or tab) has its first dot exactly four places
+// before the blank or tab.
+bool IsFileLine(std::string_view line64);
+
+// The name and the first description line of a file line.
+struct ListedLine {
+  std::string name;         // as listed
+  std::string description;  // 45 characters, blank-padded
+};
+// A line in the program's own layout (the name padded with blanks to column
+// 12, a blank in column 13) reads as the FILES.BBS writer wrote it: the name
+// from columns 1-13, trailing blanks removed, the description from column
+// 14. Any other layout (one blank or a tab after a short name, as other BBS
+// packages write their listings) ends the name at its first blank or tab,
+// and the description starts after the blanks and tabs that follow it.
+ListedLine ReadFileLine(std::string_view line64);
+
+// A listed name the program can add: a DOS 8.3 name (so at most 12
+// characters), in either case. Other names are passed over and counted.
+bool IsListableName(std::string_view name);
+
+// A new file of the listing: the number of its file line and how many
+// continuation lines belong to it.
+struct ListingSlot {
+  std::int32_t line = 0;
+  std::int32_t continuations = 0;
+};
+
+struct ListingScan {
+  std::vector<ListingSlot> slots;  // every listed file the index does not know
+  std::int64_t passedOver = 0;     // listed names that are no DOS names
+};
+
+// The first pass over a listing's lines. Progress: Advance(0, h) as line h
+// is taken up, then Advance(1, h) when it is a file line.
+ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
+                               Progress& progress);
+
+// The slot's name and description: the first line's text, then the
+// continuation lines pass 1 counted (at most ten, each with "+" in front
+// unless it has one), the lines numbered above the header lines after the
+// file line.
+ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot& slot,
+                        std::string& description512);
+
+// Where a listed file lies: the directory entry next to the listing (only a
+// plain name is looked for) or, with nullopt, nowhere: it is off-line.
+std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& scanDirectory,
+                                          const std::string& name);
+
+// --- the duplicate check ---
+
+// The index positions (up to indexCount, in order) whose entries share the
+// new name's first four characters, as the index holds them now (the table
+// only proposes; each entry is read again).
+FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
+                                 std::string_view name12, std::vector<std::int32_t>& positions);
+
+// Gives the record of index position k the new file's name and size, and its
+// description when the new one is not blank; a record far past the end of
+// the master file (a damaged entry, IsMasterNumberInFile) is not written,
+// only the entry's name changes. entry is index position k as
+// read; oldFile receives the replaced record's file (path and old name) when
+// the record names one, "" otherwise. The table follows the rename.
+FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
+                             const IndexRecord& entry, const NewFileEntry& file,
+                             std::string& oldFile);
+
+// --- appending ---
+
+// Where the appended records belong.
+struct RecordPlace {
+  std::int16_t area = 0;
+  std::string path = "None";  // the records' path, padded to 64
+};
+
+// Writes one description, master and index record for the file: the index
+// entry at indexCount + 1, the master and description record after every
+// record in use (max(indexCount, masterCount) + 1), the index entry last so
+// that an interruption leaves at most an unused record past the index. Both
+// counts follow. master, index and description are the working records: the
+// fields the append sets are set, every other byte is written as they hold
+// it (the screens pass their shared buffers).
+FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPlace& place,
+                          MasterRecord& master, IndexRecord& index, DescriptionRecord& description);
+
+// What to do with a new file whose first four characters an index entry
+// shares.
+enum class DuplicatePolicy { keepBoth, skipNew };
+
+struct ImportPolicy {
+  DuplicatePolicy duplicates = DuplicatePolicy::keepBoth;
+  // Descriptions of files found in a directory come from their archives'
+  // FILE_ID.DIZ or DESC.SDI (jobs/description_import.h).
+  bool importDescriptions = true;
+  std::string scratchDir;  // for ARJ archives
+};
+
+struct ImportOutcome {
+  int searchFailure = 0;  // the directory search's failure code, 0 when it ran
+  std::int32_t recordsAdded = 0;
+  std::vector<std::string> skippedAsDuplicates;  // names, as found
+  FileError error;
+};
+
+// Adds every new file of a directory (on-line, or '@' for a CD-ROM area's
+// directory) as records of the place, without review: the batch form of
+// the directory source. The table first takes in the records appended since
+// it was read (RefreshIndexTable). The files are collected first and appended after the
+// pass, in the directory's order, as the screens do.
+ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
+                              const std::string& scanDirectory, char availability,
+                              const RecordPlace& place, const ImportPolicy& policy,
+                              Progress& progress);
+
+// The listing of an area and the directory its listed files lie in: the
+// area's listPath, and its directory (the home path for a listing path
+// without one); nullopt when the listing does not exist.
+struct AreaListing {
+  std::string listing;
+  std::string scanDirectory;
+};
+std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area,
+                                         const std::string& homePath);
+
+// The listing file's lines (SplitListing); a file that cannot be read has none.
+std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing);
+
+// Adds every new file of a listing as records of the place, without review:
+// the batch form of the listing source. A listed file found next to the
+// listing is on-line (onLineMark: '+', or '@' for a CD-ROM area), any other
+// off-line; descriptions come from the listing. Progress as
+// FindNewListedFiles.
+ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
+                            const AreaListing& listing, char onLineMark, const RecordPlace& place,
+                            const ImportPolicy& policy, Progress& progress);
+
+struct AreaImport {
+  int area = 0;
+  ImportOutcome fromListing, fromDirectory;
+};
+
+// The batch form of the editor's Import: every area's listing, then every
+// area's files directory (an area without one is left out), each into
+// records of the area and its files path. Stops at the first data file
+// error (in the last element's outcomes).
+std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
+                                       const ImportPolicy& policy, Progress& progress);

@@ -1,0 +1,357 @@
+#include "jobs/copy_move.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "fsys/fsys.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+
+namespace {
+
+// Name without trailing blanks -> master record number.
+using NameIndex = std::unordered_map<std::string, std::int32_t>;
+
+// The index entries 1 to indexCount in one read; the first entry carrying a
+// name wins and deleted entries never match.
+FileError BuildNameIndex(const Database& db, NameIndex& names) {
+  if (db.indexCount <= 0) return {};
+  std::string bytes;
+  if (FileError error = ReadRecordBlock(db.indexFile, db.indexCount, bytes)) return error;
+  names.reserve(static_cast<std::size_t>(db.indexCount));
+  IndexRecord record;
+  for (std::int32_t k = 0; k < db.indexCount; ++k) {
+    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * kIndexLength, record);
+    if (IsDeletedName(record.name)) continue;
+    names.try_emplace(TrimRight(record.name), RecordNumberOf(record));
+  }
+  return {};
+}
+
+std::int32_t FindMasterRecord(const NameIndex& names, const std::string& name) {
+  auto found = names.find(name);
+  return found == names.end() ? 0 : found->second;
+}
+
+// A drive's root ("C:\") always exists, though DirExists cannot test it.
+bool IsDriveRoot(std::string_view destination) {
+  return destination.size() == 3 && destination[1] == ':' && destination[2] == '\\';
+}
+
+// True when both DOS paths name one existing file (the same directory seen
+// twice, or two drives mapped onto one place).
+bool IsSameFile(DosSystem& dos, const std::string& a, const std::string& b) {
+  const std::string hostA = HostPathOf(dos, a);
+  const std::string hostB = HostPathOf(dos, b);
+  if (hostA.empty() || hostB.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(hostA, hostB, ec) && !ec;
+}
+
+bool IsDirectory(DosSystem& dos, const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(HostPathOf(dos, path), ec);
+}
+
+// A free name beside the target for setting an old file aside; "" if none.
+std::string AsideName(DosSystem& dos, const std::string& destination) {
+  for (int n = 0; n < 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "CVOLD%03d.$$$", n);
+    std::string candidate = destination + name;
+    if (!FileExists(dos, candidate)) return candidate;
+  }
+  return "";
+}
+
+// A move onto an existing file: the old file is set aside, the new one moved
+// in, and only then is the old one deleted; a failed move puts it back.
+bool MoveReplacing(DosSystem& dos, const std::string& source, const std::string& destination,
+                   const std::string& target) {
+  if (IsDirectory(dos, target)) return false;
+  const std::string aside = AsideName(dos, destination);
+  if (aside.empty() || MoveFile(dos, target, aside) != 0) return false;
+  if (MoveFile(dos, source, target) == 0) {
+    DeleteFile(dos, aside);
+    return true;
+  }
+  MoveFile(dos, aside, target);
+  return false;
+}
+
+// Copies or moves the file into the destination, replacing an existing
+// target only once the new file is complete.
+bool Transfer(DosSystem& dos, const std::string& source, const std::string& destination,
+              const std::string& name, TransferMode mode) {
+  const std::string target = destination + name;
+  if (mode == TransferMode::copy) return CopyFile(dos, source, target) == 0;
+  if (FileExists(dos, target)) return MoveReplacing(dos, source, destination, target);
+  return MoveFile(dos, source, target) == 0;
+}
+
+bool Decide(Decision permission, bool asked) {
+  return permission == Decision::ask ? asked : permission == Decision::yes;
+}
+
+// One run: the request, the policy, the face and the figures so far.
+class Run {
+ public:
+  Run(const Database& db, DosSystem& dos, const CopyMoveRequest& request,
+      const CopyMovePolicy& policy, CopyMoveFace& face)
+      : db_(db),
+        dos_(dos),
+        request_(request),
+        policy_(policy),
+        face_(face),
+        lastOffLine_(policy.offLineDestination) {}
+
+  CopyMoveOutcome Go() {
+    NameIndex names;
+    if (!request_.files.empty()) {
+      if (FileError error = BuildNameIndex(db_, names)) return Ended(RunEnd::fileError, error);
+    }
+    for (const SourceFile& file : request_.files) {
+      face_.FileStarted(file);
+      FileOutcome done{file, FileResult::notInDatabase, ""};
+      if (std::optional<RunEnd> end = HandleFile(names, done)) {
+        if (*end == RunEnd::noRoom || *end == RunEnd::directoryFailed) face_.RunEnding(*end);
+        return Ended(*end, error_);
+      }
+      outcome_.files.push_back(done);
+      face_.FileDone(done, outcome_.tally);
+    }
+    return std::move(outcome_);
+  }
+
+ private:
+  using Step = std::optional<RunEnd>;  // a value ends the run
+
+  CopyMoveOutcome Ended(RunEnd end, const FileError& error) {
+    outcome_.end = end;
+    outcome_.error = error;
+    return std::move(outcome_);
+  }
+
+  Step HandleFile(const NameIndex& names, FileOutcome& done) {
+    const std::int32_t masterRecord = FindMasterRecord(names, done.file.name);
+    if (masterRecord == 0) return {};  // notInDatabase
+    MasterRecord master;
+    if (FileError error = ReadMaster(db_, masterRecord, master)) {
+      error_ = error;
+      return RunEnd::fileError;
+    }
+    switch (master.availability) {
+      case '+':
+        return HandleOnLineFile(master, done);
+      case '-':
+        return HandleOffLineFile(done);
+      case '@':
+        done.result = FileResult::cdRom;
+        return {};
+      default:
+        done.result = FileResult::notOnLine;
+        return {};
+    }
+  }
+
+  Step HandleOnLineFile(const MasterRecord& master, FileOutcome& done) {
+    std::string destination = TrimRight(master.path);
+    if (destination == "None" || destination.empty()) {
+      done.result = FileResult::noPath;
+      return {};
+    }
+    destination = WithBackslash(destination);
+    done.destination = destination;
+    if (Step end = CheckDestination(done)) return end;
+    if (done.result != FileResult::transferred) return {};
+    if (!HasRoomFor(dos_, destination, done.file.size, request_.fixedDiskFree))
+      return RunEnd::noRoom;
+    face_.TransferStarting(done.file, true);
+    if (Step end = TransferOrSkip(done, policy_.mode)) return end;
+    if (done.result != FileResult::transferred) return {};
+    if (policy_.stampNow) StampWithNow(destination + done.file.name);
+    ++outcome_.tally.transferred;
+    outcome_.tally.totalBytes += done.file.size;
+    return {};
+  }
+
+  Step HandleOffLineFile(FileOutcome& done) {
+    done.result = FileResult::offLineLeft;
+    switch (policy_.offLine) {
+      case OffLineAction::leave:
+        return {};
+      case OffLineAction::remove:
+        if (DeleteOffLineFile(done.file)) done.result = FileResult::offLineDeleted;
+        return {};
+      case OffLineAction::moveAway:
+        return MoveOffLineFile(done);
+    }
+    return {};
+  }
+
+  // A read-only file is kept, as the DOS file system would refuse to delete
+  // it; a file that cannot go stays and is listed like the others.
+  bool DeleteOffLineFile(const SourceFile& file) {
+    const std::string path = request_.sourceDir + file.name;
+    FindEntry entry;
+    if (FindFirst(dos_, entry, path, attr::kArchive) == 0 && (entry.attributes & attr::kReadOnly))
+      return false;
+    return DeleteFile(dos_, path) == 0;
+  }
+
+  Step MoveOffLineFile(FileOutcome& done) {
+    std::optional<std::string> destination = OffLineDestination();
+    if (!destination) return RunEnd::refused;
+    if (Step end = WaitForRoom(*destination, done.file)) return end;
+    done.destination = *destination;
+    if (Step end = CheckDestination(done)) return end;
+    if (done.result != FileResult::transferred) return {};
+    face_.TransferStarting(done.file, false);
+    if (Step end = TransferOrSkip(done, TransferMode::move)) return end;
+    if (done.result == FileResult::transferred) done.result = FileResult::offLineMoved;
+    return {};
+  }
+
+  std::optional<std::string> OffLineDestination() {
+    if (!policy_.askOffLineDestination) return NormalizeDirectory(lastOffLine_);
+    std::optional<std::string> typed = face_.OffLineDestination(lastOffLine_);
+    if (!typed) return std::nullopt;
+    lastOffLine_ = NormalizeDirectory(*typed);
+    return lastOffLine_;
+  }
+
+  // Waits until the destination's drive has room for the file; the face may
+  // name another destination meanwhile.
+  Step WaitForRoom(std::string& destination, const SourceFile& file) {
+    while (!HasRoomFor(dos_, destination, file.size, request_.fixedDiskFree)) {
+      if (!policy_.askOffLineDestination) return RunEnd::noRoom;
+      std::optional<std::string> typed = face_.NoRoomForOffLine(destination);
+      if (!typed) return RunEnd::refused;
+      if (typed->empty()) continue;
+      lastOffLine_ = NormalizeDirectory(*typed);
+      destination = lastOffLine_;
+    }
+    return {};
+  }
+
+  // Offers to create a missing directory chain and decides about an existing
+  // target. Leaves done.result at transferred when the file may go.
+  Step CheckDestination(FileOutcome& done) {
+    const std::string& destination = done.destination;
+    face_.DestinationChosen(destination);
+    const std::string directory = destination.substr(0, destination.size() - 1);
+    if (!IsDriveRoot(destination) && !DirExists(dos_, directory)) {
+      const bool asked = policy_.createDirectories == Decision::ask;
+      if (!Decide(policy_.createDirectories, asked && face_.CreateDirectories(destination))) {
+        if (asked) return RunEnd::refused;
+        done.result = FileResult::directoryMissing;
+        return {};
+      }
+      if (!MakeDirectoryChain(dos_, destination)) return RunEnd::directoryFailed;
+    }
+    const std::string target = destination + done.file.name;
+    if (IsSameFile(dos_, request_.sourceDir + done.file.name, target)) {
+      face_.DestinationSettled();
+      done.result = FileResult::alreadyInPlace;
+      return {};
+    }
+    bool replace = true;
+    if (FileExists(dos_, target)) {
+      const bool asked = policy_.overwrite == Decision::ask;
+      replace = Decide(policy_.overwrite, asked && face_.Overwrite(target));
+    }
+    face_.DestinationSettled();
+    done.result = replace ? FileResult::transferred : FileResult::overwriteDenied;
+    return {};
+  }
+
+  Step TransferOrSkip(FileOutcome& done, TransferMode mode) {
+    if (Transfer(dos_, request_.sourceDir + done.file.name, done.destination, done.file.name, mode))
+      return {};
+    const bool asked = policy_.skipFailed == Decision::ask;
+    if (!Decide(policy_.skipFailed, asked && face_.SkipAfterFailure(done.file)))
+      return RunEnd::refused;
+    done.result = FileResult::skippedOnError;
+    return {};
+  }
+
+  void StampWithNow(const std::string& path) {
+    const DateTime now = Now(dos_.fixedClock);
+    SetFileStamp(dos_, path, now.hour, now.minute, now.second, now.month, now.day, now.year);
+  }
+
+  const Database& db_;
+  DosSystem& dos_;
+  const CopyMoveRequest& request_;
+  const CopyMovePolicy& policy_;
+  CopyMoveFace& face_;
+  std::string lastOffLine_;
+  FileError error_;
+  CopyMoveOutcome outcome_;
+};
+
+}  // namespace
+
+std::string_view ReasonText(FileResult result) {
+  switch (result) {
+    case FileResult::transferred:
+      return "";
+    case FileResult::offLineDeleted:
+    case FileResult::offLineMoved:
+    case FileResult::offLineLeft:
+      return "-Marked As OFF-LINE";
+    case FileResult::notInDatabase:
+      return "NOT In CORVDATA.BBS";
+    case FileResult::noPath:
+      return "-No Path Defined!!!";
+    case FileResult::cdRom:
+      return "-Marked As CD-ROM  ";
+    case FileResult::notOnLine:
+      return "-Not Marked ON-LINE";
+    case FileResult::overwriteDenied:
+      return "* Overwrite Denied ";
+    case FileResult::skippedOnError:
+      return "* Skipped On Error!";
+    case FileResult::alreadyInPlace:
+      return "* Already In Place ";
+    case FileResult::directoryMissing:
+      return "* No Sub-Directory ";
+  }
+  return "";
+}
+
+std::vector<SourceFile> ListSourceFiles(DosSystem& dos, const std::string& sourceDir) {
+  const std::string pattern = sourceDir + "*.*";
+  std::vector<SourceFile> files;
+  files.reserve(static_cast<std::size_t>(std::max(0, CountFiles(dos, pattern, attr::kArchive))));
+  FindEntry entry;
+  for (int found = FindFirst(dos, entry, pattern, attr::kArchive); found == 0;
+       found = FindNext(dos, entry)) {
+    std::string name = TrimRight(entry.name);
+    if (name.find('.') != std::string::npos) files.push_back({name, entry.size});
+  }
+  return files;
+}
+
+CopyMoveOutcome RunCopyMove(const Database& db, DosSystem& dos, const CopyMoveRequest& request,
+                            const CopyMovePolicy& policy, CopyMoveFace& face) {
+  return Run(db, dos, request, policy, face).Go();
+}
+
+CopyMoveFace& NoCopyMoveFace() {
+  static CopyMoveFace face;
+  return face;
+}
+
+bool HasRoomFor(DosSystem& dos, std::string_view destination, std::int32_t size,
+                std::optional<std::int32_t> fixedDiskFree) {
+  // A path without a drive letter lies on the current drive.
+  const std::string drive = destination.size() >= 2 && destination[1] == ':'
+                                ? UpperCase(destination.substr(0, 3))
+                                : CurrentDrive(dos);
+  const std::int64_t free = fixedDiskFree ? *fixedDiskFree : DiskFree(dos, drive);
+  return free - size > 1000;
+}

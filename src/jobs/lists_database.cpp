@@ -1,0 +1,80 @@
+#include "jobs/lists_database.h"
+
+#include "store/datafile.h"
+#include "store/records.h"
+
+namespace {
+
+constexpr char kZeroRecord[kDescriptionLength] = {};
+
+// The bytes of record n, or zeros when the file does not hold it.
+const char* RecordBytes(const std::string& file, std::int32_t n, int recordLength) {
+  if (n < 1) return kZeroRecord;
+  std::size_t offset = static_cast<std::size_t>(n - 1) * recordLength;
+  if (offset + recordLength > file.size()) return kZeroRecord;
+  return file.data() + offset;
+}
+
+}  // namespace
+
+FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
+  // A file removed since the start-up cycle opened it holds no records.
+  constexpr MissingFile kRemoved = MissingFile::holdsNoRecords;
+  std::string index;
+  if (FileError e = ReadRecordBlock(files.indexFile, -1, index, nullptr, kRemoved)) return e;
+  if (FileError e = ReadRecordBlock(files.masterFile, -1, db.master, nullptr, kRemoved)) return e;
+  if (FileError e = ReadRecordBlock(files.descriptionFile, -1, db.description, nullptr, kRemoved))
+    return e;
+  const std::size_t records = db.description.size() / kDescriptionLength;
+  db.linesInUse.assign(records, 0);
+  for (std::size_t r = 0; r < records; ++r) {
+    std::string_view text(db.description.data() + r * kDescriptionLength, kDescriptionTextLength);
+    for (int k = 1; k <= kDescriptionLines; ++k)
+      if (!IsBlankLine(DescriptionLine(text, k)))
+        db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
+  }
+
+  // A stable counting sort of the index entries by area. An entry whose
+  // master record is deleted (the index keeps it until the next sort) goes
+  // with the entries of no area: no list shows it and no total counts it.
+  const int areas = files.areaCount;
+  std::vector<std::int16_t> areaOf(static_cast<std::size_t>(files.indexCount));
+  db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
+  for (std::int32_t k = 1; k <= files.indexCount; ++k) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
+    const char* m = RecordBytes(db.master, GetInt32(p + 14), kMasterLength);
+    std::int16_t area =
+        IsDeletedName(std::string_view(m + kMasterNameOffset, 12)) ? 0 : GetInt16(p);
+    areaOf[k - 1] = area;
+    if (area >= 1 && area <= areas) ++db.areaFirst[area + 1];
+  }
+  for (int a = 1; a <= areas; ++a) db.areaFirst[a + 1] += db.areaFirst[a];
+  db.masterOfEntry.assign(static_cast<std::size_t>(db.areaFirst[areas + 1]), 0);
+  std::vector<std::int32_t> next(db.areaFirst.begin(), db.areaFirst.end());
+  for (std::int32_t k = 1; k <= files.indexCount; ++k) {
+    std::int16_t area = areaOf[k - 1];
+    if (area < 1 || area > areas) continue;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
+    db.masterOfEntry[next[area]++] = GetInt32(p + 14);
+  }
+  return {};
+}
+
+std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area) {
+  if (area < 1 || area + 1 >= static_cast<int>(db.areaFirst.size())) return {};
+  return std::span<const std::int32_t>(db.masterOfEntry)
+      .subspan(db.areaFirst[area], db.areaFirst[area + 1] - db.areaFirst[area]);
+}
+
+ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
+  const char* m = RecordBytes(db.master, n, kMasterLength);
+  const char* d = RecordBytes(db.description, n, kDescriptionLength);
+  ListedFile f;
+  f.availability = m[0];
+  f.name = std::string_view(m + kMasterNameOffset, 12);
+  f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
+  f.description = std::string_view(d, kDescriptionTextLength);
+  if (n >= 1 && static_cast<std::size_t>(n) <= db.linesInUse.size())
+    f.linesInUse = db.linesInUse[static_cast<std::size_t>(n) - 1];
+  return f;
+}

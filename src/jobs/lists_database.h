@@ -1,0 +1,62 @@
+// The master database as the lists read it: the three data files read whole
+// once per visit, with the index grouped by area so that every list walks
+// each area's files in index order without rescanning the index.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/database.h"
+
+// The files and thousands of bytes of an area (or of all areas): on-line
+// means availability "+", off-line everything else. The kilobyte sums are
+// kept in 64 bits so that a huge database cannot overflow them.
+struct AreaTotals {
+  std::int32_t onLineFiles = 0;
+  std::int64_t onLineKbytes = 0;
+  std::int32_t offLineFiles = 0;
+  std::int64_t offLineKbytes = 0;
+};
+
+struct ListsDatabase {
+  std::string master;       // CORVDATA.BBS, padded with zeros to whole records
+  std::string description;  // DESCFILE.BBS, likewise
+  // The master record numbers of the index entries, grouped by area (1 to
+  // areaCount), each group in index order; entries of area 0 or of an area
+  // outside the table, and entries whose master record is deleted, are left
+  // out.
+  std::vector<std::int32_t> masterOfEntry;
+  // Area a's entries are masterOfEntry[areaFirst[a] .. areaFirst[a + 1]).
+  std::vector<std::int32_t> areaFirst;
+  // For each master record, bit k - 1 set when description line k is not
+  // blank: worked out once per visit for all four outputs.
+  std::vector<std::uint16_t> linesInUse;
+};
+
+// What a list needs of one file: its master record and its description.
+struct ListedFile {
+  char availability = 0;
+  std::string_view name;  // 12 characters
+  std::int32_t size = 0;
+  std::string_view description;  // 495 characters: 11 lines of 45
+  std::uint16_t linesInUse = 0;  // bit k - 1: line k is not blank
+};
+
+// True when line k (1-11) of the file's description is not blank.
+inline bool HasLine(const ListedFile& f, int k) {
+  return (f.linesInUse >> (k - 1)) & 1;
+}
+
+// Reads the index, master and description files whole and groups the index
+// by area; a file removed since it was opened holds no records.
+FileError LoadListsDatabase(const Database& files, ListsDatabase& db);
+
+// The master record numbers of area a's files, in index order.
+std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area);
+
+// Master record n and its description; a record the files do not hold (a
+// damaged index) reads as zeros, as a record read past the end of a file does.
+ListedFile FileAt(const ListsDatabase& db, std::int32_t n);

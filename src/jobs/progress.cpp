@@ -1,0 +1,6 @@
+#include "jobs/progress.h"
+
+Progress& NoProgress() {
+  static Progress none;
+  return none;
+}

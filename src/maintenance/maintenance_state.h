@@ -1,4 +1,0 @@
-// What the maintenance screens keep across calls within one run (part of State).
-#pragma once
-
-struct MaintenanceState {};

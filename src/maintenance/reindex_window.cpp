@@ -1,0 +1,10 @@
+#include "maintenance/reindex_window.h"
+
+#include "console/state.h"
+#include "jobs/reindex.h"
+#include "maintenance/progress.h"
+
+void RebuildIndex(State& s) {
+  MaintenanceProgress progress(s);
+  TakeReindexOutcome(s, RebuildIndex(s.db, progress));
+}

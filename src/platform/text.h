@@ -1,0 +1,29 @@
+// Small text helpers every layer uses on CP437 byte strings: padding,
+// trimming, ASCII upper case, a case-insensitive comparison, and breaking a
+// message into lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text padded with blanks, or cut, to the width.
+std::string PadRight(std::string_view text, std::size_t width);
+// The text without trailing blanks.
+std::string TrimRight(std::string_view text);
+// The text without leading and trailing blanks.
+std::string Trim(std::string_view text);
+// The text with ASCII letters in upper case (other bytes unchanged).
+std::string UpperCase(std::string_view text);
+// True when the texts are equal but for the case of ASCII letters.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// A message broken into lines of at most width characters at its blanks, for
+// a window that grows to hold it whole: the blanks at a break are dropped,
+// the others kept. A word longer than width (a long path or quoted name) is
+// shortened inside (ShortenInside). A text that fits is one line as it is.
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width);
+
+// The text cut to width by putting "..." in place of its middle, both ends
+// kept (the drive and the file name of a path); a text that fits is kept.
+std::string ShortenInside(std::string_view text, std::size_t width);

@@ -1,0 +1,129 @@
+#include "store/database.h"
+
+#include <cerrno>
+
+#include "fsys/fsys.h"
+
+namespace {
+
+FileError OpenFile(RecordFile& file, const DosSystem& dos, const std::string& name, int length) {
+  return file.ErrorOf(file.Open(HostPathOf(dos, name), name, length));
+}
+
+std::int32_t CountOf(const RecordFile& file) {
+  std::int64_t n = file.RoundedCount();
+  return static_cast<std::int32_t>(n > 2147483647 ? 2147483647 : n);
+}
+
+template <typename Record, typename Decode>
+FileError ReadInto(const RecordFile& file, std::int32_t n, Record& record, Decode decode) {
+  std::uint8_t buffer[kDescriptionLength];
+  int err = file.Read(n, buffer);
+  if (err == 0) decode(buffer, record);
+  return file.ErrorOf(err);
+}
+
+template <typename Record, typename Encode>
+FileError WriteFrom(RecordFile& file, std::int32_t n, const Record& record, Encode encode) {
+  std::uint8_t buffer[kDescriptionLength];
+  encode(record, buffer);
+  return file.ErrorOf(file.Write(n, buffer));
+}
+
+}  // namespace
+
+FileError OpenAreaFile(Database& db, const DosSystem& dos, const std::string& areaFilePath) {
+  if (FileError e = OpenFile(db.areaFile, dos, areaFilePath, kAreaLength)) return e;
+  std::int64_t n = db.areaFile.RoundedCount();
+  db.areaCount = static_cast<std::int16_t>(n > 32767 ? 32767 : n);
+  return {};
+}
+
+FileError OpenMasterFiles(Database& db, const DosSystem& dos, MasterRecord& lastRead) {
+  if (FileError e = OpenFile(db.masterFile, dos, kMasterFileName, kMasterLength)) return e;
+  if (FileError e = OpenFile(db.descriptionFile, dos, kDescriptionFileName, kDescriptionLength))
+    return e;
+  if (FileError e = OpenFile(db.indexFile, dos, kIndexFileName, kIndexLength)) return e;
+  db.masterCount = CountOf(db.masterFile);
+  db.indexCount = CountOf(db.indexFile);
+  return TrimMasterCount(db, lastRead);
+}
+
+void CloseMasterFiles(Database& db) {
+  db.masterFile.Close();
+  db.descriptionFile.Close();
+  db.indexFile.Close();
+}
+
+void CloseAreaFile(Database& db) {
+  db.areaFile.Close();
+}
+
+void CloseDatabase(Database& db) {
+  CloseMasterFiles(db);
+  CloseAreaFile(db);
+}
+
+FileError ReadMaster(const Database& db, std::int32_t n, MasterRecord& record) {
+  return ReadInto(db.masterFile, n, record, DecodeMaster);
+}
+FileError WriteMaster(Database& db, std::int32_t n, const MasterRecord& record) {
+  return WriteFrom(db.masterFile, n, record, EncodeMaster);
+}
+FileError ReadDescription(const Database& db, std::int32_t n, DescriptionRecord& record) {
+  return ReadInto(db.descriptionFile, n, record, DecodeDescription);
+}
+FileError WriteDescription(Database& db, std::int32_t n, const DescriptionRecord& record) {
+  return WriteFrom(db.descriptionFile, n, record, EncodeDescription);
+}
+FileError ReadIndex(const Database& db, std::int32_t k, IndexRecord& record) {
+  return ReadInto(db.indexFile, k, record, DecodeIndex);
+}
+FileError WriteIndex(Database& db, std::int32_t k, const IndexRecord& record) {
+  return WriteFrom(db.indexFile, k, record, EncodeIndex);
+}
+FileError ReadArea(const Database& db, int n, AreaRecord& record) {
+  return db.areaFile.ErrorOf(db.areaFile.Read(n, record.bytes.data()));
+}
+FileError WriteArea(Database& db, int n, const AreaRecord& record) {
+  return db.areaFile.ErrorOf(db.areaFile.Write(n, record.bytes.data()));
+}
+
+FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
+                          std::string* tail, MissingFile missing) {
+  int err = ReadWholeHostFile(file.hostPath(), bytes);
+  if (err == ENOENT && missing == MissingFile::holdsNoRecords) {
+    bytes.clear();
+    err = 0;
+  }
+  if (err != 0) {
+    bytes.clear();
+    return file.ErrorOf(err);
+  }
+  const std::size_t length = static_cast<std::size_t>(file.recordLength());
+  const std::size_t block = count < 0 ? (bytes.size() + length - 1) / length * length
+                                      : static_cast<std::size_t>(count) * length;
+  if (tail) *tail = bytes.size() > block ? bytes.substr(block) : std::string();
+  bytes.resize(block, '\0');
+  return {};
+}
+
+FileError ReplaceIndexFile(Database& db, const std::string& bytes) {
+  const std::string hostPath = db.indexFile.hostPath();
+  if (int err = ReplaceFileContents(hostPath, bytes)) return {kIndexFileName, err};
+  return db.indexFile.ErrorOf(db.indexFile.Open(hostPath, kIndexFileName, kIndexLength));
+}
+
+FileError TrimMasterCount(Database& db, MasterRecord& record) {
+  std::int32_t n = db.masterCount;
+  for (; n >= 1; --n) {
+    if (FileError e = ReadMaster(db, n, record)) return e;
+    if (!IsDeletedName(record.name)) break;
+  }
+  db.masterCount = n;
+  return {};
+}
+
+bool IsMasterNumberInFile(const Database& db, std::int32_t n) {
+  return n >= 1 && n <= db.masterFile.RoundedCount() + 1;
+}

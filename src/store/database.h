@@ -1,0 +1,77 @@
+// The master database as one value: the area file FILECFG.PRO and the three
+// files CORVDATA.BBS, DESCFILE.BBS and CORVDATA.IDX, held open for one
+// start-up cycle, with their record counts.
+//
+// Every operation returns a FileError (no error when it worked); nothing here
+// shows a window or ends the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/drives.h"
+#include "store/areas.h"
+#include "store/datafile.h"
+#include "store/records.h"
+
+inline constexpr const char* kMasterFileName = "CORVDATA.BBS";
+inline constexpr const char* kDescriptionFileName = "DESCFILE.BBS";
+inline constexpr const char* kIndexFileName = "CORVDATA.IDX";
+
+struct Database {
+  RecordFile areaFile;
+  RecordFile masterFile;
+  RecordFile descriptionFile;
+  RecordFile indexFile;
+  std::int32_t masterCount = 0;
+  std::int32_t indexCount = 0;
+  std::int16_t areaCount = 0;
+};
+
+// Opens the area file (a DOS path) and sets areaCount.
+FileError OpenAreaFile(Database& db, const DosSystem& dos, const std::string& areaFilePath);
+// Opens the three master files in the current directory (creating missing
+// ones) and sets masterCount and indexCount; masterCount is trimmed of the
+// deleted records at the end of the file, reading from the end only (the
+// last record read is left in lastRead).
+FileError OpenMasterFiles(Database& db, const DosSystem& dos, MasterRecord& lastRead);
+void CloseMasterFiles(Database& db);
+void CloseAreaFile(Database& db);
+// Closes all four files.
+void CloseDatabase(Database& db);
+
+FileError ReadMaster(const Database& db, std::int32_t n, MasterRecord& record);
+FileError WriteMaster(Database& db, std::int32_t n, const MasterRecord& record);
+FileError ReadDescription(const Database& db, std::int32_t n, DescriptionRecord& record);
+FileError WriteDescription(Database& db, std::int32_t n, const DescriptionRecord& record);
+FileError ReadIndex(const Database& db, std::int32_t k, IndexRecord& record);
+FileError WriteIndex(Database& db, std::int32_t k, const IndexRecord& record);
+FileError ReadArea(const Database& db, int n, AreaRecord& record);
+FileError WriteArea(Database& db, int n, const AreaRecord& record);
+
+// How a whole-file read treats a file removed since it was opened.
+enum class MissingFile { isError, holdsNoRecords };
+
+// The first count records of an open data file read whole, by its path, as
+// count x recordLength bytes; bytes past the end of the file are zero, as a
+// record read gives them. A negative count reads every record the file
+// holds, the last one zero-padded to its full length. When tail is given it
+// receives the bytes of the file beyond the block.
+FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
+                          std::string* tail = nullptr, MissingFile missing = MissingFile::isError);
+
+// Replaces CORVDATA.IDX by the bytes through a temporary file and a rename,
+// so an interruption leaves the old index whole, then reopens it; indexCount
+// is left to the caller. On failure the old index stays untouched.
+FileError ReplaceIndexFile(Database& db, const std::string& bytes);
+
+// True when master record n lies in CORVDATA.BBS or just past its end, the
+// only numbers the program writes. A damaged index entry may name any
+// number: writing its record there would leave the master and description
+// files gigabytes long, so such an entry names no record to write.
+bool IsMasterNumberInFile(const Database& db, std::int32_t n);
+
+// Scans master records from masterCount down and stops at the first one in
+// use; its number becomes masterCount (0 when all are deleted). The last
+// record read is left in record.
+FileError TrimMasterCount(Database& db, MasterRecord& record);

@@ -1,0 +1,148 @@
+// The jobs called directly on small databases: a Database and a DosSystem
+// on a temporary drive, no console, no State, no scripted device.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fsys/fsys.h"
+#include "jobs/global_change.h"
+#include "jobs/known_files.h"
+#include "jobs/lists_database.h"
+#include "jobs/reindex.h"
+#include "jobs/sort.h"
+#include "small_database.h"
+#include "store/database.h"
+
+namespace {
+
+using namespace jobs_test;
+
+TEST_F(SmallDatabase, SortCompactsIndexesAndOrdersByAreaThenName) {
+  Make({{"ZED.ZIP", "C:\\B\\"},
+        {"", "C:\\A\\"},
+        {"MID.ZIP", "C:\\A\\"},
+        {"ABC.ZIP", "C:\\A\\"},
+        {"OUT.ZIP", "C:\\ELSE\\"}});
+  RecordedProgress progress;
+  SortOutcome outcome = SortDatabase(db_, SortPolicy{true}, progress);
+  ASSERT_FALSE(outcome.error);
+  ASSERT_TRUE(outcome.reindex.has_value());
+  EXPECT_TRUE(outcome.reindex->ran);
+  EXPECT_EQ(outcome.reindex->entriesWritten, 4);
+  EXPECT_EQ(db_.masterCount, 4);
+  // The last record in use (OUT.ZIP) filled the hole at 2.
+  EXPECT_EQ(IndexItems(),
+            (std::vector<std::string>{"0:OUT.ZIP:2", "1:ABC.ZIP:4", "1:MID.ZIP:3", "2:ZED.ZIP:1"}));
+  DescriptionRecord d;
+  ASSERT_FALSE(ReadDescription(db_, 2, d));
+  EXPECT_EQ(TrimRight(d.Line(1)), "File 5");  // the description went with its record
+  EXPECT_EQ(progress.begun,
+            (std::vector<JobStage>{JobStage::compacting, JobStage::indexing,
+                                   JobStage::sortingByArea, JobStage::sortingByName}));
+  EXPECT_EQ(progress.ended, progress.begun);
+}
+
+TEST_F(SmallDatabase, SortWithoutCompactingKeepsDeletedRecordsAndRewritesOnlyAChangedIndex) {
+  Make({{"ABC.ZIP", "C:\\A\\"}, {"", "C:\\A\\"}, {"MID.ZIP", "C:\\A\\"}});
+  const std::string master = Read("CORV/CORVDATA.BBS");
+  ASSERT_FALSE(RebuildIndex(db_, NoProgress()).error);
+  SortOutcome first = SortDatabase(db_, SortPolicy{false}, NoProgress());
+  ASSERT_FALSE(first.error);
+  EXPECT_FALSE(first.reindex.has_value());
+  EXPECT_TRUE(first.indexReplaced);  // the deleted mark sorts after the letters
+  EXPECT_EQ(IndexItems(), (std::vector<std::string>{"1:ABC.ZIP:1", "1:MID.ZIP:3", "1:\xFE:2"}));
+  const std::string index = Read("CORV/CORVDATA.IDX");
+  SortOutcome second = SortDatabase(db_, SortPolicy{false}, NoProgress());
+  ASSERT_FALSE(second.error);
+  EXPECT_FALSE(second.indexReplaced);
+  EXPECT_EQ(Read("CORV/CORVDATA.IDX"), index);
+  EXPECT_EQ(Read("CORV/CORVDATA.BBS"), master);
+}
+
+TEST_F(SmallDatabase, ReindexGivesEachRecordTheLowestAreaOfItsPath) {
+  Make({{"ONE.ZIP", "C:\\B\\"}, {"TWO.ZIP", "None"}, {"SIX.ZIP", "C:\\A\\"}});
+  RecordedProgress progress;
+  ReindexOutcome outcome = RebuildIndex(db_, progress);
+  ASSERT_FALSE(outcome.error);
+  EXPECT_EQ(IndexItems(), (std::vector<std::string>{"2:ONE.ZIP:1", "0:TWO.ZIP:2", "1:SIX.ZIP:3"}));
+  // One step per record and per area examined: 1+2, 1+2, 1+1.
+  EXPECT_EQ(progress.steps, 8);
+  ASSERT_TRUE(outcome.lastArea.has_value());
+  EXPECT_EQ(outcome.lastArea->Text(AreaField::filesPath), "C:\\A\\");
+}
+
+TEST_F(SmallDatabase, ReindexWithoutAMasterFileDoesNothing) {
+  Make({{"ONE.ZIP", "C:\\B\\"}});
+  fs::remove(root_ + "/CORV/CORVDATA.BBS");
+  ReindexOutcome outcome = RebuildIndex(db_, NoProgress());
+  EXPECT_FALSE(outcome.ran);
+  EXPECT_FALSE(outcome.error);
+}
+
+TEST_F(SmallDatabase, AFailedIndexRewriteIsAnErrorValueAndLeavesTheOldIndex) {
+  Make({{"ZED.ZIP", "C:\\B\\"}, {"ABC.ZIP", "C:\\A\\"}});
+  const std::string index = Read("CORV/CORVDATA.IDX");
+  // The temporary file cannot be made where a directory has its name.
+  fs::create_directory(root_ + "/CORV/CORVDATA.IDX.cvtmp");
+  SortOutcome outcome = SortDatabase(db_, SortPolicy{false}, NoProgress());
+  EXPECT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error.fileName, "CORVDATA.IDX");
+  EXPECT_EQ(Read("CORV/CORVDATA.IDX"), index);
+}
+
+TEST_F(SmallDatabase, KnownFileTableReportsAnUnreadableIndexInsteadOfMakingEveryFileNew) {
+  Make({{"ABC.ZIP", "C:\\A\\"}});
+  IndexTable table;
+  ASSERT_FALSE(LoadIndexTable(db_, table));
+  EXPECT_TRUE(IsKnownListedName(table, "ABC.ZIP"));
+  db_.indexFile.Close();  // reads now fail
+  FileError error = LoadIndexTable(db_, table);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(error.fileName, "CORVDATA.IDX");
+}
+
+TEST_F(SmallDatabase, ListsDatabaseGroupsTheIndexByArea) {
+  Make({{"ZED.ZIP", "C:\\B\\"},
+        {"ABC.ZIP", "C:\\A\\"},
+        {"OUT.ZIP", "None"},
+        {"MID.ZIP", "C:\\A\\"}});
+  ASSERT_FALSE(RebuildIndex(db_, NoProgress()).error);
+  ListsDatabase lists;
+  ASSERT_FALSE(LoadListsDatabase(db_, lists));
+  auto names = [&](int area) {
+    std::vector<std::string> out;
+    for (std::int32_t n : FilesOfArea(lists, area)) out.push_back(TrimRight(FileAt(lists, n).name));
+    return out;
+  };
+  EXPECT_EQ(names(1), (std::vector<std::string>{"ABC.ZIP", "MID.ZIP"}));
+  EXPECT_EQ(names(2), (std::vector<std::string>{"ZED.ZIP"}));
+  EXPECT_TRUE(HasLine(FileAt(lists, 2), 1));
+  EXPECT_FALSE(HasLine(FileAt(lists, 2), 2));
+}
+
+TEST_F(SmallDatabase, GlobalPathChangeMovesExactlyTheRecordsOfTheOldPath) {
+  Make({{"ONE.ZIP", "C:\\OLD\\"},
+        {"TWO.ZIP", "C:\\old\\"},
+        {"SIX.ZIP", "C:\\OLD\\"},
+        {"TEN.ZIP", "C:\\OLDER\\"}});
+  RecordedProgress progress;
+  GlobalChangeOutcome outcome = ChangeGlobalPath(db_, "C:\\OLD\\", "C:\\NEW\\", progress);
+  ASSERT_FALSE(outcome.error);
+  EXPECT_EQ(outcome.recordsChanged, 2);
+  EXPECT_EQ(progress.steps, 4);  // one per index entry
+  std::vector<std::string> paths;
+  MasterRecord m;
+  for (std::int32_t n = 1; n <= 4; ++n) {
+    ASSERT_FALSE(ReadMaster(db_, n, m));
+    paths.push_back(TrimRight(m.path));
+  }
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"C:\\NEW\\", "C:\\old\\", "C:\\NEW\\", "C:\\OLDER\\"}));
+}
+
+}  // namespace
