@@ -40,9 +40,9 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
     case CommandKind::check:
       return RunCheckCommand(invocation.check, session, log);
     case CommandKind::import:
+      return RunImportCommand(invocation.import, session, log);
     case CommandKind::add:
-      log.Error(std::string(CommandName(invocation.command)) + " is not built yet.");
-      return exit_status::kErrors;
+      return RunAddCommand(invocation.add, session, log);
     case CommandKind::lists:
       return RunListsCommand(invocation.lists, session, log);
     case CommandKind::copy:

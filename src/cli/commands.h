@@ -13,6 +13,8 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
 int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log);
 int RunTransferCommand(const TransferRequest& request, TransferMode mode, CommandSession& session,
                        EventLog& log);
+int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log);
+int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& log);
 int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log);
 int RunSortCommand(CommandSession& session, EventLog& log);
 int RunReindexCommand(CommandSession& session, EventLog& log);

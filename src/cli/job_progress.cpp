@@ -20,6 +20,9 @@ constexpr StageRule kRules[] = {
     {JobStage::writingList, "writing lists", BarProgress::Count::stepsTaken, false},
     {JobStage::changingPaths, "changing paths", BarProgress::Count::figureIsDone, true},
     {JobStage::searching, "searching", BarProgress::Count::figureIsDone, true},
+    {JobStage::scanningDirectory, "scanning", BarProgress::Count::stepsTaken, false},
+    {JobStage::readingListing, "reading FILES.BBS", BarProgress::Count::figureIsDone, true},
+    {JobStage::appending, "adding", BarProgress::Count::stepsTaken, true},
 };
 
 constexpr StageRule kOtherStage{JobStage::compacting, "working", BarProgress::Count::stepsTaken,
