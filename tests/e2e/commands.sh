@@ -59,6 +59,32 @@ grep -qx "check: sound (0 records, 0 index entries)" "$out" || fail "check: $(ca
   check --quiet <&- >"$out" 2>"$err") || fail "check -C --quiet: status $?"
 grep -q "check:" "$out" && fail "--quiet printed the summary"
 
+# The nightly chores on the demo BBS, each as cron runs it: import every
+# area, add the uploads to Utilities and move them there, sort, write the
+# lists; then the database is sound and every file is where it belongs.
+nightly() {
+  cron_run "$@"
+  expect_status 0 "$*"
+  [[ ! -s $err ]] || fail "corvantile $* wrote to standard error: $(cat "$err")"
+}
+nightly import
+grep -qx "added MANUAL.DOC to 3 Documents on CD-ROM (no description, CD-ROM)" "$out" ||
+  fail "import: $(cat "$out")"
+grep -qx "import: 4 files added, 0 duplicates left out, 0 names skipped" "$out" ||
+  fail "import summary: $(cat "$out")"
+nightly add 'C:\UPLOAD' --area 1
+grep -qx "added DEMOZIP.ZIP to 1 Utilities (FILE_ID.DIZ)" "$out" || fail "add: $(cat "$out")"
+nightly move "$work/bbs/UPLOAD"
+grep -qxF 'moved DEMOZIP.ZIP to C:\FILES\UTILS\' "$out" || fail "move: $(cat "$out")"
+[[ -e $work/bbs/FILES/UTILS/NEWFILE.TXT && ! -e $work/bbs/UPLOAD/NEWFILE.TXT ]] ||
+  fail "NEWFILE.TXT was not moved"
+nightly sort
+nightly lists
+for f in ALLFILES.TXT ONLINE.TXT OFFLINE.TXT; do [[ -s $corv/$f ]] || fail "no $f"; done
+grep -q "DEMOZIP.ZIP" "$work/bbs/FILES/UTILS/FILES.BBS" || fail "DEMOZIP.ZIP not in its FILES.BBS"
+nightly check
+grep -qx "check: sound (6 records, 6 index entries)" "$out" || fail "check: $(cat "$out")"
+
 # The lock: a full-screen copy holds the directory.
 session="cvholder$$"
 start_program "$session"
