@@ -207,7 +207,9 @@ void RunCommandIn(State& s, std::vector<std::string> words) {
   unsetenv("TERM");
   words.insert(words.begin(), {"-C", CurrentHostDirectory(s.dos), "--quiet"});
   std::FILE* none = std::fopen("/dev/null", "w");
-  RunCommandLine(words, none, none);
+  const fs::path before = fs::current_path();
+  RunCommandLine(words, none, none);  // -C changes the working directory
+  fs::current_path(before);
   std::fclose(none);
 }
 
@@ -329,6 +331,7 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   });
   copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };
   copy->target = "time / cp --preserve=timestamps, at most 2";
+  const auto cpFloor = copy->floor;  // copy points into jobs, which grows below
   // The commands, each timed from its start (session, lock, configuration,
   // database) to its end, against the job it runs.
   struct Command {
@@ -348,6 +351,8 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
     Job* job = add(c.name, kDataFiles, [words = c.words](State& s) { RunCommandIn(s, words); });
     job->startsAtTheMenu = false;
     job->sameWorkAs = c.job;
+    // The copy is measured against cp as its job is.
+    if (job->name.starts_with("9d")) job->floor = cpFloor;
   }
   return jobs;
 }
