@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/state.h"
 #include "jobs/adding.h"
 #include "jobs/copy_move.h"
@@ -50,6 +51,9 @@ struct Job {
   // A target of its own instead of the ratio to the I/O floor ("" for none).
   std::string target = "";
   int perItem = 0;  // with a target: items the time is shared over
+  // A command: the job it runs, whose time it may pass by at most 50 ms
+  // (the command's own start-up); "" for none.
+  std::string sameWorkAs = "";
 };
 
 long long WrittenBytesSoFar() {
@@ -169,8 +173,9 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
   return m;
 }
 
-void RunJob(const Job& job, const std::string& templ, const std::string& work, int runs,
-            double& worstRatio, long& worstPeak) {
+// Returns the median time.
+double RunJob(const Job& job, const std::string& templ, const std::string& work, int runs,
+              double& worstRatio, long& worstPeak) {
   std::vector<double> times, floors, cpus;
   long peak = 0;
   for (int i = 0; i < runs; ++i) {
@@ -182,7 +187,7 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
   }
   double t = Median(times), f = Median(floors);
   double ratio = f > 0 ? t / f : 0;
-  if (job.target.empty()) worstRatio = std::max(worstRatio, ratio);
+  if (job.target.empty() && job.sameWorkAs.empty()) worstRatio = std::max(worstRatio, ratio);
   worstPeak = std::max(worstPeak, peak);
   std::printf("%-46s %9.4f s  cpu %8.4f s  floor %8.4f s  ratio %6.2f  peak %4ld MiB\n",
               job.name.c_str(), t, Median(cpus), f, ratio, peak / 1024);
@@ -192,6 +197,20 @@ void RunJob(const Job& job, const std::string& templ, const std::string& work, i
   else if (!job.target.empty())
     std::printf("%-46s %9.2f (%s)\n", "", ratio, job.target.c_str());
   std::fflush(stdout);
+  return t;
+}
+
+// Runs a command line in the run's start-up directory as cron starts it:
+// the drive map from the environment, the log and errors thrown away.
+void RunCommandIn(State& s, std::vector<std::string> words) {
+  setenv("CORVANTILE_DRIVE_C", s.dos.roots[2].c_str(), 1);
+  unsetenv("TERM");
+  words.insert(words.begin(), {"-C", CurrentHostDirectory(s.dos), "--quiet"});
+  std::FILE* none = std::fopen("/dev/null", "w");
+  const fs::path before = fs::current_path();
+  RunCommandLine(words, none, none);  // -C changes the working directory
+  fs::current_path(before);
+  std::fclose(none);
 }
 
 const std::vector<std::string> kDataFiles = {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS",
@@ -312,6 +331,29 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
   });
   copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };
   copy->target = "time / cp --preserve=timestamps, at most 2";
+  const auto cpFloor = copy->floor;  // copy points into jobs, which grows below
+  // The commands, each timed from its start (session, lock, configuration,
+  // database) to its end, against the job it runs.
+  struct Command {
+    const char* name;
+    std::vector<std::string> words;
+    const char* job;
+  };
+  const Command commands[] = {
+      {"9a corvantile reindex", {"reindex"}, "2 "},
+      {"9b corvantile sort", {"sort"}, "3b "},
+      {"9c corvantile lists --cdrom", {"lists", "--cdrom"}, "4 "},
+      {"9d corvantile copy C:\\INCOMING --overwrite",
+       {"copy", "C:\\INCOMING", "--overwrite"},
+       "8 "},
+  };
+  for (const Command& c : commands) {
+    Job* job = add(c.name, kDataFiles, [words = c.words](State& s) { RunCommandIn(s, words); });
+    job->startsAtTheMenu = false;
+    job->sameWorkAs = c.job;
+    // The copy is measured against cp as its job is.
+    if (job->name.starts_with("9d")) job->floor = cpFloor;
+  }
   return jobs;
 }
 
@@ -328,11 +370,24 @@ int main(int argc, char** argv) {
   double worst = 0;
   long peak = 0;
   const std::string only = argc > 2 ? argv[2] : "";  // run only the jobs whose names start so
-  for (const Job& job : Jobs(bbs))
-    if (job.name.rfind(only, 0) == 0)
-      RunJob(job, base + "/template", base + "/run", runs, worst, peak);
+  std::map<std::string, double> medians;
+  bool commandsWithin = true;
+  for (const Job& job : Jobs(bbs)) {
+    if (job.name.rfind(only, 0) != 0) continue;
+    const double t = RunJob(job, base + "/template", base + "/run", runs, worst, peak);
+    medians[job.name] = t;
+    if (job.sameWorkAs.empty()) continue;
+    for (const auto& [name, jobTime] : medians) {
+      if (name.rfind(job.sameWorkAs, 0) != 0) continue;
+      const double extra = 1000 * (t - jobTime);
+      commandsWithin = commandsWithin && extra <= 50;
+      std::printf("%-46s %+9.1f ms against job %s(at most +50 ms)\n", "", extra,
+                  job.sameWorkAs.c_str());
+    }
+  }
   std::printf("largest peak memory %ld MiB\n", peak / 1024);
   std::printf("largest ratio to the I/O floor (jobs 1-6) %.2f\n", worst);
+  std::printf("commands within 50 ms of their jobs: %s\n", commandsWithin ? "yes" : "no");
   fs::remove_all(base);
   return 0;
 }
