@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t q = numerator / denominator;
@@ -100,6 +102,19 @@ void AdviseHugePages(char* data, std::size_t size) {
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// Grows the string's storage or its size without throwing: false when the
+// memory is not there (a file larger than the process can hold).
+template <typename Change>
+bool WithinMemory(Change change) {
+  try {
+    change();
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return false;
+}
+
 }  // namespace
 
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
@@ -112,7 +127,10 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   // Read straight into the string: the size it had when opened, then whatever
   // it has grown by since.
   const std::size_t wanted = std::min(expected, limit) + (expected < limit ? 1 : 0);
-  bytes.reserve(wanted);
+  if (!WithinMemory([&] { bytes.reserve(wanted); })) {
+    close(fd);
+    return ENOMEM;
+  }
   AdviseHugePages(bytes.data(), wanted);
   bytes.resize(wanted);
   std::size_t done = 0;
@@ -120,7 +138,10 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   for (;;) {
     if (done == bytes.size()) {
       if (done >= limit) break;
-      bytes.resize(std::min(limit, done + (1 << 16)));
+      if (!WithinMemory([&] { bytes.resize(std::min(limit, done + (1 << 16))); })) {
+        err = ENOMEM;
+        break;
+      }
     }
     ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;

@@ -60,7 +60,7 @@ class RecordFile {
 };
 
 // Reads a whole host file (at most limit bytes) into bytes. errno value or 0;
-// ENOENT for a missing file.
+// ENOENT for a missing file, ENOMEM for one larger than the memory at hand.
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes,
                       std::size_t limit = static_cast<std::size_t>(-1));
 

@@ -2,9 +2,7 @@
 # The real binary's command line, without a terminal: --help and --version
 # answer on standard output with status 0; a word that is no command is
 # refused with status 2 and one line, before the terminal is looked at.
-set -euo pipefail
-binary=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/helpers.bash"
 
 help=$("$binary" --help </dev/null) || fail "--help ended with status $?"
 [[ "$help" == "Usage: corvantile [--help | --version]"* ]] || fail "--help: $help"

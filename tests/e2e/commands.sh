@@ -3,7 +3,8 @@
 # input closed with no TERM and no controlling terminal, nothing on standard
 # error when it is not a terminal, and the directory lock shared with a
 # running full-screen copy (status 75, or waiting with --wait).
-source "$(dirname "$0")/reliability_lib.bash"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 
 out="$work/out" err="$work/err"
 # Runs the binary in the start-up directory as cron would: no TERM, standard
@@ -87,7 +88,7 @@ grep -qx "check: sound (6 records, 6 index entries)" "$out" || fail "check: $(ca
 
 # The lock: a full-screen copy holds the directory.
 session="cvholder$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 cron_run check
 expect_status 75 "check while the program runs"
@@ -105,7 +106,7 @@ waited=$((($(date +%s%N) - start) / 1000000))
 # Waiting while the copy leaves: the command goes ahead once it has gone.
 (
   sleep 0.5
-  keys Escape
+  send Escape
 ) &
 start=$(date +%s%N)
 cron_run --wait 5 check
