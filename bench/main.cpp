@@ -15,11 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/state.h"
 #include "floors.h"
 #include "jobs/adding.h"
@@ -59,6 +61,9 @@ struct Job {
   bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
   double limit = 3;             // the target: at most this many times the floor
   bool inWorstRatio = true;     // counts for the final line (jobs 1-6)
+  // A command: the job it runs, whose time it may pass by at most 50 ms
+  // (the command's own start-up); "" for none.
+  std::string sameWorkAs = "";
 };
 
 // The synthetic BBS of one size and what the jobs need to know of it.
@@ -243,10 +248,12 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
 struct Worst {
   double ratio = 0;  // jobs 1-6
   long anonPeakKiB = 0;
-  int missed = 0;  // targets missed
+  int missed = 0;              // targets missed
+  bool commandsWithin = true;  // every command within 50 ms of its job
 };
 
-void RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
+// Returns the median time.
+double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
   // The memory run first: it tells how many bytes the job writes.
   const Measurement first = MeasureOnce(job, bench, work, Part::memory, 0);
   const long peak = first.anonPeakKiB;
@@ -285,6 +292,20 @@ void RunJob(const Job& job, const Bench& bench, const std::string& work, int run
                 job.floor == FloorKind::copy ? " and faster than cp" : "");
   }
   std::fflush(stdout);
+  return t;
+}
+
+// Runs a command line in the run's start-up directory as cron starts it:
+// the drive map from the environment, the log and errors thrown away.
+void RunCommandIn(State& s, std::vector<std::string> words) {
+  setenv("CORVANTILE_DRIVE_C", s.dos.roots[2].c_str(), 1);
+  unsetenv("TERM");
+  words.insert(words.begin(), {"-C", CurrentHostDirectory(s.dos), "--quiet"});
+  std::FILE* none = std::fopen("/dev/null", "w");
+  const fs::path before = fs::current_path();
+  RunCommandLine(words, none, none);  // -C changes the working directory
+  fs::current_path(before);
+  std::fclose(none);
 }
 const std::string kIndex = "CORV/CORVDATA.IDX", kMaster = "CORV/CORVDATA.BBS",
                   kDescriptions = "CORV/DESCFILE.BBS", kAreas = "BBS/FILECFG.PRO";
@@ -444,6 +465,32 @@ std::vector<Job> Jobs(const Bench& bench) {
   copy->floor = FloorKind::copy;
   copy->limit = 1.5;
   copy->inWorstRatio = false;
+  // The commands, each timed from its start (session, lock, configuration,
+  // database) to its end, against the job it runs, with that job's floor.
+  struct Command {
+    const char* name;
+    std::vector<std::string> words;
+    const char* job;
+  };
+  const Command commands[] = {
+      {"9a corvantile reindex", {"reindex"}, "2 "},
+      {"9b corvantile sort", {"sort"}, "3b "},
+      {"9c corvantile lists --cdrom", {"lists", "--cdrom"}, "4 "},
+      {"9d corvantile copy C:\\INCOMING --overwrite",
+       {"copy", "C:\\INCOMING", "--overwrite"},
+       "8 "},
+  };
+  for (const Command& c : commands) {
+    Job command;
+    for (const Job& j : jobs)
+      if (j.name.rfind(c.job, 0) == 0) command = j;
+    command.name = c.name;
+    command.run = [words = c.words](State& s) { RunCommandIn(s, words); };
+    command.startsAtTheMenu = false;
+    command.inWorstRatio = false;
+    command.sameWorkAs = c.job;
+    jobs.push_back(std::move(command));
+  }
   return jobs;
 }
 
@@ -523,13 +570,26 @@ int main(int argc, char** argv) {
         static_cast<std::size_t>(
             std::distance(fs::directory_iterator(bench.bbs.root + "/NEW"), {})),
         bench.archives.size(), bench.copies.size(), runs);
-    for (const Job& job : Jobs(bench))
-      if (job.name.rfind(only, 0) == 0) RunJob(job, bench, work + "/run", runs, worst);
+    std::map<std::string, double> medians;
+    for (const Job& job : Jobs(bench)) {
+      if (job.name.rfind(only, 0) != 0) continue;
+      const double t = RunJob(job, bench, work + "/run", runs, worst);
+      medians[job.name] = t;
+      if (job.sameWorkAs.empty()) continue;
+      for (const auto& [name, jobTime] : medians) {
+        if (name.rfind(job.sameWorkAs, 0) != 0) continue;
+        const double extra = 1000 * (t - jobTime);
+        worst.commandsWithin = worst.commandsWithin && extra <= 50;
+        std::printf("%-44s %+.1f ms against job %s(at most +50 ms)\n", "", extra,
+                    job.sameWorkAs.c_str());
+      }
+    }
     sizesRun += (sizesRun.empty() ? "" : " and ") + WithCommas(files);
   }
   fs::remove_all(work);
   std::printf("largest anonymous memory of a job %ld MiB (at most 64 at 1,000,000 files)\n",
               (worst.anonPeakKiB + 1023) / 1024);
+  std::printf("commands within 50 ms of their jobs: %s\n", worst.commandsWithin ? "yes" : "no");
   std::printf("targets missed: %d\n", worst.missed);
   std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
               worst.ratio);

@@ -2,13 +2,17 @@
 // is CORVDATA.BBS, DESCFILE.BBS and CORVDATA.IDX, in that order, separated by
 // the part separator, and optionally a fourth part: a key script for the
 // master file editor (support/fuzz_support.h) in place of its fixed keys.
-// The jobs that read them run in turn: the start-up counts, the known-file
-// table, the totals with all four lists, the master file editor stepping,
-// searching and deleting (then sorting with compaction), copying the files of
-// C:\IN into their records' directories, re-creating the index and sorting.
+// The jobs that read them run in turn: the integrity check, the start-up
+// counts, the known-file table, the totals with all four lists, the master
+// file editor stepping, searching and deleting (then sorting with
+// compaction), copying the files of C:\IN into their records' directories,
+// re-creating the index and sorting; last the check's repair of what they
+// left.
 #include "copymove/copy_move_screen.h"
 #include "editor/master_editor.h"
+#include "jobs/integrity_check.h"
 #include "jobs/known_files.h"
+#include "jobs/reindex.h"
 #include "lists/lists_menu.h"
 #include "maintenance/reindex_window.h"
 #include "maintenance/sort_window.h"
@@ -53,6 +57,23 @@ void WriteIncomingFiles(TempBbs& bbs) {
     bbs.WriteFile(std::string("IN/") + name, name);
 }
 
+// What corvantile check finds, read-only, as the command reads it.
+std::vector<Finding> Check(State& s) {
+  DatabaseImage image;
+  if (ReadDatabaseImage(s.dos, AreaFilePath(s.cfg), image)) return {};
+  std::vector<Finding> findings = ExamineRecords(image);
+  std::vector<Finding> files = ExamineFiles(s.dos, image);
+  findings.insert(findings.end(), files.begin(), files.end());
+  return findings;
+}
+
+// corvantile check --repair on the database of the cycle.
+void Repair(State& s) {
+  const std::vector<Finding> findings = Check(s);
+  if (RemoveSecondCopies(s.db, findings).error) return;
+  RebuildIndex(s.db, NoProgress());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bbs.WriteFile("CORV/CORVDATA.IDX", files[2]);
   WriteIncomingFiles(bbs);
   State& s = bbs.s();
-  if (!fuzz::RunInCycle(s, {}, [&] { LookUpKnownFiles(s); })) return 0;
+  if (!fuzz::RunInCycle(s, {}, [&] {
+        Check(s);
+        LookUpKnownFiles(s);
+      }))
+    return 0;
   fuzz::RunInCycle(s, {'5', 'y', 'y', 'y', 'y', key::kEsc}, [&] { RunListsMenu(s); });
   const std::vector<KeyCode> keys = fuzz::KeyScript(files[3]);
   fuzz::RunInCycle(s, keys.empty() ? EditorKeys() : keys, [&] { RunMasterEditor(s); });
@@ -74,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   fuzz::RunInCycle(s, {key::kEnter, key::kEnter}, [&] { RebuildIndex(s); });
   fuzz::RunInCycle(s, {key::kEnter, key::kEnter}, [&] { SortMasterFile(s); });
+  fuzz::RunInCycle(s, {}, [&] { Repair(s); });
   return 0;
 }

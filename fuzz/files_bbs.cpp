@@ -22,9 +22,10 @@ void AddKnownRecords(State& s) {
 void ImportArea(State& s, int area) {
   ReadArea(s, area);
   LoadCurrentArea(s);
-  s.adding.kind = AddKind::areaImport;
-  s.adding.source = AddSource::listing;
-  AddFiles(s);
+  AddingRun run;
+  run.kind = AddKind::areaImport;
+  run.source = AddSource::listing;
+  AddFiles(s, run);
 }
 
 // Add from the listing in C:\BBS\GAMES, then the review keys (Enter for

@@ -3,14 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/device.h"
 #include "platform/session.h"
-#include "shell/arguments.h"
 #include "shell/startup.h"
 
 namespace {
@@ -30,7 +30,7 @@ void RemoveScratchAtExit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = HandleArguments(argc, argv, stdout, stderr)) return *status;
+  if (argc > 1) return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "corvantile needs a terminal: standard input and output must be a terminal.\n");

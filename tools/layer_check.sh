@@ -2,12 +2,12 @@
 # Lists every include of src/ that points from a lower layer to a higher one,
 # and every pair of screen folders that include each other (a cycle).
 # Layers, bottom to top: platform, fsys, store, jobs, screens (console and the
-# subsystem folders), shell and main.cpp.
+# subsystem folders), shell, the command line (cli) and main.cpp.
 cd "$(dirname "$0")/../src" || exit 2
 rank() {
   case "$1" in
     platform) echo 0 ;; fsys) echo 1 ;; store) echo 2 ;; jobs) echo 3 ;;
-    console) echo 4 ;; shell|.) echo 6 ;; *) echo 5 ;;
+    console) echo 4 ;; shell|cli|.) echo 6 ;; *) echo 5 ;;
   esac
 }
 bad=0

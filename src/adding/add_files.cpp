@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/listing.h"
 #include "adding/review.h"
@@ -20,30 +21,28 @@
 namespace {
 
 // The opening dialogue: false after Esc, otherwise the source is chosen.
-bool ChooseSource(State& s) {
+bool ChooseSource(State& s, AddingRun& run) {
   const ColorSet& h = s.cfg.HelpWindowColors;
   DrawWindow(s.con, 10, 16, 52, 7, h.normal.fg, h.normal.bg, FrameStyle::doubleLine, 3, 2);
-  PrintAt(s.con, 11, 18, h.normal, "Corvantile allows you to add new files from a");
-  PrintAt(s.con, 12, 18, h.normal, "specified path or from an existing FILES.BBS");
-  PrintAt(s.con, 13, 18, h.normal, "file.");
-  PrintAt(s.con, 15, 18, h.normal, "Add from ");
-  PrintAt(s.con, 15, 27, h.highlight, "D");
-  PrintAt(s.con, 15, 28, h.normal, "irectory, ");
-  PrintAt(s.con, 15, 38, h.highlight, "F");
-  PrintAt(s.con, 15, 39, h.normal, "ILES.BBS, or ");
-  PrintAt(s.con, 15, 52, h.highlight, "ESC ");
-  PrintAt(s.con, 15, 56, h.normal, "to exit.");
+  s.con.ShowCursor(false);
+  s.con.SetColors(h.normal.fg, h.normal.bg);
+  PrintLines(s.con, 11, 18,
+             {"Corvantile allows you to add new files from a",
+              "specified path or from an existing FILES.BBS", "file."});
+  s.con.Locate(15, 18);
+  PrintPieces(s.con, h, false,
+              {"Add from ", "D", "irectory, ", "F", "ILES.BBS, or ", "ESC ", "to exit."});
   ShowAddingMemory(s);
   s.con.SetPages(3, 3);
   for (;;) {
     KeyCode k = GetKey(s, {h.normal, 3, 3});
     if (k == key::kEsc) return false;
     if (k == 'D' || k == 'd') {
-      s.adding.source = AddSource::directory;
+      run.source = AddSource::directory;
       return true;
     }
     if (k == 'F' || k == 'f') {
-      s.adding.source = AddSource::listing;
+      run.source = AddSource::listing;
       return true;
     }
     s.con.Beep();
@@ -52,11 +51,11 @@ bool ChooseSource(State& s) {
 
 // The path prompt: false after Esc or an empty answer; otherwise the scan
 // directory is set.
-bool AskForPath(State& s) {
+bool AskForPath(State& s, const AddingRun& run) {
   const ColorSet& w = s.cfg.Window1Colors;
   DrawWindow(s.con, 10, 7, 68, 5, w.normal.fg, w.normal.bg, FrameStyle::singleLine, 3, 2);
   s.con.SetPages(3, 3);
-  if (s.adding.source == AddSource::directory) {
+  if (run.source == AddSource::directory) {
     PrintAt(s.con, 11, 9, w.normal,
             "      Enter The Full Path To Files That Need To Be Added       ");
     PrintAt(s.con, 12, 9, w.normal,
@@ -73,8 +72,8 @@ bool AskForPath(State& s) {
   s.con.Locate(13, 9);
   std::string typed = KeyIn(s, "ALL", field, {Reversed(w.highlight), 3, 3});
   if (Trim(typed).empty()) return false;
-  s.adding.scanDirectory = NormalizeDirectory(typed);
-  if (IsDiskettePath(s.adding.scanDirectory)) ShowDisketteReminder(s, 3, 2);
+  s.scanDirectory = NormalizeDirectory(typed);
+  if (IsDiskettePath(s.scanDirectory)) ShowDisketteReminder(s, 3, 2);
   return true;
 }
 
@@ -111,70 +110,69 @@ class DirectoryProgress : public Progress {
   State& s_;
 };
 
-char AvailabilityOfFound(const State& s) {
-  return s.adding.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+char AvailabilityOfFound(const State& s, const AddingRun& run) {
+  return run.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
 }
 
 }  // namespace
 
-void RunDirectoryPass(State& s) {
+void RunDirectoryPass(State& s, AddingRun& run) {
   const ColorSet& w = s.cfg.Window1Colors;
   ShowPathLine(s, "*.*");
-  ClearNewFileList(s.adding);
-  int count = CountFiles(s.dos, s.adding.scanDirectory + "*.*", attr::kArchive);
-  if (count > 0) s.adding.newFiles.reserve(static_cast<std::size_t>(count));
-  s.adding.deletionQueue.clear();
+  ClearNewFileList(run);
+  int count = CountFiles(s.dos, s.scanDirectory + "*.*", attr::kArchive);
+  if (count > 0) run.newFiles.reserve(static_cast<std::size_t>(count));
+  run.deletionQueue.clear();
   ShowPassHeader(s);
   ShowAddingMemory(s);
-  DirectoryScan scan(s.dos, s.adding.scanDirectory);
+  DirectoryScan scan(s.dos, s.scanDirectory);
   const int failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
   s.SpinnerPhase = 0;
   if (failure != 0) {
     ShowSearchError(s, failure);
-    s.adding.aborted = true;
+    run.aborted = true;
     return;
   }
-  IndexTable& table = PassIndexTable(s);
+  IndexTable& table = PassIndexTable(s, run);
   DirectoryProgress progress(s);
   ReviewedFile file;
-  while (std::optional<FindEntry> found = scan.Next(table, s.adding.newFileNames, progress)) {
+  while (std::optional<FindEntry> found = scan.Next(table, run.newFileNames, progress)) {
     file.entry = *found;
-    file.availability = AvailabilityOfFound(s);
-    ReviewFile(s, table, file);
+    file.availability = AvailabilityOfFound(s, run);
+    ReviewFile(s, run, table, file);
   }
-  EndPass(s);
+  EndPass(s, run);
 }
 
-void AddFiles(State& s) {
-  AddingState& a = s.adding;
+void AddFiles(State& s, AddingRun& run) {
   s.UnderPage = 2;
-  a.aborted = false;
-  ClearNewFileList(a);
-  a.deletionQueue.clear();
-  if (a.kind == AddKind::interactive) {
-    if (!ChooseSource(s) || !AskForPath(s)) {
-      a.aborted = true;
+  run.aborted = false;
+  ClearNewFileList(run);
+  run.deletionQueue.clear();
+  if (run.kind == AddKind::interactive) {
+    if (!ChooseSource(s, run) || !AskForPath(s, run)) {
+      run.aborted = true;
       return;
     }
-    if (a.source == AddSource::directory) {
+    if (run.source == AddSource::directory) {
       DrawSearchWindow(s);
-      RunDirectoryPass(s);
+      RunDirectoryPass(s, run);
     } else {
-      RunListingPass(s);
+      RunListingPass(s, run);
     }
     return;
   }
-  if (a.source == AddSource::listing) {
-    RunListingPass(s);
+  if (run.source == AddSource::listing) {
+    RunListingPass(s, run);
     return;
   }
   // An area without a files directory has nothing to scan; the root of the
   // current drive is not its directory.
   if (Trim(s.currentArea.filesPath).empty()) {
-    a.aborted = true;
+    run.aborted = true;
     return;
   }
-  a.scanDirectory = WithBackslash(TrimRight(s.currentArea.filesPath));
-  RunDirectoryPass(s);
+  s.scanDirectory = WithBackslash(TrimRight(s.currentArea.filesPath));
+  RunDirectoryPass(s, run);
 }

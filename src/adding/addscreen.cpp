@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "adding/adding_run.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/main_screen.h"
@@ -16,11 +17,11 @@ void ShowAddingMemory(State& s) {
   ShowMemoryFigures(s, s.cfg.BarColors.normal);
 }
 
-void ShowAddingMemoryThrottled(State& s) {
+void ShowAddingMemoryThrottled(State& s, AddingRun& run) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point now = Clock::now();
-  if (now - s.adding.lastMemoryRefresh < std::chrono::milliseconds(30)) return;
-  s.adding.lastMemoryRefresh = now;
+  if (now - run.lastMemoryRefresh < std::chrono::milliseconds(30)) return;
+  run.lastMemoryRefresh = now;
   ShowAddingMemory(s);
 }
 
@@ -51,11 +52,11 @@ void ShowAddingError(State& s, std::string_view line1, std::string_view line2) {
   GetKey(s, {e.normal, 3, 3});
 }
 
-void EndPass(State& s) {
+void EndPass(State& s, AddingRun& run) {
   // A queued file that is gone already (or queued twice) is passed over.
-  for (const std::string& path : s.adding.deletionQueue) DeleteFile(s.dos, path);
-  s.adding.deletionQueue.clear();
-  s.adding.aborted = false;
+  for (const std::string& path : run.deletionQueue) DeleteFile(s.dos, path);
+  run.deletionQueue.clear();
+  run.aborted = false;
 }
 
 void DrawSearchWindow(State& s) {
@@ -68,7 +69,7 @@ void DrawSearchWindow(State& s) {
 void ShowPathLine(State& s, std::string_view suffix) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 4, 4, w.normal, "Path:");
-  PrintAt(s.con, 4, 9, w.highlight, s.adding.scanDirectory + std::string(suffix));
+  PrintAt(s.con, 4, 9, w.highlight, s.scanDirectory + std::string(suffix));
 }
 
 MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {

@@ -8,12 +8,13 @@
 #include "store/config_file.h"
 
 struct State;
+struct AddingRun;
 
 // The memory figures of the bottom bar in BarColors.normal.
 void ShowAddingMemory(State& s);
 // The same during a long pass: at most once per presentation interval, so a
 // listing of many thousand lines does not read the figures for every line.
-void ShowAddingMemoryThrottled(State& s);
+void ShowAddingMemoryThrottled(State& s, AddingRun& run);
 
 // The diskette reminder window, drawn on workPage over shownPage, then shown
 // on workPage; waits for a key.
@@ -41,4 +42,4 @@ void ShowPathLine(State& s, std::string_view suffix);
 
 // Deletes every queued file in order, empties the queue; the pass ends
 // with aborted = 0.
-void EndPass(State& s);
+void EndPass(State& s, AddingRun& run);

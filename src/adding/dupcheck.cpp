@@ -1,5 +1,6 @@
 #include "adding/dupcheck.h"
 
+#include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "console/buffers.h"
 #include "console/getkey.h"
@@ -58,7 +59,7 @@ void MoveOldFile(State& s, const std::string& oldFile) {
 }
 
 // The replaced record's file is still on disk: move it, delete it or leave it.
-void AskAboutOldFile(State& s, const std::string& oldFile) {
+void AskAboutOldFile(State& s, AddingRun& run, const std::string& oldFile) {
   const ColorSet& w1 = s.cfg.Window1Colors;
   const ColorSet& w2 = s.cfg.Window2Colors;
   s.con.CopyPage(3, 1);
@@ -88,7 +89,7 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
       s.con.SetPages(1, 1);
       PrintAt(s.con, 19, 17, w1.normal, " Deleted ");
       PrintAt(s.con, 19, 26, w1.highlight, oldFile);
-      s.adding.deletionQueue.push_back(oldFile);
+      run.deletionQueue.push_back(oldFile);
       break;
     }
     s.con.Beep();
@@ -102,7 +103,8 @@ void AskAboutOldFile(State& s, const std::string& oldFile) {
 
 // Gives the record of index position k (in s.index) the new file's name and
 // size (ReplaceWithNewFile); the buffers then hold the records as written.
-void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFile& file) {
+void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
+                   const ReviewedFile& file) {
   NewFileEntry entry;
   entry.name = file.entry.name;
   entry.size = file.entry.size;
@@ -119,12 +121,13 @@ void ReplaceRecord(State& s, IndexTable& table, std::int32_t k, const ReviewedFi
   } else if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
     ReadDescription(s, n);
   }
-  if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, oldFile);
+  if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, run, oldFile);
 }
 
 }  // namespace
 
-DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile& file) {
+DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table,
+                                 const ReviewedFile& file) {
   if (!FileExists(s.dos, kIndexFileName)) return DuplicateOutcome::none;
   const ColorSet& w = s.cfg.Window1Colors;
   ShowCheckingLine(s);
@@ -140,11 +143,11 @@ DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile
     for (;;) {
       KeyCode key = GetKey(s, {w.normal, 3, 3});
       if (key == 'R' || key == 'r') {
-        ReplaceRecord(s, table, k, file);
+        ReplaceRecord(s, run, table, k, file);
         return DuplicateOutcome::replaced;
       }
       if (key == 'D' || key == 'd') {
-        s.adding.deletionQueue.push_back(s.adding.scanDirectory + TrimRight(file.entry.name));
+        run.deletionQueue.push_back(s.scanDirectory + TrimRight(file.entry.name));
         return DuplicateOutcome::deleted;
       }
       if (key == 'C' || key == 'c') break;

@@ -9,6 +9,7 @@
 
 struct State;
 struct IndexTable;
+struct AddingRun;
 
 // The file under review, as the review holds it.
 struct ReviewedFile {
@@ -21,4 +22,5 @@ enum class DuplicateOutcome { none, replaced, deleted };
 
 // Runs inside the review screen (page 3). May rewrite one master, index and
 // description record, queue one deletion and move one file.
-DuplicateOutcome CheckDuplicates(State& s, IndexTable& table, const ReviewedFile& file);
+DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table,
+                                 const ReviewedFile& file);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/review.h"
 #include "console/buffers.h"
@@ -49,23 +50,24 @@ void CountLines(State& s, const std::vector<std::string>& lines) {
 // The line counter, the memory figures and the spinner of pass 1.
 class ListingProgress : public Progress {
  public:
-  explicit ListingProgress(State& s) : s_(s) {}
+  ListingProgress(State& s, AddingRun& run) : s_(s), run_(run) {}
   void Advance(std::int64_t steps, std::int64_t line) override {
     if (steps > 0) {
       Spin(s_, 6);
       return;
     }
-    ShowAddingMemoryThrottled(s_);
+    ShowAddingMemoryThrottled(s_, run_);
     PrintAt(s_.con, 6, 46, s_.cfg.Window1Colors.highlight, FormatNumber("##########", line));
     s_.con.MaybePresent();
   }
 
  private:
   State& s_;
+  AddingRun& run_;
 };
 
 // Pass 1: a slot for every listed file the index does not know.
-std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
+std::vector<ListingSlot> FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
                                       const std::vector<std::string>& lines) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 6, 6, w.normal,
@@ -73,7 +75,7 @@ std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
   s.SpinnerPhase = 0;
   PrintAt(s.con, 6, 60, w.highlight,
           FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
-  ListingProgress progress(s);
+  ListingProgress progress(s, run);
   ListingScan scan = FindNewListedFiles(table, lines, progress);
   PrintAt(s.con, 6, 4, w.highlight, kCheckMark);
   PrintAt(s.con, 6, 41, w.normal, std::string(36, ' '));
@@ -85,11 +87,11 @@ std::vector<ListingSlot> FindNewFiles(State& s, const IndexTable& table,
 
 // Fills the reviewed file's name, stamp, size and availability from the
 // directory next to the listing, or marks it off-line.
-void LocateFile(State& s, const std::string& name, ReviewedFile& file) {
-  if (std::optional<FindEntry> found = LocateListedFile(s.dos, s.adding.scanDirectory, name)) {
+void LocateFile(State& s, const AddingRun& run, const std::string& name, ReviewedFile& file) {
+  if (std::optional<FindEntry> found = LocateListedFile(s.dos, s.scanDirectory, name)) {
     file.entry = *found;
     file.availability =
-        s.adding.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+        run.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
     return;
   }
   file.entry = FindEntry{};
@@ -101,43 +103,44 @@ void LocateFile(State& s, const std::string& name, ReviewedFile& file) {
 }
 
 // The slot's file with its description.
-ReviewedFile ListedFile(State& s, const std::vector<std::string>& lines, const ListingSlot& slot) {
+ReviewedFile ListedFile(State& s, const AddingRun& run, const std::vector<std::string>& lines,
+                        const ListingSlot& slot) {
   ReviewedFile file;
   const ListedLine listed = ListedFileOf(lines, slot, file.description);
-  LocateFile(s, listed.name, file);
+  LocateFile(s, run, listed.name, file);
   return file;
 }
 
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
-void CollectNewFiles(State& s, IndexTable& table, const std::vector<std::string>& lines,
-                     const std::vector<ListingSlot>& slots) {
-  ClearNewFileList(s.adding);
-  s.adding.newFiles.reserve(slots.size());
-  const bool review = s.adding.kind == AddKind::interactive;
+void CollectNewFiles(State& s, AddingRun& run, IndexTable& table,
+                     const std::vector<std::string>& lines, const std::vector<ListingSlot>& slots) {
+  ClearNewFileList(run);
+  run.newFiles.reserve(slots.size());
+  const bool review = run.kind == AddKind::interactive;
   if (review) {
     const ColorSet& w = s.cfg.Window1Colors;
     PrintAt(s.con, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
     PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
   }
   for (const ListingSlot& slot : slots) {
-    ShowAddingMemoryThrottled(s);
+    ShowAddingMemoryThrottled(s, run);
     s.con.MaybePresent();
-    ReviewedFile file = ListedFile(s, lines, slot);
+    ReviewedFile file = ListedFile(s, run, lines, slot);
     // Listed twice: the second entry is passed over like a known file.
-    if (InNewFileList(s.adding, file.entry.name)) continue;
+    if (InNewFileList(run, file.entry.name)) continue;
     if (review)
-      ReviewFile(s, table, file);
+      ReviewFile(s, run, table, file);
     else
-      AppendNewFile(s, file);
+      AppendNewFile(run, file);
   }
-  EndPass(s);
+  EndPass(s, run);
 }
 
 // The listing and the scan directory of this operation; false when the
 // listing does not exist.
-bool FindListing(State& s, std::string& listing) {
-  if (s.adding.kind == AddKind::interactive) {
-    listing = s.adding.scanDirectory + "FILES.BBS";
+bool FindListing(State& s, const AddingRun& run, std::string& listing) {
+  if (run.kind == AddKind::interactive) {
+    listing = s.scanDirectory + "FILES.BBS";
     if (FileExists(s.dos, listing)) return true;
     ShowAddingError(s, "Error!  A FILES.BBS file was not found in the",
                     "specified directory.                         ");
@@ -147,30 +150,29 @@ bool FindListing(State& s, std::string& listing) {
   if (!FileExists(s.dos, listing)) return false;
   int slash = FindCharFromRight(listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.
-  s.adding.scanDirectory =
-      slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
+  s.scanDirectory = slash > 0 ? listing.substr(0, static_cast<std::size_t>(slash)) : s.HomePath();
   return true;
 }
 
 }  // namespace
 
-void RunListingPass(State& s) {
+void RunListingPass(State& s, AddingRun& run) {
   std::string listing;
-  if (!FindListing(s, listing)) {
-    s.adding.aborted = true;
+  if (!FindListing(s, run, listing)) {
+    run.aborted = true;
     return;
   }
-  if (s.adding.kind == AddKind::interactive) DrawSearchWindow(s);
+  if (run.kind == AddKind::interactive) DrawSearchWindow(s);
   ShowPathLine(s, "");
   const std::vector<std::string> lines = SplitListing(ReadWholeFile(HostPathOf(s.dos, listing)));
   CountLines(s, lines);
-  IndexTable& table = PassIndexTable(s);
-  const std::vector<ListingSlot> slots = FindNewFiles(s, table, lines);
+  IndexTable& table = PassIndexTable(s, run);
+  const std::vector<ListingSlot> slots = FindNewFiles(s, run, table, lines);
   if (slots.empty()) {
     ShowAddingError(s, "Error!  All files in the specified directory ",
                     "allready exist, or no new files were found.  ");
-    s.adding.aborted = true;
+    run.aborted = true;
     return;
   }
-  CollectNewFiles(s, table, lines, slots);
+  CollectNewFiles(s, run, table, lines, slots);
 }

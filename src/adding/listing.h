@@ -9,4 +9,6 @@
 struct State;
 
 // Runs the listing source for the scan directory or the area's listPath.
-void RunListingPass(State& s);
+struct AddingRun;
+
+void RunListingPass(State& s, AddingRun& run);

@@ -1,5 +1,6 @@
 #include "adding/review.h"
 
+#include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
@@ -17,7 +18,7 @@ const std::string kFrameLine(65, '\xCD');  // "═" x 65
 const std::string kBlanks59(59, ' ');
 
 std::string PathOf(const State& s, const ReviewedFile& file) {
-  return s.adding.scanDirectory + TrimRight(file.entry.name);
+  return s.scanDirectory + TrimRight(file.entry.name);
 }
 
 void ShowFile(State& s, const ReviewedFile& file) {
@@ -42,12 +43,12 @@ void ShowFile(State& s, const ReviewedFile& file) {
   }
 }
 
-void QueueDeletion(State& s, const ReviewedFile& file) {
+void QueueDeletion(State& s, AddingRun& run, const ReviewedFile& file) {
   const ColorSet& w = s.cfg.Window1Colors;
   if (file.availability == '+') {
     PrintAt(s.con, 19, 17, w.normal, " Deleted ");
     PrintAt(s.con, 19, 26, w.highlight, PathOf(s, file));
-    s.adding.deletionQueue.push_back(PathOf(s, file));
+    run.deletionQueue.push_back(PathOf(s, file));
   } else {
     PrintAt(s.con, 19, 17, w.highlight, "File is not in directory!");
   }
@@ -91,18 +92,18 @@ void FinishFile(State& s) {
 
 }  // namespace
 
-void AppendNewFile(State& s, const ReviewedFile& file) {
+void AppendNewFile(AddingRun& run, const ReviewedFile& file) {
   NewFileEntry entry;
   entry.name = PadRight(file.entry.name, 12);
-  s.adding.newFileNames.insert(entry.name);
+  run.newFileNames.insert(entry.name);
   entry.size = file.entry.size;
   entry.availability = file.availability;
   entry.description = PadRight(file.description, 512);
-  s.adding.newFiles.push_back(std::move(entry));
-  s.adding.newFileCount = static_cast<std::int32_t>(s.adding.newFiles.size());
+  run.newFiles.push_back(std::move(entry));
+  run.newFileCount = static_cast<std::int32_t>(run.newFiles.size());
 }
 
-void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file) {
+void ReviewFile(State& s, AddingRun& run, IndexTable& table, const ReviewedFile& file) {
   const ColorSet& w = s.cfg.Window1Colors;
   bool again = true;
   while (again) {
@@ -113,9 +114,10 @@ void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file) {
       KeyCode k = GetKey(s, {w.normal, 3, 3});
       decided = true;
       if (k == key::kEnter) {
-        if (CheckDuplicates(s, table, file) == DuplicateOutcome::none) AppendNewFile(s, file);
+        if (CheckDuplicates(s, run, table, file) == DuplicateOutcome::none)
+          AppendNewFile(run, file);
       } else if (k == 'D' || k == 'd') {
-        QueueDeletion(s, file);
+        QueueDeletion(s, run, file);
       } else if (k == 'M' || k == 'm') {
         again = !MoveReviewedFile(s, file);
       } else if (k != key::kEsc) {

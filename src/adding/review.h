@@ -7,10 +7,11 @@
 
 struct State;
 struct IndexTable;
+struct AddingRun;
 
 // Shows the file and acts on the sysop's choice; an accepted file is
 // appended to the new-file list.
-void ReviewFile(State& s, IndexTable& table, const ReviewedFile& file);
+void ReviewFile(State& s, AddingRun& run, IndexTable& table, const ReviewedFile& file);
 
 // Appends a file to the new-file list.
-void AppendNewFile(State& s, const ReviewedFile& file);
+void AppendNewFile(AddingRun& run, const ReviewedFile& file);

@@ -18,30 +18,33 @@ void CloseAreaFile(State& s) {
   CloseAreaFile(s.db);
 }
 
-void ReadMaster(State& s, std::int32_t n) {
-  EndOnFileError(s, ReadMaster(s.db, n, s.master));
+namespace {
+
+// The record operations of the screens: the database call on the record's
+// shared buffer, with its error handed to the run's handler.
+template <typename Record>
+void ReadInto(State& s, FileError (*read)(const Database&, std::int32_t, Record&), std::int32_t n,
+              Record& buffer) {
+  EndOnFileError(s, read(s.db, n, buffer));
 }
-void WriteMaster(State& s, std::int32_t n) {
-  EndOnFileError(s, WriteMaster(s.db, n, s.master));
+template <typename Record>
+void WriteFrom(State& s, FileError (*write)(Database&, std::int32_t, const Record&), std::int32_t n,
+               const Record& buffer) {
+  EndOnFileError(s, write(s.db, n, buffer));
 }
-void ReadDescription(State& s, std::int32_t n) {
-  EndOnFileError(s, ReadDescription(s.db, n, s.description));
-}
-void WriteDescription(State& s, std::int32_t n) {
-  EndOnFileError(s, WriteDescription(s.db, n, s.description));
-}
-void ReadIndex(State& s, std::int32_t k) {
-  EndOnFileError(s, ReadIndex(s.db, k, s.index));
-}
-void WriteIndex(State& s, std::int32_t k) {
-  EndOnFileError(s, WriteIndex(s.db, k, s.index));
-}
-void ReadArea(State& s, int n) {
-  EndOnFileError(s, ReadArea(s.db, n, s.area));
-}
-void WriteArea(State& s, int n) {
-  EndOnFileError(s, WriteArea(s.db, n, s.area));
-}
+
+}  // namespace
+
+// clang-format off
+void ReadMaster(State& s, std::int32_t n) { ReadInto(s, ReadMaster, n, s.master); }
+void WriteMaster(State& s, std::int32_t n) { WriteFrom(s, WriteMaster, n, s.master); }
+void ReadDescription(State& s, std::int32_t n) { ReadInto(s, ReadDescription, n, s.description); }
+void WriteDescription(State& s, std::int32_t n) { WriteFrom(s, WriteDescription, n, s.description); }
+void ReadIndex(State& s, std::int32_t k) { ReadInto(s, ReadIndex, k, s.index); }
+void WriteIndex(State& s, std::int32_t k) { WriteFrom(s, WriteIndex, k, s.index); }
+void ReadArea(State& s, int n) { ReadInto(s, ReadArea, n, s.area); }
+void WriteArea(State& s, int n) { WriteFrom(s, WriteArea, n, s.area); }
+// clang-format on
 
 void LoadCurrentArea(State& s) {
   s.currentArea = DecodeCurrentArea(s.area);
@@ -59,10 +62,4 @@ std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t co
 
 void TrimMasterCount(State& s) {
   EndOnFileError(s, TrimMasterCount(s.db, s.master));
-}
-
-IndexTable& PassIndexTable(State& s) {
-  IndexTable& table = s.adding.indexTable;
-  EndOnFileError(s, RefreshIndexTable(s.db, table, s.adding.keepIndexTable));
-  return table;
 }

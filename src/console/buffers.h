@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "jobs/known_files.h"
 #include "store/database.h"
 
 struct State;
@@ -42,7 +41,3 @@ std::string ReadLeadingRecords(State& s, const RecordFile& file, std::int64_t co
 // Scans master records from masterCount down and stops at the first one in
 // use; its number becomes masterCount (0 when all are deleted).
 void TrimMasterCount(State& s);
-
-// The index names of one adding pass (State::adding.indexTable): reused and
-// extended while adding.keepIndexTable is set, otherwise read afresh.
-IndexTable& PassIndexTable(State& s);

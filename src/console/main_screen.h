@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/version.h"
 #include "store/config_file.h"
 
 struct State;
 
 // The program's name on the top bar.
 inline constexpr std::string_view kProgramTitle = " Corvantile v2.10 ";
+static_assert(kProgramTitle.find(kProgramVersion) != std::string_view::npos,
+              "the top bar and --version name the same version");
 
 // The top bar at row 1 of the work page: the date and time in
 // BarColors.normal around the program's name in BarColors.highlight.

@@ -5,18 +5,14 @@
 // temporary drive; jobs never see it.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "console/console.h"
-#include "jobs/known_files.h"
 #include "jobs/lists.h"
-#include "jobs/new_files.h"
 #include "platform/drives.h"
 #include "store/areas.h"
 #include "store/config_file.h"
@@ -50,41 +46,6 @@ struct EditorState {
   // its text (upper case for A, P and N; "+", "-" or "@" for V).
   char searchKind = 0;
   std::string searchText;
-};
-
-// How an adding operation was started.
-enum class AddKind { interactive, areaImport };
-// Where its files come from.
-enum class AddSource { directory, listing };
-
-// What the adding screens keep across calls within one run: the settings the
-// master file editor makes before AddFiles, and the results it reads
-// afterwards.
-struct AddingState {
-  // Settings.
-  AddKind kind = AddKind::interactive;
-  AddSource source = AddSource::directory;
-
-  // Results.
-  bool aborted = false;
-  std::vector<NewFileEntry> newFiles;
-  std::int32_t newFileCount = 0;  // always newFiles.size()
-  // The 12-character names of newFiles: a file the pass has accepted once
-  // (listed twice, or seen twice under one DOS name) is passed over after.
-  std::unordered_set<std::string> newFileNames;
-
-  // Full DOS paths of files to delete when the pass ends, in the order queued.
-  std::vector<std::string> deletionQueue;
-
-  // The directory of the pass, ending with a backslash.
-  std::string scanDirectory;
-
-  // The index names of the last pass; reused while keepIndexTable is set.
-  IndexTable indexTable;
-  bool keepIndexTable = false;
-
-  // When the memory figures were last refreshed during a long pass.
-  std::chrono::steady_clock::time_point lastMemoryRefresh{};
 };
 
 // What the lists function keeps for one visit, from entering main menu item
@@ -129,15 +90,14 @@ struct State {
   // set-up.
   int colorMenuEntry = 1;
 
+  // The directory of the last adding pass, ending with a backslash: the
+  // description editor looks there first for a file to view (Ctrl+V), after
+  // the adding screens have returned.
+  std::string scanDirectory;
+
   EditorState editor;
-  AddingState adding;
   ListsState lists;
 };
-
-// Empties the new-file list (entries, count and names).
-void ClearNewFileList(AddingState& a);
-// True when the 12-character name is already in the new-file list.
-bool InNewFileList(const AddingState& a, std::string_view name12);
 
 // Hands a data file error to the run's handler, which shows the error window
 // and ends the program; does nothing when there is no error.

@@ -117,6 +117,13 @@ void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::st
   PrintAt(con, row, column, text);
 }
 
+void PrintLines(Console& con, int row, int column, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) {
+    con.Locate(row++, column);
+    con.Print(line);
+  }
+}
+
 void PrintPieces(Console& con, const ColorSet& colors, bool firstHighlighted,
                  std::initializer_list<std::string_view> pieces) {
   bool highlighted = firstHighlighted;

@@ -42,6 +42,10 @@ void PrintAt(Console& con, int row, int column, std::string_view text);
 // The same in the given colours.
 void PrintAt(Console& con, int row, int column, const ColorPair& colors, std::string_view text);
 
+// Prints lines one below the other from a position, in the current colours;
+// the cursor is left as it is.
+void PrintLines(Console& con, int row, int column, std::initializer_list<std::string_view> lines);
+
 // Prints pieces one after the other at the cursor, alternately in the set's
 // highlight and normal pairs (key letters and their explanations), starting
 // with the highlight pair when firstHighlighted is set.

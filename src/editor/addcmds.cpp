@@ -1,6 +1,7 @@
 #include "editor/addcmds.h"
 
 #include "adding/add_files.h"
+#include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/description_import.h"
 #include "console/buffers.h"
@@ -19,17 +20,17 @@ namespace {
 // list order (AppendNewRecord), and empties the list. The shared buffers
 // hold the last record written, so that a sort, a search or a second append
 // later in the same editor run sees these records too.
-void AppendNewRecords(State& s, const RecordPlace& place, bool importDescriptions) {
+void AppendNewRecords(State& s, AddingRun& run, const RecordPlace& place, bool importDescriptions) {
   s.editor.changesMade = true;
-  for (NewFileEntry& entry : s.adding.newFiles) {
+  for (NewFileEntry& entry : run.newFiles) {
     if (importDescriptions) {
       std::string buffer(512, ' ');
-      ImportArchiveDescription(s, entry, s.adding.scanDirectory, buffer);
+      ImportArchiveDescription(s, entry, s.scanDirectory, buffer);
       entry.description = buffer;
     }
     EndOnFileError(s, AppendNewRecord(s.db, entry, place, s.master, s.index, s.description));
   }
-  ClearNewFileList(s.adding);
+  ClearNewFileList(run);
 }
 
 // The record count on the form's top frame line (page 2, behind the windows).
@@ -54,25 +55,18 @@ void ReportAdded(State& s, std::int32_t added) {
 
 }  // namespace
 
-void ResetAddSettings(State& s) {
-  s.adding.source = AddSource::directory;
-  s.adding.kind = AddKind::interactive;
-  s.adding.aborted = false;
-  ClearNewFileList(s.adding);
-  s.adding.deletionQueue.clear();
-}
-
-void AddNewFiles(State& s) {
-  s.adding.kind = AddKind::interactive;
-  AddFiles(s);
-  if (!s.adding.aborted && s.adding.newFileCount > 0) {
-    const std::int32_t added = s.adding.newFileCount;
-    AppendNewRecords(s, {0, "None"}, s.adding.source == AddSource::directory);
+int AddNewFiles(State& s) {
+  AddingRun run;
+  AddFiles(s, run);
+  std::int32_t added = 0;
+  if (!run.aborted && run.newFileCount > 0) {
+    added = run.newFileCount;
+    AppendNewRecords(s, run, {0, "None"}, run.source == AddSource::directory);
     ShowIndexCount(s);
     ReportAdded(s, added);
   }
-  s.adding.aborted = false;
   s.con.SetPages(2, 2);
+  return added;
 }
 
 void ImportAllAreas(State& s) {
@@ -83,30 +77,25 @@ void ImportAllAreas(State& s) {
   std::int32_t total = 0;
   // Only this command and the passes it runs change the index meanwhile, so
   // one table serves every area.
-  s.adding.keepIndexTable = false;
-  PassIndexTable(s);
-  s.adding.keepIndexTable = true;
+  AddingRun run;
+  PassIndexTable(s, run);
+  run.keepIndexTable = true;
   for (AddSource source : {AddSource::listing, AddSource::directory}) {
     for (int a = 1; a <= s.db.areaCount; ++a) {
       ReadArea(s, a);
       LoadCurrentArea(s);
-      s.adding.kind = AddKind::areaImport;
-      s.adding.source = source;
-      AddFiles(s);
+      run.kind = AddKind::areaImport;
+      run.source = source;
+      AddFiles(s, run);
       s.con.SetPages(3, 3);
       for (int row = 4; row <= 20; ++row) PrintAt(s.con, row, 3, w.normal, std::string(74, ' '));
-      if (!s.adding.aborted && s.adding.newFileCount > 0) {
-        total += s.adding.newFileCount;
-        AppendNewRecords(s, {static_cast<std::int16_t>(a), s.currentArea.filesPath},
+      if (!run.aborted && run.newFileCount > 0) {
+        total += run.newFileCount;
+        AppendNewRecords(s, run, {static_cast<std::int16_t>(a), s.currentArea.filesPath},
                          source == AddSource::directory);
       }
-      s.adding.aborted = false;
     }
   }
-  s.adding.keepIndexTable = false;
-  s.adding.indexTable = IndexTable{};
-  s.adding.kind = AddKind::interactive;
-  s.adding.source = AddSource::directory;
   ShowIndexCount(s);
   ReportAdded(s, total);
   s.con.SetPages(2, 2);
@@ -115,15 +104,15 @@ void ImportAllAreas(State& s) {
 bool OfferImport(State& s) {
   const ColorSet& w = s.cfg.Window2Colors;
   DrawWindow(s.con, 9, 16, 52, 8, w.normal.fg, w.normal.bg, FrameStyle::doubleLine, 3, 2);
-  PrintAt(s.con, 10, 18, w.normal, "  If you have pre-existing files or FILES.BBS   ");
-  PrintAt(s.con, 11, 18, w.normal, "  files in your BBS file areas, you can import  ");
-  PrintAt(s.con, 12, 18, w.normal, "  them into Corvantile.  You can choose to do   ");
-  PrintAt(s.con, 13, 18, w.normal, "  this now or select Import later.              ");
-  PrintAt(s.con, 15, 23, w.normal, "Import existing files/FILES.BBS (");
-  PrintAt(s.con, 15, 56, w.highlight, "Y");
-  PrintAt(s.con, 15, 57, w.normal, "/");
-  PrintAt(s.con, 15, 58, w.highlight, "n");
-  PrintAt(s.con, 15, 59, w.normal, ")?");
+  s.con.ShowCursor(false);
+  s.con.SetColors(w.normal.fg, w.normal.bg);
+  PrintLines(s.con, 10, 18,
+             {"  If you have pre-existing files or FILES.BBS   ",
+              "  files in your BBS file areas, you can import  ",
+              "  them into Corvantile.  You can choose to do   ",
+              "  this now or select Import later.              "});
+  s.con.Locate(15, 23);
+  PrintPieces(s.con, w, false, {"Import existing files/FILES.BBS (", "Y", "/", "n", ")?"});
   s.con.Beep();
   s.con.SetPages(3, 3);
   if (!ReadYesNo(s, {{1, 3}, 3, 3})) return false;

@@ -4,15 +4,12 @@
 
 struct State;
 
-// Entry into the editor: the adding source goes back to "directory".
-void ResetAddSettings(State& s);
-
 // Key A: interactive adding; appends the accepted files as new records.
 // Every append raises indexCount and masterCount to the numbers it used and
 // never writes over a master record in use, so the commands that follow in
 // the same run (another append, search, the sort on leaving) see the new
-// records.
-void AddNewFiles(State& s);
+// records. Returns the number of files added (0 after Esc or an error).
+int AddNewFiles(State& s);
 
 // Key I: imports every area's listing, then every area's directory.
 void ImportAllAreas(State& s);

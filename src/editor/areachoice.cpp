@@ -79,17 +79,11 @@ void ShowPathNote(State& s) {
   DrawWindow(s.con, 10, 16, 52, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
   s.con.Locate(11, 18);
   PrintPieces(s.con, w2, true, {"NOTE ", " - Path changes are made by file area.  All"});
-  static constexpr std::string_view kLines[] = {
-      "paths for files in this area will be changed     ",
-      "GLOBALY as well as the path entry for this area  ",
-      "in PB's FILECFG.PRO.  To make new file areas,    ",
-      "use the File Area Configuraton Option.           ",
-  };
-  int row = 12;
-  for (std::string_view line : kLines) {
-    s.con.Locate(row++, 18);
-    s.con.Print(line);
-  }
+  PrintLines(s.con, 12, 18,
+             {"paths for files in this area will be changed     ",
+              "GLOBALY as well as the path entry for this area  ",
+              "in PB's FILECFG.PRO.  To make new file areas,    ",
+              "use the File Area Configuraton Option.           "});
   s.con.Locate(16, 19);
   PrintPieces(s.con, w2, false, {"╡ "_cp, "Press Any Key", " ╞"_cp});
   s.con.SetPages(3, 3);

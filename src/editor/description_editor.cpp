@@ -17,7 +17,7 @@ void SetColors(State& s, const ColorPair& c) {
 }
 
 std::string FirstCandidate(const State& s) {
-  const std::string& scan = s.adding.scanDirectory;
+  const std::string& scan = s.scanDirectory;
   if (!scan.empty()) {
     int last = FindCharFromRight(scan, "\\", 1);
     if (last > 0) return scan.substr(0, last);
@@ -31,16 +31,10 @@ std::string FirstCandidate(const State& s) {
 std::string AskForDirectory(State& s) {
   const ColorSet& err = s.cfg.ErrorWindowColors;
   DrawWindow(s.con, 10, 7, 66, 6, err.normal.fg, err.normal.bg, FrameStyle::singleLine, 3, 2);
-  static constexpr std::string_view kLines[] = {
-      "Error!  Unable to find file in file area path or current path. ",
-      "Enter the path where this file is located or ESC to edit the   ",
-      "file description without being able to view docs/file_id.diz.  ",
-  };
-  int row = 11;
-  for (std::string_view line : kLines) {
-    s.con.Locate(row++, 9);
-    s.con.Print(line);
-  }
+  PrintLines(s.con, 11, 9,
+             {"Error!  Unable to find file in file area path or current path. ",
+              "Enter the path where this file is located or ESC to edit the   ",
+              "file description without being able to view docs/file_id.diz.  "});
   s.con.SetPages(3, 3);
   s.con.Beep();
   s.con.ShowCursor(false);

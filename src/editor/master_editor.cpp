@@ -169,7 +169,6 @@ void StartEditor(State& s) {
   s.con.SetPages(1, 1);
   s.SortPending = false;
   s.editor = EditorState{};
-  ResetAddSettings(s);
   DrawForm(s);
   s.editor.position = 1;
 }

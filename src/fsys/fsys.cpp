@@ -336,6 +336,23 @@ int DeleteFile(DosSystem& dos, std::string_view path) {
   return r && unlink(r->host.c_str()) == 0 ? 0 : -1;
 }
 
+std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory) {
+  std::vector<std::string> names;
+  auto resolved = ResolveDosPath(dos, directory.empty() ? "." : directory);
+  if (!resolved) return names;
+  DIR* d = opendir(resolved->host.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name[0] == '.' || IsValid83Name(UpperCase(name))) continue;
+    struct stat st;
+    if (stat((resolved->host + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      names.push_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
 std::string HostPathOf(const DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
   return r ? r->host : std::string();

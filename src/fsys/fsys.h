@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drives.h"
 
@@ -80,6 +81,12 @@ std::string CurrentDir(const DosSystem& dos);
 
 // Deletes a file; 0 deleted, -1 failure.
 int DeleteFile(DosSystem& dos, std::string_view path);
+
+// The names of the ordinary files of a directory that a directory search
+// leaves out because their upper-case forms are no DOS 8.3 names ("My
+// Upload 2024.zip"), in the directory's own order. Names starting with a
+// dot (hidden on the host) are left out of this list too.
+std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory);
 
 // The host path of a DOS path ("" when the drive does not exist); for opening
 // files through the host's own calls.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "fsys/fsys.h"
 #include "fsys/plain_name.h"
@@ -30,37 +31,49 @@ std::string Prefix4(std::string_view name) {
 // passes it over.
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
                  NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
-  if (policy.duplicates == DuplicatePolicy::skipNew) {
-    std::vector<std::int32_t> duplicates;
-    if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
-    if (!duplicates.empty()) {
-      outcome.skippedAsDuplicates.push_back(TrimRight(entry.name));
-      return {};
-    }
-  }
+  ImportedFile file;
+  file.name = TrimRight(entry.name);
+  file.availability = entry.availability;
+  std::vector<std::int32_t> duplicates;
+  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
+  if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
+  file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
+  if (!file.added) outcome.skippedAsDuplicates.push_back(file.name);
+  outcome.files.push_back(std::move(file));
+  if (!outcome.files.back().added) return {};
   accepted.names.insert(entry.name);
   accepted.files.push_back(std::move(entry));
   return {};
 }
 
 // Appends the accepted files in order, their descriptions first taken from
-// their archives when the policy says so.
+// their archives when the policy says so; the outcome's file names the
+// member each description came from.
 void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirectory,
                     AcceptedFiles& accepted, const RecordPlace& place, bool importDescriptions,
-                    const ImportPolicy& policy, ImportOutcome& outcome) {
+                    const ImportPolicy& policy, ImportOutcome& outcome, Progress& progress) {
+  std::unordered_map<std::string, ImportedFile*> added;
+  for (ImportedFile& file : outcome.files)
+    if (file.added) added[file.name] = &file;
+  progress.Begin(JobStage::appending, static_cast<std::int64_t>(accepted.files.size()));
   for (NewFileEntry& entry : accepted.files) {
+    progress.Advance(1, outcome.recordsAdded);
     if (importDescriptions) {
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
         const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
-        if (imported.read) entry.description = imported.description;
+        if (imported.read) {
+          entry.description = imported.description;
+          added[TrimRight(entry.name)]->member = imported.member;
+        }
       }
     }
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
-    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) return;
+    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) break;
     ++outcome.recordsAdded;
   }
+  progress.End(JobStage::appending);
 }
 
 }  // namespace
@@ -152,7 +165,10 @@ ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::s
       // A name that is no DOS name would be cut into a wrong one: passed
       // over with its continuation lines, like a known file.
       const bool listable = IsListableName(name);
-      if (!listable) ++scan.passedOver;
+      if (!listable) {
+        ++scan.passedOver;
+        scan.passedOverNames.push_back(name);
+      }
       lastFileHasSlot = listable && !IsKnownListedName(table, name);
       if (lastFileHasSlot) scan.slots.push_back({h, 0});
     } else if (h > kListingHeaderLines && lastFileHasSlot) {
@@ -198,6 +214,17 @@ FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
     if (FileError error = ReadIndex(db, k, entry)) return error;
     // The table was read at the start of the pass; the record decides.
     if (Prefix4(entry.name) == prefix) positions.push_back(k);
+  }
+  return {};
+}
+
+FileError IndexNamesAt(const Database& db, const std::vector<std::int32_t>& positions,
+                       std::vector<std::string>& names) {
+  names.clear();
+  for (std::int32_t k : positions) {
+    IndexRecord entry;
+    if (FileError error = ReadIndex(db, k, entry)) return error;
+    names.push_back(TrimRight(entry.name));
   }
   return {};
 }
@@ -269,6 +296,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   DirectoryScan scan(dos, scanDirectory);
   if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
   AcceptedFiles accepted;
+  progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
@@ -277,8 +305,9 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
       return outcome;
   }
+  progress.End(JobStage::scanningDirectory);
   AppendAccepted(db, dos, scanDirectory, accepted, place, policy.importDescriptions, policy,
-                 outcome);
+                 outcome, progress);
   return outcome;
 }
 
@@ -306,7 +335,10 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
   ImportOutcome outcome;
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   const std::vector<std::string> lines = ReadListingLines(dos, listing.listing);
-  const ListingScan scan = FindNewListedFiles(table, lines, progress);
+  progress.Begin(JobStage::readingListing, static_cast<std::int64_t>(lines.size()));
+  ListingScan scan = FindNewListedFiles(table, lines, progress);
+  progress.End(JobStage::readingListing);
+  outcome.passedOver = std::move(scan.passedOverNames);
   AcceptedFiles accepted;
   for (const ListingSlot& slot : scan.slots) {
     NewFileEntry entry;
@@ -324,13 +356,30 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
     if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
       return outcome;
   }
-  AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome);
+  AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome, progress);
   return outcome;
 }
 
+namespace {
+
+// The areas of a scope that the area file has, once each, in number order.
+std::vector<int> AreasInScope(const ImportScope& scope, int areaCount) {
+  std::vector<int> areas;
+  for (int a = 1; a <= areaCount; ++a)
+    if (scope.areas.empty() ||
+        std::find(scope.areas.begin(), scope.areas.end(), a) != scope.areas.end())
+      areas.push_back(a);
+  return areas;
+}
+
+}  // namespace
+
 std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
-                                       const ImportPolicy& policy, Progress& progress) {
-  std::vector<AreaImport> imports(static_cast<std::size_t>(std::max<int>(0, db.areaCount)));
+                                       const ImportPolicy& policy, Progress& progress,
+                                       const ImportScope& scope) {
+  const std::vector<int> areas = AreasInScope(scope, db.areaCount);
+  std::vector<AreaImport> imports(areas.size());
+  for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];
   IndexTable table;
   auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
   if (FileError error = LoadIndexTable(db, table)) {
@@ -339,13 +388,13 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
     return imports;
   }
   for (int pass = 0; pass < 2; ++pass) {
-    for (int a = 1; a <= db.areaCount; ++a) {
-      AreaImport& import = imports[static_cast<std::size_t>(a - 1)];
-      import.area = a;
+    if (!(pass == 0 ? scope.listings : scope.directories)) continue;
+    for (std::size_t i = 0; i < imports.size(); ++i) {
+      const int a = imports[i].area;
       AreaRecord record;
-      ImportOutcome& outcome = pass == 0 ? import.fromListing : import.fromDirectory;
+      ImportOutcome& outcome = pass == 0 ? imports[i].fromListing : imports[i].fromDirectory;
       if ((outcome.error = ReadArea(db, a, record))) {
-        imports.resize(static_cast<std::size_t>(a));
+        imports.resize(i + 1);
         return imports;
       }
       const CurrentArea area = DecodeCurrentArea(record);
@@ -359,7 +408,7 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
                                   onLineMark, place, policy, progress);
       }
       if (failed(outcome)) {
-        imports.resize(static_cast<std::size_t>(a));
+        imports.resize(i + 1);
         return imports;
       }
     }

@@ -106,8 +106,9 @@ struct ListingSlot {
 };
 
 struct ListingScan {
-  std::vector<ListingSlot> slots;  // every listed file the index does not know
-  std::int64_t passedOver = 0;     // listed names that are no DOS names
+  std::vector<ListingSlot> slots;            // every listed file the index does not know
+  std::int64_t passedOver = 0;               // listed names that are no DOS names
+  std::vector<std::string> passedOverNames;  // those names, in listing order
 };
 
 // The first pass over a listing's lines. Progress: Advance(0, h) as line h
@@ -134,6 +135,11 @@ std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& sca
 // only proposes; each entry is read again).
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
                                  std::string_view name12, std::vector<std::int32_t>& positions);
+
+// The index names (trailing blanks removed) at the positions of a duplicate
+// look-up, in order.
+FileError IndexNamesAt(const Database& db, const std::vector<std::int32_t>& positions,
+                       std::vector<std::string>& names);
 
 // Gives the record of index position k the new file's name and size, and its
 // description when the new one is not blank; a record far past the end of
@@ -175,10 +181,25 @@ struct ImportPolicy {
   std::string scratchDir;  // for ARJ archives
 };
 
+// A new file of a batch import and what became of it.
+struct ImportedFile {
+  std::string name;  // as it is added, without trailing blanks
+  char availability = '+';
+  // The archive member its description came from ("" for none; a file of
+  // a listing has the listing's description).
+  std::string member;
+  // The index names that share its first four characters, in index order.
+  std::vector<std::string> duplicateOf;
+  bool added = false;  // false: left out as a duplicate
+};
+
 struct ImportOutcome {
   int searchFailure = 0;  // the directory search's failure code, 0 when it ran
   std::int32_t recordsAdded = 0;
   std::vector<std::string> skippedAsDuplicates;  // names, as found
+  std::vector<ImportedFile> files;               // every new file, in order
+  // Listed names that are no DOS names, passed over (a listing only).
+  std::vector<std::string> passedOver;
   FileError error;
 };
 
@@ -219,9 +240,23 @@ struct AreaImport {
   ImportOutcome fromListing, fromDirectory;
 };
 
+// Which part of the editor's Import a batch import runs: the areas (none
+// named: every area) and the sources.
+struct ImportScope {
+  std::vector<int> areas;  // in any order; each is run once, in number order
+  bool listings = true;
+  bool directories = true;
+};
+
 // The batch form of the editor's Import: every area's listing, then every
 // area's files directory (an area without one is left out), each into
-// records of the area and its files path. Stops at the first data file
-// error (in the last element's outcomes).
+// records of the area and its files path; the scope may narrow it to some
+// areas or one source. Stops at the first data file error (in the last
+// element's outcomes).
+//
+// Progress: per listing, stage readingListing (the line as the figure);
+// per directory, stage scanningDirectory (one step per entry); then stage
+// appending, one step per new record.
 std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
-                                       const ImportPolicy& policy, Progress& progress);
+                                       const ImportPolicy& policy, Progress& progress,
+                                       const ImportScope& scope = {});

@@ -14,11 +14,36 @@ bool IsDeletedAt(std::string_view masterBytes, std::int32_t n) {
   return static_cast<unsigned char>(masterBytes[offset]) == kDeletedMark;
 }
 
+char* MasterAt(std::string& masterBytes, std::int32_t n) {
+  return masterBytes.data() + static_cast<std::size_t>(n - 1) * kMasterLength;
+}
+
 std::int16_t AreaOf(const IndexBytes& record) {
   return GetInt16(record.data());
 }
 
 }  // namespace
+
+std::vector<Exchange> CompactMasterRecords(std::string& masterBytes, std::int32_t count) {
+  std::vector<Exchange> exchanges;
+  // Every record above `last` is deleted at all times, so the search for a
+  // record in use, which always starts again at count, can resume there.
+  std::int32_t last = count;
+  for (std::int32_t hole = 1; hole <= count - 1; ++hole) {
+    if (!IsDeletedAt(masterBytes, hole)) continue;
+    if (last < hole) last = hole;
+    while (last > hole && IsDeletedAt(masterBytes, last)) --last;
+    if (last == hole) continue;  // nothing in use from count down to the hole
+    char* h = MasterAt(masterBytes, hole);
+    char* m = MasterAt(masterBytes, last);
+    char saved[kMasterReservedOffset];
+    std::memcpy(saved, h, sizeof saved);
+    std::memcpy(h, m, kMasterLength);
+    std::memcpy(m, saved, sizeof saved);
+    exchanges.push_back({hole, last});
+  }
+  return exchanges;
+}
 
 std::vector<Exchange> PlanCompaction(std::string_view masterBytes, std::int32_t count) {
   std::vector<Exchange> exchanges;

@@ -30,12 +30,14 @@ struct Exchange {
   std::int32_t source;
 };
 
-// The exchanges of compacting master records 1..count (count x 134 bytes,
-// the master file's own, mapped), in the order they are made; the bytes
-// stay as they are. Each deleted record from the front is filled with the
-// last record in use: position hole gets every byte of the record from
-// source; source gets the deleted record's fields with the reserved bytes
-// of the record that was there.
+// Compacts master records 1..count held in masterBytes (count x 134 bytes)
+// in place and returns the exchanges in the order they are made. Position
+// hole gets every byte of the record from source; source gets the deleted
+// record's fields with the reserved bytes of the record that was there.
+std::vector<Exchange> CompactMasterRecords(std::string& masterBytes, std::int32_t count);
+
+// The exchanges CompactMasterRecords makes, worked out without changing the
+// bytes (the master file's own, mapped).
 std::vector<Exchange> PlanCompaction(std::string_view masterBytes, std::int32_t count);
 
 // The description exchange that goes with a master exchange: the hole's new

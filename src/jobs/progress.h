@@ -16,6 +16,9 @@ enum class JobStage {
   writingList,     // lists: one list file
   changingPaths,   // global path change: the records of an old path
   searching,       // search: the index positions examined
+  scanningDirectory,  // batch import: the entries of a directory
+  readingListing,     // batch import: the lines of a FILES.BBS
+  appending,          // batch import: the new records, each with its description
 };
 
 class Progress {

@@ -118,13 +118,9 @@ void NoteLastRecords(ReindexOutcome& outcome, const AreaTable& table, std::strin
   outcome.lastArea = table.records[examined - 1];
 }
 
-ReindexOutcome WriteIndexFrom(Database& db, RecordStream& master, Progress& progress) {
+ReindexOutcome WriteIndexFrom(Database& db, std::string_view masterBytes, Progress& progress) {
   ReindexOutcome outcome;
   outcome.ran = true;
-  if (master.error() != 0) {
-    outcome.error = db.masterFile.ErrorOf(master.error());
-    return outcome;
-  }
   const std::int32_t count = db.masterCount;
   AreaTable table;
   if ((outcome.error = ReadAreaTable(db, table))) return outcome;
@@ -138,32 +134,22 @@ ReindexOutcome WriteIndexFrom(Database& db, RecordStream& master, Progress& prog
     return outcome;
   }
   std::uint8_t e[kIndexLength] = {};
-  std::string lastMaster;
   std::int64_t steps = 0;
-  std::int32_t k = 0;
-  for (std::string_view block; !(block = master.Next()).empty();) {
-    for (std::size_t at = 0; at < block.size(); at += kMasterLength) {
-      ++k;
-      const char* m = block.data() + at;
-      // The entry: the area of the record's path, its name, its number.
-      const std::int16_t area = AreaOfPath(table, m + kMasterPathOffset);
-      PutInt16(e, area);
-      std::memcpy(e + kIndexNameOffset, m + kMasterNameOffset, 12);
-      PutInt32(e + kIndexMasterOffset, k);
-      out.buffer().append(reinterpret_cast<const char*>(e), kIndexLength);
-      out.FlushIfFull();
-      // One step for the record and one for every area examined for it.
-      steps += 1 + (area > 0 ? area : db.areaCount);
-      if (k % kProgressStride == 0 || k == count) {
-        progress.Advance(steps, count - k);
-        steps = 0;
-      }
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const char* m = masterBytes.data() + static_cast<std::size_t>(k - 1) * kMasterLength;
+    // The entry: the area of the record's path, its name, its number.
+    const std::int16_t area = AreaOfPath(table, m + kMasterPathOffset);
+    PutInt16(e, area);
+    std::memcpy(e + kIndexNameOffset, m + kMasterNameOffset, 12);
+    PutInt32(e + kIndexMasterOffset, k);
+    out.buffer().append(reinterpret_cast<const char*>(e), kIndexLength);
+    out.FlushIfFull();
+    // One step for the record and one for every area examined for it.
+    steps += 1 + (area > 0 ? area : db.areaCount);
+    if (k % kProgressStride == 0 || k == count) {
+      progress.Advance(steps, count - k);
+      steps = 0;
     }
-    lastMaster.assign(block.substr(block.size() - kMasterLength));
-  }
-  if (master.error() != 0) {
-    outcome.error = db.masterFile.ErrorOf(master.error());
-    return outcome;
   }
 
   db.indexFile.Close();
@@ -176,7 +162,9 @@ ReindexOutcome WriteIndexFrom(Database& db, RecordStream& master, Progress& prog
     return outcome;
   db.indexCount = count;
   outcome.entriesWritten = count;
-  if (count > 0) NoteLastRecords(outcome, table, lastMaster, e);
+  if (count > 0)
+    NoteLastRecords(outcome, table,
+                    masterBytes.substr(static_cast<std::size_t>(count - 1) * kMasterLength), e);
   progress.End(JobStage::indexing);
   return outcome;
 }
@@ -186,15 +174,18 @@ ReindexOutcome WriteIndexFrom(Database& db, RecordStream& master, Progress& prog
 ReindexOutcome RebuildIndex(Database& db, Progress& progress) {
   if (!db.masterFile.PathExists()) return {};
   progress.Begin(JobStage::indexing, db.masterCount);
-  RecordStream master(db.masterFile, db.masterCount);
-  return WriteIndexFrom(db, master, progress);
+  MappedBytes masterBytes;
+  if (FileError e = MapRecordBlock(db.masterFile, db.masterCount, masterBytes)) {
+    ReindexOutcome failed;
+    failed.ran = true;
+    failed.error = e;
+    return failed;
+  }
+  return WriteIndexFrom(db, masterBytes.view(), progress);
 }
 
 ReindexOutcome RebuildIndexFrom(Database& db, std::string_view masterBytes, Progress& progress) {
   if (!db.masterFile.PathExists()) return {};
   progress.Begin(JobStage::indexing, db.masterCount);
-  RecordStream master(
-      masterBytes.substr(0, static_cast<std::size_t>(db.masterCount) * kMasterLength),
-      kMasterLength);
-  return WriteIndexFrom(db, master, progress);
+  return WriteIndexFrom(db, masterBytes, progress);
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t q = numerator / denominator;
@@ -88,48 +90,32 @@ int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string&
   return ReadAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
 }
 
-RecordStream::RecordStream(const RecordFile& file, std::int64_t count)
-    : recordLength_(file.recordLength()), count_(count < 0 ? 0 : count) {
-  fd_ = open(file.hostPath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) error_ = errno;
+namespace {
+
+// The big jobs visit a whole data file in index order, all over the file:
+// huge pages save most of the address translations. A hint only.
+void AdviseHugePages(char* data, std::size_t size) {
+  constexpr std::size_t kHuge = 2 << 20;
+  if (size < 4 * kHuge) return;
+  auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-RecordStream::RecordStream(std::string_view records, int recordLength)
-    : inMemory_(records),
-      recordLength_(recordLength),
-      count_(static_cast<std::int64_t>(records.size()) / recordLength) {}
-
-RecordStream::~RecordStream() {
-  if (fd_ >= 0) close(fd_);
-}
-
-std::string_view RecordStream::Next() {
-  if (next_ > count_ || error_ != 0) return {};
-  if (fd_ < 0) {
-    next_ = count_ + 1;
-    return inMemory_.substr(0, static_cast<std::size_t>(count_) * recordLength_);
+// Grows the string's storage or its size without throwing: false when the
+// memory is not there (a file larger than the process can hold).
+template <typename Change>
+bool WithinMemory(Change change) {
+  try {
+    change();
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  constexpr std::int64_t kBlockBytes = 1 << 20;
-  const std::int64_t records =
-      std::min(count_ - next_ + 1, std::max<std::int64_t>(1, kBlockBytes / recordLength_));
-  const std::size_t size = static_cast<std::size_t>(records) * recordLength_;
-  buffer_.resize(size);
-  const off_t offset = static_cast<off_t>(next_ - 1) * recordLength_;
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = pread(fd_, buffer_.data() + done, size - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error_ = errno;
-      return {};
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  std::memset(buffer_.data() + done, 0, size - done);  // past the end of the file
-  next_ += records;
-  return buffer_;
+  return false;
 }
+
+}  // namespace
 
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
   bytes.clear();
@@ -141,14 +127,21 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   // Read straight into the string: the size it had when opened, then whatever
   // it has grown by since.
   const std::size_t wanted = std::min(expected, limit) + (expected < limit ? 1 : 0);
-  bytes.reserve(wanted);
+  if (!WithinMemory([&] { bytes.reserve(wanted); })) {
+    close(fd);
+    return ENOMEM;
+  }
+  AdviseHugePages(bytes.data(), wanted);
   bytes.resize(wanted);
   std::size_t done = 0;
   int err = 0;
   for (;;) {
     if (done == bytes.size()) {
       if (done >= limit) break;
-      bytes.resize(std::min(limit, done + (1 << 16)));
+      if (!WithinMemory([&] { bytes.resize(std::min(limit, done + (1 << 16))); })) {
+        err = ENOMEM;
+        break;
+      }
     }
     ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
@@ -159,6 +152,18 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   close(fd);
   bytes.resize(done);
   return err;
+}
+
+int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
+  if (first < 1) return EINVAL;
+  return WriteAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
+}
+
+int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
+  if (n < 1) return EINVAL;
+  return WriteAt(fd_, reinterpret_cast<const char*>(buffer),
+                 static_cast<std::size_t>(recordLength_),
+                 static_cast<off_t>(n - 1) * recordLength_);
 }
 
 int RecordFile::MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const {
@@ -221,18 +226,6 @@ int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
   size_ = size;
   fileLength_ = length;
   return 0;
-}
-
-int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
-  if (first < 1) return EINVAL;
-  return WriteAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
-}
-
-int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
-  if (n < 1) return EINVAL;
-  return WriteAt(fd_, reinterpret_cast<const char*>(buffer),
-                 static_cast<std::size_t>(recordLength_),
-                 static_cast<off_t>(n - 1) * recordLength_);
 }
 
 int ReplacementFile::Open(const std::string& hostPath) {

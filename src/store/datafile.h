@@ -67,7 +67,7 @@ class RecordFile {
 };
 
 // Reads a whole host file (at most limit bytes) into bytes. errno value or 0;
-// ENOENT for a missing file.
+// ENOENT for a missing file, ENOMEM for one larger than the memory at hand.
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes,
                       std::size_t limit = static_cast<std::size_t>(-1));
 
@@ -102,35 +102,6 @@ class MappedBytes {
   std::size_t mapped_ = 0;  // bytes of address space reserved
   std::size_t size_ = 0;
   std::size_t fileLength_ = 0;
-};
-
-// Records 1..count of a data file (opened again by its path, as a whole-file
-// read does) in blocks of whole records of about a mebibyte, read one after
-// the other into one buffer used again for each: a pass over a whole file
-// that neither holds the file in memory nor zero-fills fresh pages for it.
-// Bytes past the end of the file read as zeros. Or the records of bytes
-// already in memory, in one block.
-class RecordStream {
- public:
-  RecordStream(const RecordFile& file, std::int64_t count);
-  explicit RecordStream(std::string_view records, int recordLength);
-  ~RecordStream();
-  RecordStream(const RecordStream&) = delete;
-  RecordStream& operator=(const RecordStream&) = delete;
-  // The next block, empty after the last one (or after a failed read).
-  std::string_view Next();
-  // The errno value of a failed read, 0 when none failed.
-  int error() const { return error_; }
-  int recordLength() const { return recordLength_; }
-
- private:
-  int fd_ = -1;
-  std::string_view inMemory_;
-  int recordLength_ = 1;
-  std::int64_t next_ = 1;  // the first record of the next block
-  std::int64_t count_ = 0;
-  int error_ = 0;
-  std::string buffer_;
 };
 
 // A count from a byte length, rounded to the nearest whole number, an exact

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adding/adding_run.h"
 #include "console/buffers.h"
 #include "console/state.h"
 #include "platform/keys.h"
@@ -28,6 +29,9 @@ struct AddingBbs {
     bbs.StartCycle();
   }
   State& s() { return bbs.s(); }
+
+  // The settings and results of the adding operation a test runs.
+  AddingRun run;
 
   // Appends one record at indexCount + 1 (index, master and description).
   void AddRecord(const std::string& name, std::int16_t area = 0, const std::string& path = "None",
@@ -85,9 +89,9 @@ inline std::vector<int> WaitsShowing(int row, int col, const std::string& utf8) 
 }
 
 // The names of the new-file list, trailing blanks removed.
-inline std::vector<std::string> NewNames(const State& s) {
+inline std::vector<std::string> NewNames(const AddingRun& run) {
   std::vector<std::string> names;
-  for (const NewFileEntry& e : s.adding.newFiles) names.push_back(TrimRight(e.name));
+  for (const NewFileEntry& e : run.newFiles) names.push_back(TrimRight(e.name));
   return names;
 }
 

@@ -54,9 +54,9 @@ TEST_F(DirectoryPassTest, KnownFilesAndListingsArePassedOverAndCaseMatters) {
   StartInteractive("C:\\UP");
   ReviewKeys(b.s(), "C:\\UP\\*.*", {{"GAME.ZIP", key::kEnter}, {"NEW.ARJ", key::kEnter}},
              {"KNOWN.ZIP", "FILES.BBS", "FILES.BAK"});
-  AddFiles(b.s());
-  EXPECT_FALSE(b.s().adding.aborted);
-  std::vector<std::string> names = NewNames(b.s());
+  AddFiles(b.s(), b.run);
+  EXPECT_FALSE(b.run.aborted);
+  std::vector<std::string> names = NewNames(b.run);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"GAME.ZIP", "NEW.ARJ"}));
   // Only those two were ever shown for review.
@@ -76,18 +76,18 @@ TEST_F(DirectoryPassTest, OneDosNameSeenTwiceIsReviewedOnce) {
   ASSERT_EQ(SearchOrder(b.s(), "C:\\UP\\*.*"), (std::vector<std::string>{"DUP.ZIP", "DUP.ZIP"}));
   StartInteractive("C:\\UP");
   Keys({key::kEnter});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_TRUE(scripted::Current().keys.empty());
   EXPECT_EQ(WaitsShowing(9, 25, "DUP.ZIP").size(), 1u);
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"DUP.ZIP"}));
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"DUP.ZIP"}));
 }
 
 TEST_F(DirectoryPassTest, ReviewLineShowsTheFileUnderTheHeader) {
   b.MakeFile("UP/ONE.ZIP", 1234);
   StartInteractive("c:\\up  ");
   Keys({key::kEsc});
-  AddFiles(b.s());
-  EXPECT_EQ(b.s().adding.scanDirectory, "C:\\UP\\");
+  AddFiles(b.s(), b.run);
+  EXPECT_EQ(b.s().scanDirectory, "C:\\UP\\");
   const Page& p = LastSeen();
   EXPECT_EQ(RowText(p, 3, 3, 27), "╡ Searching For New Files ╞");
   EXPECT_EQ(RowText(p, 4, 4, 17), "Path:C:\\UP\\*.*   ");
@@ -98,7 +98,7 @@ TEST_F(DirectoryPassTest, ReviewLineShowsTheFileUnderTheHeader) {
   EXPECT_EQ(AttrAt(p, 9, 19), w.highlight.fg + 16 * w.highlight.bg);
   EXPECT_EQ(AttrAt(p, 22, 11), w.highlight.fg + 16 * w.highlight.bg);  // "ENTER"
   EXPECT_EQ(AttrAt(p, 22, 16), w.normal.fg + 16 * w.normal.bg);        // "-Add"
-  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  EXPECT_TRUE(b.run.newFiles.empty());
 }
 
 TEST_F(DirectoryPassTest, DeletesExactlyTheChosenFilesWhenThePassEnds) {
@@ -121,20 +121,20 @@ TEST_F(DirectoryPassTest, DeletesExactlyTheChosenFilesWhenThePassEnds) {
     auto it = choice.find(name);
     Keys({key::kAltD, it == choice.end() ? key::kEsc : it->second});
   }
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_EQ(present, (std::vector<int>{5, 5, 5, 5, 5}));
   for (const char* n : {"A1.ZIP", "A3.ZIP", "A5.ZIP"})
     EXPECT_FALSE(b.bbs.Exists(std::string("UP/") + n)) << n;
   for (const char* n : {"A2.ZIP", "A4.ZIP"}) EXPECT_TRUE(b.bbs.Exists(std::string("UP/") + n)) << n;
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"A2.ZIP"}));
-  EXPECT_TRUE(b.s().adding.deletionQueue.empty());
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"A2.ZIP"}));
+  EXPECT_TRUE(b.run.deletionQueue.empty());
 }
 
 TEST_F(DirectoryPassTest, EscAtTheMovePromptBringsTheFileBack) {
   b.MakeFile("UP/MOVE.ZIP");
   StartInteractive("C:\\UP");
   Keys({'M', key::kEsc, key::kEnter});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   // The move prompt was shown on page 1, then the same file was reviewed again.
   auto prompts =
       WaitsShowing(11, 9, "  Enter The Drive/Directory Where This File Should Be Moved To ");
@@ -142,7 +142,7 @@ TEST_F(DirectoryPassTest, EscAtTheMovePromptBringsTheFileBack) {
   const auto& waits = scripted::Current().waits;
   ASSERT_GT(waits.size(), static_cast<std::size_t>(prompts[0] + 1));
   EXPECT_EQ(RowText(waits[prompts[0] + 1].page, 9, 25, 8), "MOVE.ZIP");
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"MOVE.ZIP"}));
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"MOVE.ZIP"}));
   EXPECT_TRUE(b.bbs.Exists("UP/MOVE.ZIP"));
 }
 
@@ -156,26 +156,26 @@ TEST_F(DirectoryPassTest, MoveTakesTheTypedDestinationAndFailureLeavesTheFile) {
     Text(name == "GOOD.ZIP" ? "c:\\dest\\good.zip" : "C:\\MISSING\\BAD.ZIP");
     Keys({key::kEnter, ' '});
   }
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_TRUE(b.bbs.Exists("DEST/GOOD.ZIP"));
   EXPECT_FALSE(b.bbs.Exists("UP/GOOD.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("UP/BAD.ZIP"));
   EXPECT_EQ(WaitsShowing(21, 17, "ERROR trying to move file!").size(), 1u);
-  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  EXPECT_TRUE(b.run.newFiles.empty());
 }
 
 TEST_F(DirectoryPassTest, CdRomAreaImportShowsAndStoresTheAtSign) {
   b.MakeFile("CD/DISC.ZIP");
   ReadArea(b.s(), 3);
   LoadCurrentArea(b.s());
-  b.s().adding.kind = AddKind::areaImport;
-  b.s().adding.source = AddSource::directory;
+  b.run.kind = AddKind::areaImport;
+  b.run.source = AddSource::directory;
   Keys({key::kEnter});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_EQ(RowText(LastSeen(), 9, 19, 1), "@");
-  ASSERT_EQ(b.s().adding.newFiles.size(), 1u);
-  EXPECT_EQ(b.s().adding.newFiles[0].availability, '@');
-  EXPECT_EQ(b.s().adding.scanDirectory, "C:\\CD\\");
+  ASSERT_EQ(b.run.newFiles.size(), 1u);
+  EXPECT_EQ(b.run.newFiles[0].availability, '@');
+  EXPECT_EQ(b.s().scanDirectory, "C:\\CD\\");
 }
 
 struct ErrorCase {
@@ -191,8 +191,8 @@ TEST_P(SearchErrorTest, ShowsTheMessageAndAborts) {
   Keys({'D'});
   TypePath(GetParam().path);
   Keys({' '});
-  AddFiles(b.s());
-  EXPECT_TRUE(b.s().adding.aborted);
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(b.run.aborted);
   EXPECT_EQ(RowText(LastSeen(), 11, 18, 45), GetParam().message);
   EXPECT_EQ(RowText(LastSeen(), 15, 18, 45), "          Press Any Key To Continue.         ");
   // Afterwards the window's place is blanked in the search window's background.
@@ -211,15 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpeningDialogueTest, EscAndEmptyPathAbortWithoutAPass) {
   AddingBbs b;
   Keys({'x', key::kEsc});
-  AddFiles(b.s());
-  EXPECT_TRUE(b.s().adding.aborted);
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(b.run.aborted);
   EXPECT_EQ(scripted::Current().beeps, 1);
   EXPECT_EQ(RowText(LastSeen(), 15, 18, 46), "Add from Directory, FILES.BBS, or ESC to exit.");
 
   Keys({'f', key::kEsc});
-  AddFiles(b.s());
-  EXPECT_TRUE(b.s().adding.aborted);
-  EXPECT_EQ(b.s().adding.source, AddSource::listing);
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(b.run.aborted);
+  EXPECT_EQ(b.run.source, AddSource::listing);
   // The path prompt offered the start-up directory.
   EXPECT_EQ(RowText(LastSeen(), 13, 9, 8), "C:\\CORV\\");
   EXPECT_EQ(RowText(LastSeen(), 11, 9, 63),
@@ -231,8 +231,8 @@ TEST(OpeningDialogueTest, DiskettePathShowsTheReminder) {
   Keys({'D'});
   TypePath("a:\\incoming");
   Keys({' ', ' '});
-  AddFiles(b.s());
-  EXPECT_EQ(b.s().adding.scanDirectory, "A:\\INCOMING\\");
+  AddFiles(b.s(), b.run);
+  EXPECT_EQ(b.s().scanDirectory, "A:\\INCOMING\\");
   EXPECT_EQ(WaitsShowing(11, 18, "   Make sure the correct disk is in the drive.  ").size(), 1u);
   EXPECT_EQ(WaitsShowing(15, 35, "Press Any Key... ").size(), 1u);
 }
@@ -258,13 +258,13 @@ TEST(KnownFileScaleTest, TenThousandNewFilesAgainstAHundredThousandRecords) {
   ReadArea(b.s(), 1);
   LoadCurrentArea(b.s());
   b.s().currentArea.filesPath = PadRight("C:\\BIG\\", 64);
-  b.s().adding.kind = AddKind::areaImport;
+  b.run.kind = AddKind::areaImport;
   for (int i = 0; i < 10000; ++i) Keys({key::kEsc});
   auto start = std::chrono::steady_clock::now();
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(scripted::Current().keys.empty());  // exactly the 10,000 new files were reviewed
-  EXPECT_FALSE(b.s().adding.aborted);
+  EXPECT_FALSE(b.run.aborted);
   EXPECT_LT(seconds, TimeLimit(3.0));
 }
 
@@ -277,10 +277,10 @@ TEST(AreaImportDirectoryTest, AnAreaWithoutAFilesDirectoryIsPassedOver) {
   b.MakeFile("CORV/STRAY.ZIP");  // would be found if the blank path meant the current directory
   ReadArea(b.s(), 1);
   LoadCurrentArea(b.s());
-  b.s().adding.kind = AddKind::areaImport;
-  b.s().adding.source = AddSource::directory;
-  AddFiles(b.s());
-  EXPECT_TRUE(b.s().adding.aborted);
+  b.run.kind = AddKind::areaImport;
+  b.run.source = AddSource::directory;
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(b.run.aborted);
   EXPECT_TRUE(scripted::Current().waits.empty());
 }
 

@@ -20,7 +20,7 @@ class DuplicateCheckTest : public ::testing::Test {
     Keys({'D'});
     TypePath("C:\\UP");
     Keys(keys);
-    AddFiles(b.s());
+    AddFiles(b.s(), b.run);
   }
   // The match lines of the key waits that showed one, in order.
   std::vector<std::string> MatchLines() {
@@ -52,7 +52,7 @@ TEST_F(DuplicateCheckTest, MatchesShareTheFirstFourCharactersOnly) {
   EXPECT_EQ(AttrAt(p, 22, 11), w.highlight.fg + 16 * w.highlight.bg);
   EXPECT_EQ(AttrAt(p, 22, 24), w.highlight.fg + 16 * w.highlight.bg);  // R
   EXPECT_EQ(AttrAt(p, 22, 25), w.normal.fg + 16 * w.normal.bg);
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"GAME12.ZIP"}));
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"GAME12.ZIP"}));
   EXPECT_TRUE(scripted::Current().keys.empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(DuplicateCheckTest, ReplaceKeepsPathAvailabilityAndOldDescription) {
   b.AddRecord("GAME11.ZIP", 2, "C:\\FILES\\UTILS\\", '-', 111, "The old description");
   b.MakeFile("UP/GAME12.ZIP", 500);
   AddFromUp({key::kEnter, 'r'});
-  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  EXPECT_TRUE(b.run.newFiles.empty());
   ReadIndex(b.s(), 1);
   EXPECT_EQ(b.s().index.name, "GAME12.ZIP  ");
   EXPECT_EQ(b.s().index.area, 2);
@@ -110,7 +110,7 @@ TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeDeletedAtTheEndOfThePass) {
             "╡ Press Move, Delete, or Nothing. ╞");
   EXPECT_FALSE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
-  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  EXPECT_TRUE(b.run.newFiles.empty());
 }
 
 TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeMoved) {
@@ -123,7 +123,7 @@ TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeMoved) {
   Keys({key::kEnter, 'R', 'm', key::kCtrlHome, key::kCtrlEnd});
   Text("c:\\attic\\game11.zip");
   Keys({key::kEnter});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_TRUE(b.bbs.Exists("ATTIC/game11.zip") || b.bbs.Exists("ATTIC/GAME11.ZIP"));
   EXPECT_FALSE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
 }
@@ -135,7 +135,7 @@ TEST_F(DuplicateCheckTest, DeleteQueuesTheNewFileNotTheOldOne) {
   AddFromUp({key::kEnter, 'D'});
   EXPECT_FALSE(b.bbs.Exists("UP/GAME12.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
-  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  EXPECT_TRUE(b.run.newFiles.empty());
   ReadIndex(b.s(), 1);
   EXPECT_EQ(b.s().index.name, "GAME11.ZIP  ");
 }
@@ -147,7 +147,7 @@ TEST_F(DuplicateCheckTest, ShortNamesMatchOnlyTheSameShortName) {
   b.MakeFile("UP/AB", 1);
   AddFromUp({key::kEnter});
   EXPECT_TRUE(MatchLines().empty());
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"AB"}));
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"AB"}));
 }
 
 TEST_F(DuplicateCheckTest, ListingReplaceTakesTheNewDescription) {
@@ -158,7 +158,7 @@ TEST_F(DuplicateCheckTest, ListingReplaceTakesTheNewDescription) {
   Keys({'F'});
   TypePath("C:\\UP");
   Keys({key::kEnter, 'R'});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   ReadDescription(b.s(), 1);
   EXPECT_EQ(TrimRight(b.s().description.Line(1)), "New text");
   EXPECT_EQ(TrimRight(b.s().description.Line(2)), "+second line");

@@ -109,11 +109,11 @@ class ListingImportTest : public ::testing::Test {
   void ImportArea(int area) {
     ReadArea(b.s(), area);
     LoadCurrentArea(b.s());
-    b.s().adding.kind = AddKind::areaImport;
-    b.s().adding.source = AddSource::listing;
-    AddFiles(b.s());
+    b.run.kind = AddKind::areaImport;
+    b.run.source = AddSource::listing;
+    AddFiles(b.s(), b.run);
   }
-  const NewFileEntry& Entry(std::size_t i) { return b.s().adding.newFiles.at(i); }
+  const NewFileEntry& Entry(std::size_t i) { return b.run.newFiles.at(i); }
   std::string DescLine(std::size_t i, int k) {
     return TrimRight(Entry(i).description.substr((k - 1) * 45, 45));
   }
@@ -134,9 +134,9 @@ TEST_F(ListingImportTest, WriterListingReadsBackIntoTheSameDescriptions) {
   b.MakeFile("BBS/GAMES/GAME.ZIP", 321);
   b.MakeFile("BBS/GAMES/FULL.ZIP", 7);
   ImportArea(1);
-  ASSERT_FALSE(b.s().adding.aborted);
-  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"GAME.ZIP", "OFF.ARJ", "FULL.ZIP"}));
-  EXPECT_EQ(b.s().adding.scanDirectory, "C:\\BBS\\GAMES\\");
+  ASSERT_FALSE(b.run.aborted);
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"GAME.ZIP", "OFF.ARJ", "FULL.ZIP"}));
+  EXPECT_EQ(b.s().scanDirectory, "C:\\BBS\\GAMES\\");
   EXPECT_EQ(Entry(0).availability, '+');
   EXPECT_EQ(Entry(0).size, 321);
   EXPECT_EQ(DescLine(0, 1), "A game");
@@ -170,7 +170,7 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   ImportArea(1);
   // A wildcard or a path is no DOS name: passed over, so it never reaches
   // another file.
-  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP",
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP",
                                                        "MANY.ZIP", "test.zip", "BIN.ZIP"}));
   // Lines 4 and 5 are header lines by number.
   EXPECT_EQ(DescLine(0, 2), "");
@@ -203,11 +203,11 @@ TEST_F(ListingImportTest, AFileListedTwiceIsAddedOnce) {
                                              FileLine("pair.zip", "lower"));
   b.MakeFile("BBS/GAMES/PAIR.ZIP", 4);
   ImportArea(1);
-  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"TWICE.ZIP", "PAIR.ZIP", "OTHER.ZIP"}));
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"TWICE.ZIP", "PAIR.ZIP", "OTHER.ZIP"}));
   EXPECT_EQ(DescLine(0, 1), "first");
   EXPECT_EQ(DescLine(0, 2), "+first more");
   EXPECT_EQ(DescLine(1, 1), "upper");
-  EXPECT_EQ(b.s().adding.newFileCount, 3);
+  EXPECT_EQ(b.run.newFileCount, 3);
 }
 
 TEST_F(ListingImportTest, CdRomAreaEntriesAreMarkedAt) {
@@ -216,7 +216,7 @@ TEST_F(ListingImportTest, CdRomAreaEntriesAreMarkedAt) {
                   WriterHeader() + FileLine("DISC.ZIP", "On the disc") + FileLine("GONE.ZIP", "x"));
   b.MakeFile("BBS/CD/DISC.ZIP", 3);
   ImportArea(3);
-  ASSERT_EQ(NewNames(b.s()), (std::vector<std::string>{"DISC.ZIP", "GONE.ZIP"}));
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"DISC.ZIP", "GONE.ZIP"}));
   EXPECT_EQ(Entry(0).availability, '@');
   EXPECT_EQ(Entry(1).availability, '-');
 }
@@ -228,15 +228,15 @@ TEST_F(ListingImportTest, OnlyKnownFilesShowTheNoNewFilesWindow) {
                   WriterHeader() + FileLine("GAME.ZIP", "known") + "+more\r\n");
   Keys({' '});
   ImportArea(1);
-  EXPECT_TRUE(b.s().adding.aborted);
-  EXPECT_TRUE(b.s().adding.newFiles.empty());
+  EXPECT_TRUE(b.run.aborted);
+  EXPECT_TRUE(b.run.newFiles.empty());
   EXPECT_EQ(RowText(LastSeen(), 11, 18, 45), "Error!  All files in the specified directory ");
   EXPECT_EQ(RowText(LastSeen(), 12, 18, 45), "allready exist, or no new files were found.  ");
 }
 
 TEST_F(ListingImportTest, MissingListingInAnAreaImportIsPassedOverSilently) {
   ImportArea(2);
-  EXPECT_TRUE(b.s().adding.aborted);
+  EXPECT_TRUE(b.run.aborted);
   EXPECT_TRUE(scripted::Current().waits.empty());
 }
 
@@ -246,8 +246,8 @@ TEST(InteractiveListingTest, MissingFilesBbsShowsTheErrorWindow) {
   Keys({'F'});
   TypePath("C:\\UP");
   Keys({' '});
-  AddFiles(b.s());
-  EXPECT_TRUE(b.s().adding.aborted);
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(b.run.aborted);
   EXPECT_EQ(RowText(LastSeen(), 11, 18, 45), "Error!  A FILES.BBS file was not found in the");
   EXPECT_EQ(RowText(LastSeen(), 12, 18, 45), "specified directory.                         ");
 }
@@ -263,15 +263,15 @@ TEST(InteractiveListingTest, OffLineFilesAreReviewedButCannotBeDeletedOrMoved) {
   Keys({'F'});
   TypePath("C:\\UP");
   Keys({key::kEnter, key::kEnter, 'M', ' ', 'D'});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   const auto& waits = scripted::Current().waits;
   auto offline = WaitsShowing(21, 17, "File is not in directory!");
   ASSERT_EQ(offline.size(), 1u);
   EXPECT_EQ(RowText(waits[offline[0]].page, 9, 15, 34), "    -     GONE.ZIP               0");
   EXPECT_EQ(RowText(waits[offline[0]].page, 10, 17, 10), "absent too");
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"HERE.ZIP", "AWAY.ZIP"}));
-  EXPECT_EQ(b.s().adding.newFiles[0].size, 42);
-  EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 45)), "present");
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"HERE.ZIP", "AWAY.ZIP"}));
+  EXPECT_EQ(b.run.newFiles[0].size, 42);
+  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 45)), "present");
   EXPECT_TRUE(b.bbs.Exists("UP/HERE.ZIP"));
   EXPECT_TRUE(scripted::Current().keys.empty());
 }
@@ -285,11 +285,11 @@ TEST(InteractiveListingTest, AFileListedTwiceIsReviewedOnce) {
   Keys({'F'});
   TypePath("C:\\UP");
   Keys({key::kEnter});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_TRUE(scripted::Current().keys.empty());
   EXPECT_EQ(WaitsShowing(9, 25, "TWICE.ZIP").size(), 1u);
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"TWICE.ZIP"}));
-  EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 45)), "first");
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"TWICE.ZIP"}));
+  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 45)), "first");
 }
 
 // Names that are no DOS names are passed over, with their continuation
@@ -302,10 +302,10 @@ TEST(InteractiveListingTest, NamesThatAreNoDosNamesArePassedOverAndReported) {
   Keys({'F'});
   TypePath("C:\\UP");
   Keys({key::kEnter});
-  AddFiles(b.s());
+  AddFiles(b.s(), b.run);
   EXPECT_TRUE(scripted::Current().keys.empty());
-  EXPECT_EQ(NewNames(b.s()), (std::vector<std::string>{"GOOD.ZIP"}));
-  EXPECT_EQ(TrimRight(b.s().adding.newFiles[0].description.substr(0, 90)), "good");
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"GOOD.ZIP"}));
+  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 90)), "good");
   const Page& review = scripted::Current().waits.back().page;
   EXPECT_EQ(RowText(review, 6, 41, 36), "   2 non-8.3 name(s) passed over.   ");
   EXPECT_EQ(RowText(review, 9, 25, 12), "GOOD.ZIP    ");

@@ -3,7 +3,8 @@
 # on the terminal types a sysop meets: tmux and screen (where the insert
 # shape alone would leave it hidden), xterm and the Linux console. tmux
 # tells whether the pane shows a cursor (#{cursor_flag}).
-source "$(dirname "$0")/reliability_lib.bash"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 
 write_maze_record
 before=$(bbs_state)
@@ -24,30 +25,24 @@ toggle_insert() {
 }
 
 for term in tmux-256color screen xterm-256color linux; do
-  if ! infocmp "$term" >/dev/null 2>&1; then
-    echo "SKIP $term: no terminfo entry"
-    continue
-  fi
-  session="cvcur-${term}-$$"
-  start_program "$session" "$term"
-  wait_for "Main Menu"
-  keys Enter
+  start_on_terminal "$term" "cvcur-${term}-$$" || continue
+  send Enter
   wait_for "Active Keys"
-  keys e
+  send e
   wait_for "ENTER-Edit, or Quit."
   # The name field (Down from Area, Path).
   slowly Down Down Enter
   wait_for "Editing Commands"
   expect_cursor "in the name field"
   toggle_insert "the name field"
-  keys Escape
+  send Escape
   wait_gone "Editing Commands"
   # The description editor (Down from Name).
   slowly Down Enter
   wait_for "CTR-A{Abort}"
   expect_cursor "in the description editor"
   toggle_insert "the description editor"
-  keys C-a
+  send C-a
   wait_for "ENTER-Edit, or Quit."
   quit_from_form
   tm kill-session -t "$session"

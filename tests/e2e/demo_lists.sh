@@ -2,15 +2,9 @@
 # The demo BBS as `make run` makes it: its file-request list matches the
 # Utilities area, so the all-files list the real program writes marks that
 # area as requestable and the two others as not.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/helpers.bash"
 session="cvdemo$$"
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'stop_tmux; rm -rf "$work"' EXIT
-bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
-corv="$work/bbs/CORV"
+demo_bbs
 : >"$corv/CORVDATA.BBS" && : >"$corv/DESCFILE.BBS" && : >"$corv/CORVDATA.IDX"
 
 start_program "$corv" "$work/bbs"

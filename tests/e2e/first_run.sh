@@ -6,14 +6,9 @@
 # two areas, and the main menu. CORVANTI.CNF and FILECFG.PRO are then compared
 # byte for byte with the expectations below, and a second start goes straight
 # to the main menu.
-set -euo pipefail
-binary=$1
-source_dir=$2
+source "$(dirname "$0")/helpers.bash"
 export TZ=UTC LC_ALL=C.UTF-8
-work=$(mktemp -d)
 session="cvfirst$$"
-trap 'stop_tmux; rm -rf "$work"' EXIT
-source "$source_dir/tests/e2e/helpers.bash"
 root="$work/drive_c"
 mkdir -p "$root/CORV" "$root/BBS"
 

@@ -5,14 +5,8 @@
 # With CORVANTILE_NO_UTF8 set (a terminal that cannot show UTF-8) the frames
 # are drawn with the terminal's line-drawing set and the letter as its plain
 # look-alike. Either way the screens work and the program ends cleanly.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'stop_tmux; rm -rf "$work"' EXIT
-bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
-corv="$work/bbs/CORV"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 # One record, MAZE.TXT, described as "Café maze." (é is 0x82 in code page 437).
 { printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
   > "$corv/CORVDATA.BBS"
@@ -46,7 +40,7 @@ for c in "${cases[@]}"; do
     [[ "$(row 8)" == "$utf8_frame"* ]] || fail "$env_set: menu frame: $(row 8)"
     [[ "$(row 25)" == "  ↑↓-Scroll  ENTER-Select"* ]] || fail "$env_set: key line: $(row 25)"
   else
-    tmux -L "$session" capture-pane -p -e -t "$session" | sed -n 8p | grep -qF "$acs_frame" \
+    tm capture-pane -p -e -t "$session" | sed -n 8p | grep -qF "$acs_frame" \
       || fail "$env_set: menu frame not in the line-drawing set: $(row 8)"
     [[ "$(row 25)" == "  ^v-Scroll  ENTER-Select"* ]] || fail "$env_set: key line: $(row 25)"
   fi

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # The real program in tmux at 80 x 25 in a fresh demo BBS: the main screen and
 # menu at their places, Up and Down, Esc, and the terminal given back.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/helpers.bash"
 session="cvmenu$$"
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'stop_tmux; rm -rf "$work"' EXIT
-bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
+demo_bbs
 
 start_program "$work/bbs/CORV" "$work/bbs"
 wait_for "Main Menu"
@@ -20,7 +15,7 @@ wait_for "Main Menu"
 [[ "$(row 25)" == "  ↑↓-Scroll  ENTER-Select  ESC-Quit  ALT+D-Dos Shell     │"* ]] || fail "key line: $(row 25)"
 
 # The highlighted item moves with the arrows (reverse video shows in the escape codes).
-highlighted() { tmux -L "$session" capture-pane -p -e -t "$session" | sed -n "$1p"; }
+highlighted() { tm capture-pane -p -e -t "$session" | sed -n "$1p"; }
 before=$(highlighted 16)
 send Up
 sleep 0.3

@@ -2,21 +2,12 @@
 # The real program in tmux: main menu item 1 opens the master file editor on a
 # one-record database; the description editor changes the first character,
 # the save prompt writes it, and Q returns to the menu.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/helpers.bash"
 session="cvedit$$"
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'stop_tmux; rm -rf "$work"' EXIT
-bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
-corv="$work/bbs/CORV"
+demo_bbs
 
 # One record: MAZE.TXT of 13 bytes in area 2 (Games), C:\FILES\GAMES\.
-{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
-  > "$corv/CORVDATA.BBS"
-{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
-{ printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT'; } > "$corv/CORVDATA.IDX"
+write_maze_record
 
 keys() { send "$@"; sleep 0.3; }
 

@@ -4,12 +4,7 @@
 # the description editor and into a line field (the Sysop name of the general
 # configuration). Each is pasted in one burst in one BBS and typed a key at a
 # time in another; the stored bytes must be the same.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'for s in cvpaste$$ cvtyped$$; do session=$s stop_tmux; done; rm -rf "$work"' EXIT
+source "$(dirname "$0")/helpers.bash"
 
 words=(alpha Bravo, café über-all x1 "(note)" Müller déjà 42% end.)
 text=""
@@ -19,18 +14,15 @@ text=${text:0:2000}
 
 # The one-record database of MAZE.TXT in a fresh demo BBS at $1.
 make_bbs() {
-  bash "$source_dir/tools/make_demo_bbs.sh" "$1" >/dev/null
-  { printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
-    > "$1/CORV/CORVDATA.BBS"
-  { printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$1/CORV/DESCFILE.BBS"
-  printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT' > "$1/CORV/CORVDATA.IDX"
+  demo_bbs "$1"
+  write_maze_record "$1/CORV"
 }
 
 # The text as one paste, or a character at a time (each its own tmux
 # command, so each reaches the program on its own).
 paste_text() {
-  tmux -L "$session" set-buffer -b cvtext -- "$text"
-  tmux -L "$session" paste-buffer -d -b cvtext -t "$session"
+  tm set-buffer -b cvtext -- "$text"
+  tm paste-buffer -d -b cvtext -t "$session"
 }
 type_slowly() {
   local i

@@ -2,17 +2,15 @@
 # Resizing the terminal of the real program during several kinds of screen:
 # too small shows the one-line notice; enlarged again, the screen is drawn
 # again as it was, and the keys still work.
-source "$(dirname "$0")/reliability_lib.bash"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 notice="Corvantile needs a terminal of at least 80 x 25"
 
 # One record: MAZE.TXT in area 2 (Games).
-{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
-  > "$corv/CORVDATA.BBS"
-{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
-{ printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT'; } > "$corv/CORVDATA.IDX"
+write_maze_record
 
 session="cvsize$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 
 # Shrinks, checks the notice, enlarges, and checks that the screen is back
@@ -39,45 +37,45 @@ resize_round() {
 
 resize_round "the main menu"
 # The resize reached the program as no key: the menu still has item 1.
-keys Enter
+send Enter
 wait_for "Active Keys"
 resize_round "the record form"
-keys e
+send e
 wait_for "ENTER-Edit, or Quit."
 resize_round "the record form's field choice"
-keys Up Enter
+send Up Enter
 wait_for "CTR-A{Abort}"
 resize_round "the description editor"
-keys Z
+send Z
 wait_for "Desc:Z"
 resize_round "the description editor after typing"
-keys C-a
+send C-a
 wait_for "ENTER-Edit, or Quit."
-keys q
+send q
 wait_for "CHANGE(S) MADE"
 resize_round "the save question"
-keys n
+send n
 wait_for "↑-Prev, ↓-Next, Add"
-keys q
+send q
 wait_for "Main Menu"
 [[ "$(head -c 12 "$corv/DESCFILE.BBS")" == "A maze game." ]] || fail "the declined change was saved"
 
-keys Down Enter
+send Down Enter
 wait_for "{5}Make All Lists"
 resize_round "the lists menu"
-keys Escape
+send Escape
 wait_gone "{5}Make All Lists"
 
-keys Down Down Down Enter
+send Down Down Down Enter
 wait_for "SysOp Name:"
 resize_round "the general configuration editor"
-keys Escape
+send Escape
 wait_for "Main Menu"
-keys Down Down Down Down Enter
+send Down Down Down Down Enter
 wait_for "FILECFG.PRO Configuration"
 resize_round "the file area configuration editor"
-keys Escape
+send Escape
 wait_for "Main Menu"
-keys Escape
+send Escape
 wait_for "EXITED-0"
 echo "PASS"

@@ -4,15 +4,9 @@
 # (the sort compacts and re-indexes); then a second run adds one more file.
 # After each run every record in use is indexed exactly once, under its own
 # name, with its own description, and the old records are not written over.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/helpers.bash"
 session="cvsame$$"
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'stop_tmux; rm -rf "$work"' EXIT
-bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
-corv="$work/bbs/CORV"
+demo_bbs
 
 # Four records in area 2 (Games), each described by its own name.
 names=(ALPHA.TXT BRAVO.TXT CHARLIE.TXT DELTA.TXT)

@@ -2,16 +2,17 @@
 # A second copy started in the same start-up directory is refused with its
 # message and exit status 1; the first copy keeps working; a copy in another
 # directory is not refused.
-source "$(dirname "$0")/reliability_lib.bash"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 
 session="cvfirst$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 first=$(pid_of "$session")
 
 # The second copy in the same directory, in a pane of its own.
 session="cvsecond$$"
-start_program "$session"
+start_session "$session"
 wait_for "EXITED-1"
 wait_for "another copy is already running in this directory"
 screen | grep -qF "Main Menu" && fail "the second copy drew its screen"
@@ -21,19 +22,19 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 mkdir -p "$work/bbs/OTHER"
 cp "$corv/CORVANTI.CNF" "$work/bbs/OTHER/"
 session="cvother$$"
-start_program "$session" xterm-256color "$work/bbs/OTHER"
+start_session "$session" xterm-256color "$work/bbs/OTHER"
 wait_for "Main Menu"
-keys Escape
+send Escape
 wait_for "EXITED-0"
 
 # The first copy still answers its keys and ends normally.
 session="cvfirst$$"
-keys Enter
+send Enter
 wait_for "Import existing files/FILES.BBS"
-keys n
+send n
 wait_for "Active Keys"
-keys q
+send q
 wait_for "Main Menu"
-keys Escape
+send Escape
 wait_for "EXITED-0"
 echo "PASS"

@@ -3,14 +3,15 @@
 # they were, the exit status is 1, no data file or temporary file is left
 # changed or half written, and the scratch directory is gone. A terminal
 # that closes ends it in every screen, with or without a SIGHUP.
-source "$(dirname "$0")/reliability_lib.bash"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 
 modes_before=$(tm new-session -d -s "cvmodes$$" -x 80 -y 25 "stty -a > '$work/modes'; sleep 30"; sessions+=("cvmodes$$");
   for _ in $(seq 1 100); do [[ -s "$work/modes" ]] && break; sleep 0.05; done; cat "$work/modes")
 
 # SIGTERM in the main menu.
 session="cvterm$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 before=$(bbs_state)  # the start made the missing data files empty
 [[ -n "$(ls -A "$work/tmp")" ]] || fail "no scratch directory while running"
@@ -24,14 +25,14 @@ wait_gone "Main Menu"
 # SIGTERM in the middle of a screen (the lists menu after all lists were
 # written): the lists are whole and no temporary file stays beside them.
 session="cvterm2$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
-keys Down Enter
+send Down Enter
 wait_for "{5}Make All Lists"
-keys 5
+send 5
 # Each list asks whether to include the CD-ROM files.
 for _ in $(seq 1 200); do
-  if screen | grep -qF "(Y/n)?"; then keys y; sleep 0.1; fi
+  if screen | grep -qF "(Y/n)?"; then send y; sleep 0.1; fi
   [[ -f "$corv/OFFLINE.TXT" ]] && screen | grep -qF "{5}Make All Lists" && break
   sleep 0.05
 done
@@ -56,29 +57,29 @@ mv "$m" "$corv/CORVDATA.BBS"; mv "$d" "$corv/DESCFILE.BBS"; mv "$i" "$corv/CORVD
 lists=(ALLFILES.TXT ONLINE.TXT OFFLINE.TXT)
 rm -f "${lists[@]/#/$corv/}"
 make_lists() {
-  keys Down Enter
+  send Down Enter
   wait_for "{5}Make All Lists"
-  keys 5
+  send 5
 }
 session="cvlists$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 make_lists
 for _ in $(seq 1 400); do
-  if screen | grep -qF "(Y/n)?"; then keys y; sleep 0.05; fi
+  if screen | grep -qF "(Y/n)?"; then send y; sleep 0.05; fi
   [[ -f "$corv/OFFLINE.TXT" ]] && screen | grep -qF "{5}Make All Lists" && break
   sleep 0.05
 done
 wait_for "{5}Make All Lists"
-keys Escape Escape
+send Escape Escape
 wait_for "EXITED-0"
 for f in "${lists[@]}"; do cp "$corv/$f" "$work/whole-$f"; rm "$corv/$f"; done
 session="cvlists2$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 make_lists
 wait_for "(Y/n)?"
-keys y
+send y
 kill -TERM "$(pid_of "$session")"
 wait_for "EXITED-1"
 for f in "${lists[@]}"; do
@@ -132,11 +133,11 @@ for row_spec in "${screens[@]}"; do
   IFS='|' read -r name steps launch <<<"$row_spec"
   session="cvhup$((n++))$$"
   [[ "$steps" == firstrun* ]] && mv "$corv/CORVANTI.CNF" "$work/CORVANTI.CNF.kept"
-  launcher=$launch start_program "$session"
+  launcher=$launch start_session "$session"
   [[ "$steps" == firstrun* ]] || wait_for "Main Menu"
   IFS=';' read -r -a step_list <<<"${steps#firstrun}"
   for step in "${step_list[@]}"; do
-    [[ -n "${step%%>*}" ]] && keys ${step%%>*}
+    [[ -n "${step%%>*}" ]] && send ${step%%>*}
     wait_for "${step#*>}"
   done
   sleep 0.2
@@ -152,6 +153,6 @@ done
 
 # A new copy starts in the same directory afterwards: the lock went with it.
 session="cvagain$$"
-start_program "$session"
+start_session "$session"
 wait_for "Main Menu"
 echo "PASS"

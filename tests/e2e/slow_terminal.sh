@@ -6,19 +6,10 @@
 # read, nothing is lost: the bytes, replayed in tmux, show the same screen as
 # the same keys typed in tmux directly (rows 2-24: the clock and memory
 # figures on rows 1 and 25 change).
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'for s in cvslow$$ cvreplay$$; do session=$s stop_tmux; done; rm -rf "$work"' EXIT
+source "$(dirname "$0")/helpers.bash"
 command -v python3 >/dev/null || fail "this test needs python3"
-bash "$source_dir/tools/make_demo_bbs.sh" "$work/bbs" >/dev/null
-corv="$work/bbs/CORV"
-{ printf '+%-64s%-12s' 'C:\FILES\GAMES\' 'MAZE.TXT'; printf '\015\000\000\000'; head -c 53 /dev/zero; } \
-  > "$corv/CORVDATA.BBS"
-{ printf '%-495s' 'A maze game.'; head -c 17 /dev/zero; } > "$corv/DESCFILE.BBS"
-printf '\002\000%-12s\001\000\000\000' 'MAZE.TXT' > "$corv/CORVDATA.IDX"
+demo_bbs
+write_maze_record
 
 # Forty times Enter (the master file editor) and Q (back to the menu), then
 # the editor once more and E (the record form's field choice).
@@ -48,7 +39,7 @@ read -r _ ticks _ still _ bytes <<<"$report"
 ((bytes > 100000)) || fail "only $bytes bytes of output"
 
 session="cvreplay$$"
-tmux -L "$session" -f /dev/null new-session -d -s "$session" -x 80 -y 25 "cat '$work/output'; sleep 60"
+tm new-session -d -s "$session" -x 80 -y 25 "cat '$work/output'; sleep 60"
 wait_for "ENTER-Edit, or Quit."
 sleep 0.3
 [[ "$(screen | sed -n 2,24p)" == "$expected" ]] || fail "the slowly read screen differs from the typed one"

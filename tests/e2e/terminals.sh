@@ -3,16 +3,11 @@
 # multiplexers, with and without colours: it starts, draws the main menu in
 # its frame, shows bright colours as bold where colours are few or none,
 # moves the highlight, opens a screen and ends cleanly.
-source "$(dirname "$0")/reliability_lib.bash"
+source "$(dirname "$0")/helpers.bash"
+demo_bbs
 
 for term in xterm screen tmux-256color linux vt100 xterm-mono; do
-  if ! infocmp "$term" >/dev/null 2>&1; then
-    echo "SKIP $term: no terminfo entry"
-    continue
-  fi
-  session="cvterm-${term}-$$"
-  start_program "$session" "$term"
-  wait_for "Main Menu"
+  start_on_terminal "$term" "cvterm-${term}-$$" || continue
   [[ "$(row 1)" == *"Corvantile v2.10"* ]] || fail "$term: title bar: $(row 1)"
   [[ "$(row 8)" == "                 ╔╡ Main Menu ╞════════════════════════╗"* ]] || fail "$term: menu frame: $(row 8)"
   [[ "$(row 16)" == "                 ║                Quit                 ║"* ]] || fail "$term: item 8: $(row 16)"
@@ -33,23 +28,23 @@ for term in xterm screen tmux-256color linux vt100 xterm-mono; do
   # The highlight moves with the keys: Up changes the attributes of the menu
   # screen (colour or reverse video), Down brings back the first picture.
   first=$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)
-  keys Up
+  send Up
   for _ in $(seq 1 100); do
     [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" != "$first" ]] && break
     sleep 0.05
   done
   [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" != "$first" ]] || fail "$term: the highlight did not move"
-  keys Down
+  send Down
   for _ in $(seq 1 100); do
     [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" == "$first" ]] && break
     sleep 0.05
   done
   [[ "$(tm capture-pane -p -e -t "$session" | sed -n 8,17p)" == "$first" ]] || fail "$term: Down did not bring the highlight back"
-  keys Down Enter
+  send Down Enter
   wait_for "{5}Make All Lists"
-  keys Escape
+  send Escape
   wait_gone "{5}Make All Lists"
-  keys Escape
+  send Escape
   wait_for "EXITED-0"
   grep -q " icanon" "$work/$session.after" || fail "$term: terminal modes not restored"
   tm kill-session -t "$session"

@@ -8,16 +8,11 @@
 # uploads into their areas (menu item 3) and writes all lists (lists menu "5").
 # Then every FILES.BBS, the three catalogue lists and the data files are
 # compared byte for byte with the expectations written below.
-set -euo pipefail
-binary=$1
-source_dir=$2
+source "$(dirname "$0")/helpers.bash"
 export TZ=UTC LC_ALL=C.UTF-8
-work=$(mktemp -d)
 session="cvtyp$$"
-trap 'stop_tmux; rm -rf "$work"' EXIT
 bbs="$work/bbs"
 corv="$bbs/CORV"
-source "$source_dir/tests/e2e/helpers.bash"
 
 for tool in zip iconv xxd; do command -v "$tool" >/dev/null || fail "this test needs $tool"; done
 

@@ -53,7 +53,6 @@ TEST(AddCommandTest, DirectoryFilesBecomeRecordsWithoutAnArea) {
   Keys({'D'});
   TypePath("C:\\UP");
   Keys({key::kEnter, key::kEnter, key::kEnter, ' '});
-  ResetAddSettings(b.s());
   AddNewFiles(b.s());
   EXPECT_TRUE(scripted::Current().keys.empty());
   EXPECT_EQ(b.s().db.indexCount, 5);
@@ -94,10 +93,10 @@ TEST(AddCommandTest, DirectoryFilesBecomeRecordsWithoutAnArea) {
 TEST(AddCommandTest, EscWritesNothing) {
   AddingBbs b;
   Keys({key::kEsc});
-  AddNewFiles(b.s());
+  const int added = AddNewFiles(b.s());
   EXPECT_EQ(b.s().db.indexCount, 0);
   EXPECT_FALSE(b.s().editor.changesMade);
-  EXPECT_FALSE(b.s().adding.aborted);
+  EXPECT_EQ(added, 0);
   EXPECT_EQ(b.s().con.shownPage, 2);
 }
 

@@ -225,7 +225,7 @@ TEST_F(DescriptionScreenTest, FindingTheFileForViewDocs) {
     bbs.MakeDir("UPLOAD");
     bbs.MakeDir(c.fileAt);
     bbs.WriteFile(std::string(c.fileAt) + "/DOOM.ZIP", "PK");
-    bbs.s().adding.scanDirectory = c.scanDirectory;
+    bbs.s().scanDirectory = c.scanDirectory;
     OpenEditor();
     Push(c.typed);
     if (!c.available) Push({kEsc});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "small_database.h"
 #include "support/archive_fixture.h"
 
@@ -157,6 +159,30 @@ TEST_F(AddingJob, ImportAddsEveryNewFileWithItsDescriptionAndTheDuplicatePolicy)
   EXPECT_EQ(db_.indexCount, 4);
 }
 
+// What became of each file, in order, as "NAME:availability:member:duplicates:added".
+std::vector<std::string> Items(const ImportOutcome& outcome) {
+  std::vector<std::string> items;
+  for (const ImportedFile& f : outcome.files) {
+    std::string duplicates;
+    for (const std::string& d : f.duplicateOf) duplicates += (duplicates.empty() ? "" : ",") + d;
+    items.push_back(f.name + ":" + f.availability + ":" + f.member + ":" + duplicates + ":" +
+                    (f.added ? "added" : "left"));
+  }
+  return items;
+}
+
+TEST_F(AddingJob, ImportTellsWhatBecameOfEachFile) {
+  Write("IN/KNOWN2.ZIP", archive_fixture::MakeZip({{"DESC.SDI", "Second known\r\n"}}));
+  Write("IN/FRESH.ZIP", archive_fixture::MakeZip({{"FILE_ID.DIZ", "Fresh file\r\n"}}));
+  const ImportOutcome outcome = ImportDirectory(db_, dos_, table_, "C:\\IN\\", '@', {1, "C:\\IN\\"},
+                                                ImportPolicy{}, NoProgress());
+  ASSERT_FALSE(outcome.error);
+  std::vector<std::string> items = Items(outcome);
+  std::sort(items.begin(), items.end());  // the directory's own order
+  EXPECT_EQ(items, (std::vector<std::string>{"FRESH.ZIP:@:FILE_ID.DIZ::added",
+                                             "KNOWN2.ZIP:@:DESC.SDI:KNOWN.ZIP:added"}));
+}
+
 }  // namespace
 
 namespace {
@@ -207,6 +233,37 @@ TEST_F(ImportJob, EveryAreaListingThenEveryAreaDirectoryWithoutReview) {
     ASSERT_FALSE(ReadDescription(db_, e.record, d));
     EXPECT_EQ(TrimRight(d.Line(1)), e.line1) << e.record;
   }
+}
+
+TEST_F(ImportJob, TheScopeNarrowsItToAreasAndOneSource) {
+  Make({{"OLD.ZIP", "C:\\A\\"}}, {{"Listed area", "C:\\A\\FILES.BBS", "C:\\A\\"},
+                                  {"Directory area", "C:\\B\\FILES.BBS", "C:\\B\\"}});
+  fs::create_directories(root_ + "/A");
+  fs::create_directories(root_ + "/B");
+  Write("A/FILES.BBS", "OLD.ARJ      Shares OLD. with OLD.ZIP\r\nTOOLONGNAME.ZIP No DOS name\r\n");
+  Write("B/FILES.BBS", "LISTEDB.ZIP  In area 2\r\n");
+  Write("A/NEWA.ZIP", "x");
+  ImportPolicy skip;
+  skip.duplicates = DuplicatePolicy::skipNew;
+  ImportScope listingsOfArea1;
+  listingsOfArea1.areas = {1};
+  listingsOfArea1.directories = false;
+  std::vector<AreaImport> imports =
+      ImportAllAreas(db_, dos_, "C:\\CORV\\", skip, NoProgress(), listingsOfArea1);
+  ASSERT_EQ(imports.size(), 1u);
+  EXPECT_EQ(Items(imports[0].fromListing), std::vector<std::string>{"OLD.ARJ:-::OLD.ZIP:left"});
+  EXPECT_EQ(imports[0].fromListing.passedOver, std::vector<std::string>{"TOOLONGNAME.ZIP"});
+  EXPECT_EQ(db_.indexCount, 1);
+
+  ImportScope directoriesOf21;
+  directoriesOf21.areas = {2, 1, 2};
+  directoriesOf21.listings = false;
+  imports = ImportAllAreas(db_, dos_, "C:\\CORV\\", skip, NoProgress(), directoriesOf21);
+  ASSERT_EQ(imports.size(), 2u);
+  EXPECT_EQ(imports[0].area, 1);
+  EXPECT_EQ(Items(imports[0].fromDirectory), std::vector<std::string>{"NEWA.ZIP:+:::added"});
+  EXPECT_TRUE(imports[1].fromDirectory.files.empty());  // LISTEDB.ZIP is only listed
+  EXPECT_EQ(IndexItems(), (std::vector<std::string>{"0:OLD.ZIP:1", "1:NEWA.ZIP:2"}));
 }
 
 }  // namespace

@@ -82,13 +82,6 @@ class SmallTmpfs {
   bool ok_ = false;
 };
 
-bool SawText(const std::string& text) {
-  for (const auto& w : scripted::Current().waits)
-    for (int row = 1; row <= 25; ++row)
-      if (RowText(w.page, row).find(text) != std::string::npos) return true;
-  return false;
-}
-
 void PushSpaces(int count) {
   for (int i = 0; i < count; ++i) scripted::PushKeys({' '});
 }

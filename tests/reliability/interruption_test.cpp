@@ -336,7 +336,6 @@ const Job kJobs[] = {
        scripted::PushKeys({kEnter});
        for (int i = 0; i < kUploads; ++i) scripted::PushKeys({kEnter});  // add each file
        scripted::PushKeys({' '});
-       ResetAddSettings(s);
        AddNewFiles(s);
      },
      IndexRule::InPlace, 0, kDescriptions},

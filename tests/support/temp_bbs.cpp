@@ -54,6 +54,18 @@ std::string TempBbs::ReadFile(const std::string& relative) const {
   return ss.str();
 }
 
+std::map<std::string, std::string> TempBbs::Files() const {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string relative = fs::relative(it->path(), root_).string();
+    if (relative == ".scratch") it.disable_recursion_pending();
+    if (it->is_regular_file()) files[relative] = ReadFile(relative);
+  }
+  return files;
+}
+
 bool TempBbs::Exists(const std::string& relative) const {
   struct stat st;
   return ::stat(Host(relative).c_str(), &st) == 0;

@@ -4,6 +4,7 @@
 // TestBbs; the fuzz targets use it directly, one for every input.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class TempBbs {
 
   void WriteFile(const std::string& relative, const std::string& bytes) const;
   std::string ReadFile(const std::string& relative) const;
+  // Every regular file below the drive root (the scratch directory left
+  // out) by relative path, with its bytes.
+  std::map<std::string, std::string> Files() const;
   bool Exists(const std::string& relative) const;
   void MakeDir(const std::string& relative) const;
 

@@ -23,3 +23,10 @@ const Page& LastSeen() {
   const auto& waits = scripted::Current().waits;
   return waits.empty() ? empty : waits.back().page;
 }
+
+bool SawText(const std::string& text) {
+  for (const auto& w : scripted::Current().waits)
+    for (int row = 1; row <= 25; ++row)
+      if (RowText(w.page, row).find(text) != std::string::npos) return true;
+  return false;
+}

@@ -34,6 +34,8 @@ std::string RowText(const Page& page, int row, int col = 1, int len = 80);
 int AttrAt(const Page& page, int row, int col);
 // The last page the user saw at a key wait.
 const Page& LastSeen();
+// True when some key wait showed the text on one of its rows.
+bool SawText(const std::string& text);
 
 // Runs a screen function until its script of keys runs out; true when it ran out.
 template <typename F>

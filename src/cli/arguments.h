@@ -1,0 +1,87 @@
+// The command line of the unattended commands: which command to run, the
+// options common to all of them and each command's own choices. Parsing is
+// pure: it reads the words and nothing else, so every rule can be tested
+// from a table. Area numbers are checked against FILECFG.PRO later, by the
+// command, when the area table is known.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class CommandKind { help, version, lists, import, add, copy, move, sort, reindex, check };
+
+// What to do with a new file whose first four characters match a known one.
+enum class DuplicateAction { add, skip };
+
+// Which sources an import reads.
+enum class ImportSources { both, listingsOnly, directoriesOnly };
+
+// What copying or moving does with the off-line files of the directory.
+enum class OfflineAction { keep, remove, move };
+
+struct ListsRequest {
+  // The outputs named; none named means all four.
+  bool all = false;
+  bool onLine = false;
+  bool offLine = false;
+  bool filesBbs = false;
+  bool cdRom = false;             // CD-ROM files in the lists
+  bool createDirectories = true;  // a missing listing directory is created
+};
+
+struct ImportRequest {
+  std::vector<int> areas;  // empty: every area
+  ImportSources sources = ImportSources::both;
+  DuplicateAction duplicates = DuplicateAction::add;
+};
+
+struct AddRequest {
+  std::string directory;  // as given
+  int area = 0;
+  DuplicateAction duplicates = DuplicateAction::add;
+};
+
+struct TransferRequest {
+  std::string directory;  // as given
+  bool stamp = false;
+  bool overwrite = false;
+  OfflineAction offline = OfflineAction::keep;
+  std::string offlineDirectory;  // for OfflineAction::move, as given
+};
+
+struct CheckRequest {
+  bool repair = false;
+};
+
+struct Invocation {
+  CommandKind command = CommandKind::help;
+  std::string startDirectory;  // -C DIR; empty: the working directory
+  bool quiet = false;
+  std::optional<int> waitSeconds;  // --wait SECONDS
+  std::string helpTopic;           // help COMMAND or COMMAND --help; empty: the overview
+
+  ListsRequest lists;
+  ImportRequest import;
+  AddRequest add;
+  TransferRequest transfer;  // copy and move
+  CheckRequest check;
+};
+
+// The invocation, or the one-line reason why the words are wrong usage
+// (then the invocation's helpTopic names the command the words were for).
+struct ParsedArguments {
+  Invocation invocation;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Parses the words after the program name. Options take their value as the
+// next word or after "=" (--wait=5); the common options (-C, --quiet,
+// --wait, --help, --version) may stand before or after the command.
+ParsedArguments ParseArguments(const std::vector<std::string>& words);
+
+// The command's name as typed ("lists", "reindex").
+const char* CommandName(CommandKind command);
+// The command of a name; nullopt for a name that is none.
+std::optional<CommandKind> CommandOfName(const std::string& name);

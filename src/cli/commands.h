@@ -1,0 +1,23 @@
+// The commands' own parts: each runs its job on an open session, logs what
+// happened and returns the exit status.
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/event_log.h"
+#include "cli/session.h"
+#include "jobs/copy_move.h"
+
+// Runs the job of a command (not help or version) on an open session.
+int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log);
+
+int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log);
+int RunTransferCommand(const TransferRequest& request, TransferMode mode, CommandSession& session,
+                       EventLog& log);
+int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log);
+int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& log);
+int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log);
+int RunSortCommand(CommandSession& session, EventLog& log);
+int RunReindexCommand(CommandSession& session, EventLog& log);
+
+// Re-creates the index of the open database (menu item 6) and logs it.
+int RecreateIndex(CommandSession& session, EventLog& log);

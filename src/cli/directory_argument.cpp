@@ -1,0 +1,26 @@
+#include "cli/directory_argument.h"
+
+#include <filesystem>
+
+#include "fsys/fsys.h"
+
+DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given) {
+  DirectoryArgument result;
+  if (given.starts_with("/")) {
+    DosSystem there = dos;
+    if (!SetCurrentFromHost(there, given)) {
+      result.error = "the directory " + given + " does not exist or lies outside every drive";
+      return result;
+    }
+    result.dosPath = NormalizeDirectory(CurrentDrive(there) + "\\" + CurrentDir(there));
+    return result;
+  }
+  std::string dosPath = given;
+  ReplaceChar(dosPath, "/", "\\");
+  result.dosPath = NormalizeDirectory(dosPath);
+  std::error_code ec;
+  const std::string host = HostPathOf(dos, result.dosPath);
+  if (host.empty() || !std::filesystem::is_directory(host, ec))
+    result.error = "the directory " + result.dosPath + " does not exist";
+  return result;
+}

@@ -1,0 +1,87 @@
+#include "cli/session.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/command_line.h"
+#include "fsys/fsys.h"
+#include "platform/session.h"
+#include "store/areas.h"
+
+namespace {
+
+SessionFailure Failure(int status, std::string message) {
+  return {status, std::move(message)};
+}
+
+SessionFailure TakeLock(const Invocation& invocation, CommandSession& session) {
+  switch (
+      session.lock.Take(CurrentHostDirectory(session.dos), invocation.waitSeconds.value_or(0))) {
+    case LockResult::held:
+      return {};
+    case LockResult::busy:
+      return Failure(exit_status::kLocked, "another copy is already running in this directory (" +
+                                               HomePath(session.dos) +
+                                               "); try again later, or use --wait SECONDS.");
+    case LockResult::failed:
+      break;
+  }
+  return Failure(exit_status::kErrors, "can't lock the directory " + HomePath(session.dos) + ".");
+}
+
+SessionFailure LoadConfiguration(CommandSession& session) {
+  if (!FileExists(session.dos, kConfigFileName))
+    return Failure(exit_status::kErrors,
+                   std::string("there is no ") + kConfigFileName + " in " + HomePath(session.dos) +
+                       "; start corvantile there without arguments once to set it up.");
+  LoadConfig(session.config, session.dos);
+  const std::string areaFile = AreaFilePath(session.config);
+  if (!FileExists(session.dos, areaFile))
+    return Failure(
+        exit_status::kErrors,
+        "the file " + areaFile + " does not exist; check the BBS directory of the configuration.");
+  return {};
+}
+
+}  // namespace
+
+CommandSession::~CommandSession() {
+  CloseDatabase(db);
+  RemoveScratchDirectory(scratchDir);
+}
+
+SessionFailure OpenSession(const Invocation& invocation, CommandSession& session) {
+  const std::string& directory = invocation.startDirectory;
+  if (!directory.empty() && chdir(directory.c_str()) != 0)
+    return Failure(exit_status::kUsage, "can't change to the directory " + directory + ": " +
+                                            std::strerror(errno) + ".");
+  std::string error;
+  if (!InitDrivesFromEnvironment(session.dos, error)) return Failure(exit_status::kErrors, error);
+  if (SessionFailure f = TakeLock(invocation, session)) return f;
+  return PrepareSession(session);
+}
+
+SessionFailure PrepareSession(CommandSession& session) {
+  if (SessionFailure f = LoadConfiguration(session)) return f;
+  session.scratchDir = MakeScratchDirectory();
+  if (session.scratchDir.empty())
+    return Failure(exit_status::kErrors, "can't make a scratch directory.");
+  return {};
+}
+
+std::string HomePath(const DosSystem& dos) {
+  std::string dir = CurrentDir(dos);
+  return CurrentDrive(dos) + "\\" + (dir.empty() ? "" : dir + "\\");
+}
+
+FileError OpenDatabase(CommandSession& session) {
+  if (FileError e = OpenAreaFile(session.db, session.dos, AreaFilePath(session.config))) return e;
+  MasterRecord lastRead;
+  return OpenMasterFiles(session.db, session.dos, lastRead);
+}
+
+std::string FileErrorText(const FileError& error) {
+  return "Can't use " + error.fileName + ": " + std::strerror(error.number) + ". The program ends.";
+}

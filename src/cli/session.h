@@ -1,0 +1,51 @@
+// What every command needs before its job runs: the start-up directory
+// (-C DIR or the working directory) on the drive map, the directory lock
+// that the full-screen program takes too, the configuration, and a scratch
+// directory for the archivers. Opening it writes nothing.
+#pragma once
+
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/directory_lock.h"
+#include "platform/drives.h"
+#include "store/config_file.h"
+#include "store/database.h"
+#include "store/datafile.h"
+
+struct CommandSession {
+  DosSystem dos;
+  Config config;
+  DirectoryLock lock;
+  Database db;             // open once OpenDatabase has run
+  std::string scratchDir;  // host path; removed when the session ends
+
+  CommandSession() = default;
+  ~CommandSession();
+  CommandSession(const CommandSession&) = delete;
+  CommandSession& operator=(const CommandSession&) = delete;
+};
+
+// Why a session could not be opened: the exit status and a one-line message.
+struct SessionFailure {
+  int status = 0;
+  std::string message;
+  explicit operator bool() const { return status != 0; }
+};
+
+// Enters the start-up directory, maps the drives, takes the lock, then
+// prepares the session.
+SessionFailure OpenSession(const Invocation& invocation, CommandSession& session);
+// Loads the configuration of the session's current directory, makes sure
+// the area file exists and makes the scratch directory.
+SessionFailure PrepareSession(CommandSession& session);
+
+// Opens FILECFG.PRO and the three data files, as the full-screen
+// program's start-up cycle does (missing data files are created empty).
+FileError OpenDatabase(CommandSession& session);
+
+// The start-up directory as a DOS path ending with a backslash (C:\CORV\).
+std::string HomePath(const DosSystem& dos);
+
+// The words of the data file error window: "Can't use NAME: reason. The program ends."
+std::string FileErrorText(const FileError& error);

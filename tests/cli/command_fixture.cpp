@@ -1,0 +1,103 @@
+#include "command_fixture.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/event_log.h"
+#include "cli/session.h"
+#include "fsys/fsys.h"
+#include "platform/scripted_device.h"
+#include "shell/mainmenu.h"
+#include "store/records.h"
+
+namespace {
+
+// What a temporary stream holds; the stream is closed.
+std::string Contents(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+  std::fclose(f);
+  return text;
+}
+
+}  // namespace
+
+std::string MasterBytes(char availability, const std::string& path, const std::string& name,
+                        std::int32_t size) {
+  MasterRecord m;
+  m.availability = availability;
+  m.path = PadRight(path, 64);
+  m.name = PadRight(name, 12);
+  m.size = size;
+  std::string bytes(kMasterLength, '\0');
+  EncodeMaster(m, reinterpret_cast<std::uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+std::string IndexBytes(std::int16_t area, const std::string& name, std::int32_t record) {
+  IndexRecord r;
+  r.area = area;
+  r.name = PadRight(name, 12);
+  r.masterRecord = record;
+  std::string bytes(kIndexLength, '\0');
+  EncodeIndex(r, reinterpret_cast<std::uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+CommandRun RunCommandOn(TestBbs& bbs, const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  ParsedArguments parsed = ParseArguments(words);
+  EXPECT_TRUE(parsed.ok()) << parsed.error;
+  CommandSession session;
+  session.dos = bbs.s().dos;
+  SessionFailure failure = PrepareSession(session);
+  EXPECT_FALSE(failure) << failure.message;
+  if (failure) return {failure.status, "", failure.message};
+
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  CommandRun run;
+  {
+    EventLog log(out, parsed.invocation.quiet, err);
+    run.status = RunCommand(parsed.invocation, session, log);
+  }
+  run.log = Contents(out);
+  run.errors = Contents(err);
+  return run;
+}
+
+void ScreenAndCommandTest::RunMenuItem(int item, const std::vector<KeyCode>& answers) {
+  screen.StartCycle();
+  std::vector<KeyCode> keys(item - 1, key::kDown);
+  keys.push_back(key::kEnter);
+  keys.insert(keys.end(), answers.begin(), answers.end());
+  for (KeyCode k : keys) scripted::PushKeys({k});
+  MainMenu(screen.s());
+  EXPECT_TRUE(scripted::Current().keys.empty()) << "the screen did not ask every question";
+}
+
+void ScreenAndCommandTest::ExpectSameFiles(const std::string& what) {
+  const auto files = command.Files();
+  const auto expected = screen.Files();
+  EXPECT_EQ(files.size(), expected.size()) << what;
+  for (const auto& [path, bytes] : expected) {
+    auto found = files.find(path);
+    ASSERT_NE(found, files.end()) << what << " did not write " << path;
+    EXPECT_TRUE(found->second == bytes) << what << " wrote " << path << " otherwise";
+  }
+}
+
+std::vector<std::string> ScreenAndCommandTest::SearchOrder(const std::string& dir) {
+  std::vector<std::string> names;
+  FindEntry e;
+  for (int r = FindFirst(screen.s().dos, e, dir + "*.*", 32); r == 0;
+       r = FindNext(screen.s().dos, e))
+    names.push_back(TrimRight(e.name));
+  return names;
+}
