@@ -4,22 +4,17 @@
 # continuation byte, a character cut short. Each is one key the field refuses;
 # the letters typed after them all arrive, in a UTF-8 locale and in a terminal
 # that is not written in UTF-8 alike.
-set -euo pipefail
-binary=$1
-source_dir=$2
-work=$(mktemp -d)
-source "$source_dir/tests/e2e/helpers.bash"
-trap 'stop_tmux; rm -rf "$work"' EXIT
+source "$(dirname "$0")/helpers.bash"
 
 # Each group of bytes is its own tmux command, so each reaches the program on its own.
-send_bytes() { tmux -L "$session" send-keys -t "$session" -H "$@"; }
+send_bytes() { tm send-keys -t "$session" -H "$@"; }
 
 n=0
 for env_set in "LC_ALL=C.UTF-8 TERM=xterm-256color" \
   "LC_ALL=C.UTF-8 TERM=xterm-256color CORVANTILE_NO_UTF8=1"; do
   bbs="$work/bbs$n"
   session="cvbytes$((n++))$$"
-  bash "$source_dir/tools/make_demo_bbs.sh" "$bbs" >/dev/null
+  demo_bbs "$bbs"
   program_env=$env_set
   start_program "$bbs/CORV" "$bbs"
   wait_for "Main Menu"
