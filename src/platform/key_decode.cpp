@@ -1,6 +1,7 @@
 #include "platform/key_decode.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -91,7 +92,81 @@ KeyCode FromCharacter(std::uint32_t ch) {
   return static_cast<KeyCode>(code > 0 ? code : -1);
 }
 
+// The shape of a UTF-8 sequence by its first byte: its length and the range
+// of its second byte (narrower after E0, ED, F0 and F4, which keeps out the
+// overlong forms, the surrogates and what lies beyond U+10FFFF).
+struct Utf8Lead {
+  std::size_t length = 0;  // 0: the byte begins no sequence
+  unsigned char low = 0x80, high = 0xBF;
+};
+
+Utf8Lead LeadOf(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return {2};
+  if (b == 0xE0) return {3, 0xA0, 0xBF};
+  if (b == 0xED) return {3, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {3};
+  if (b == 0xF0) return {4, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3) return {4};
+  if (b == 0xF4) return {4, 0x80, 0x8F};
+  return {};
+}
+
+// The value bits of a sequence's first byte.
+char32_t LeadBits(unsigned char b, std::size_t length) {
+  return b & (0xFFu >> (length + 1));
+}
+
 }  // namespace
+
+Classified ClassifyUtf8(std::span<const unsigned char> bytes) {
+  using Kind = Classified::Kind;
+  const unsigned char first = bytes.front();
+  if (first < 0x80) return {Kind::character, first};
+  const Utf8Lead lead = LeadOf(first);
+  if (lead.length == 0) return {Kind::invalid};
+  char32_t ch = LeadBits(first, lead.length);
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    const unsigned char low = i == 1 ? lead.low : 0x80, high = i == 1 ? lead.high : 0xBF;
+    if (bytes[i] < low || bytes[i] > high) return {Kind::invalid};
+    ch = (ch << 6) | (bytes[i] & 0x3F);
+  }
+  if (bytes.size() < lead.length) return {Kind::incomplete};
+  return {Kind::character, ch};
+}
+
+Classified ClassifyInLocale(std::span<const unsigned char> bytes) {
+  using Kind = Classified::Kind;
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  const std::size_t n =
+      std::mbrtowc(&wide, reinterpret_cast<const char*>(bytes.data()), bytes.size(), &state);
+  if (n == static_cast<std::size_t>(-2)) return {Kind::incomplete};
+  if (n == static_cast<std::size_t>(-1)) return {Kind::invalid};
+  // Wide characters are Unicode code points in every locale of the C library.
+  return {Kind::character, static_cast<char32_t>(wide)};
+}
+
+void CharacterAssembler::Feed(unsigned char byte, std::vector<char32_t>& out) {
+  bytes_[size_++] = byte;
+  const Classified c = classify_({bytes_.data(), size_});
+  if (c.kind == Classified::Kind::incomplete && size_ < bytes_.size()) return;
+  if (c.kind == Classified::Kind::character) {
+    out.push_back(c.ch);
+    size_ = 0;
+    return;
+  }
+  const bool cutShort = size_ > 1;
+  size_ = 0;
+  out.push_back(kNotACharacter);
+  // The byte that cut the open character short begins afresh.
+  if (cutShort) Feed(byte, out);
+}
+
+void CharacterAssembler::Flush(std::vector<char32_t>& out) {
+  if (size_ == 0) return;
+  size_ = 0;
+  out.push_back(kNotACharacter);
+}
 
 bool MayContinue(const TerminalRead& first) {
   return std::ranges::any_of(kSequenceKeys, [&](const SequenceKey& k) {

@@ -1,9 +1,12 @@
 // Key decoding: what the terminal library reads becomes the program's key
-// codes. The mapping is data (tables from key numbers and character sequences
-// to key codes), so it is tested without a terminal; the terminal device does
-// the reading and hands the reads in.
+// codes. The terminal's bytes are assembled into characters here, and the
+// mapping is data (tables from key numbers and character sequences to key
+// codes), so both are tested without a terminal; the terminal device does the
+// reading and hands the bytes and reads in.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -18,6 +21,54 @@ namespace keydecode {
 struct TerminalRead {
   bool isKeyNumber = false;
   std::uint32_t value = 0;
+};
+
+// The character that bytes which are no character become: a byte that
+// neither begins nor continues a character, or a character cut short. Each
+// such part is one character of its own, so what follows it is read as typed;
+// it is outside code page 437, so it is a key no screen accepts.
+inline constexpr char32_t kNotACharacter = U'\uFFFD';
+
+// What the bytes of one character read so far are: the whole character, the
+// start of one (more bytes to come), or no character (the last byte does not
+// fit).
+struct Classified {
+  enum class Kind { character, incomplete, invalid };
+  Kind kind = Kind::invalid;
+  char32_t ch = 0;
+};
+using ByteClassifier = Classified (*)(std::span<const unsigned char> bytes);
+
+// UTF-8 as the terminal of a UTF-8 locale sends it: shortest forms only, no
+// surrogates, nothing beyond U+10FFFF.
+Classified ClassifyUtf8(std::span<const unsigned char> bytes);
+
+// The encoding of the locale's character type (for a terminal that is not
+// written in UTF-8).
+Classified ClassifyInLocale(std::span<const unsigned char> bytes);
+
+// Assembles characters from the terminal's bytes, one byte at a time, so that
+// a byte is never taken into a character it cannot belong to.
+class CharacterAssembler {
+ public:
+  explicit CharacterAssembler(ByteClassifier classify) : classify_(classify) {}
+
+  // Takes one byte and appends the characters it completes: none while a
+  // character is still open; kNotACharacter for a byte that is none; when the
+  // byte cannot continue the open character, kNotACharacter for the part cut
+  // short and then what the byte itself gives.
+  void Feed(unsigned char byte, std::vector<char32_t>& out);
+
+  // Ends an open character as kNotACharacter (its next byte did not come in
+  // time, or a key number came first); appends nothing when none is open.
+  void Flush(std::vector<char32_t>& out);
+
+  bool Open() const { return size_ > 0; }
+
+ private:
+  ByteClassifier classify_;
+  std::array<unsigned char, 16> bytes_{};  // MB_LEN_MAX of the C library
+  std::size_t size_ = 0;
 };
 
 // Keys whose escape sequences only terminfo knows: the terminal device asks

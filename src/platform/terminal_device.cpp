@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ struct Terminal {
   Page onScreen{};
   bool screenValid = false;
   keydecode::ExtraKeys extraKeys;  // terminfo keys found at start
+  // The terminal's bytes become characters here rather than in the library,
+  // which would hold back and drop what follows a byte that is no character.
+  keydecode::CharacterAssembler characters{keydecode::ClassifyUtf8};
+  // Reads taken from the terminal that no key has used yet.
+  std::deque<keydecode::TerminalRead> ahead;
 };
 
 // Set by SIGHUP and SIGTERM; acted on at the next key wait, so a job that is
@@ -164,6 +170,8 @@ void OpenTerminal() {
   Terminal& t = Term();
   if (t.open) return;
   t.utf8 = ChooseLocale();
+  t.characters =
+      keydecode::CharacterAssembler(t.utf8 ? keydecode::ClassifyUtf8 : keydecode::ClassifyInLocale);
   MakeBlocking(STDIN_FILENO);
   MakeBlocking(STDOUT_FILENO);
   InstallEndSignals();
@@ -278,23 +286,34 @@ void Present(const Screen& con) {
   refresh();
 }
 
-// One read from the terminal; false when nothing was read (a signal, or no
-// key pending without waiting).
-bool ReadTerminal(keydecode::TerminalRead& read) {
-  wint_t ch = 0;
-  int kind = get_wch(&ch);
-  if (kind == ERR) return false;
-  read = {kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
-  return true;
+// Moves what the terminal gave into the reads ahead: a byte, or a key number
+// or ERR (nothing came in time), either of which ends a character still open.
+void TakeInput(int got) {
+  Terminal& t = Term();
+  std::vector<char32_t> chars;
+  if (got >= 0 && got <= 0xFF)
+    t.characters.Feed(static_cast<unsigned char>(got), chars);
+  else
+    t.characters.Flush(chars);
+  for (char32_t ch : chars) t.ahead.push_back({false, ch});
+  if (got > 0xFF) t.ahead.push_back({true, static_cast<std::uint32_t>(got)});
 }
 
-// The read after one that may continue a key, if it is already pending: a
-// lone ESC answers after the library's short delay.
-bool ReadPending(keydecode::TerminalRead& read) {
-  nodelay(stdscr, TRUE);
-  bool got = ReadTerminal(read);
-  nodelay(stdscr, FALSE);
-  return got;
+// Reads from the terminal until `count` reads are ahead; false when the
+// terminal gave nothing (a signal, or nothing pending when not waiting).
+// A character begun waits for its next byte only as long as a lone ESC waits
+// for the rest of its key, and then ends as a character of its own.
+bool ReadAhead(std::size_t count, bool wait) {
+  Terminal& t = Term();
+  while (t.ahead.size() < count) {
+    const bool open = t.characters.Open();
+    timeout(open ? get_escdelay() : wait ? -1 : 0);
+    const int got = getch();
+    timeout(-1);
+    if (got == ERR && !open) return false;
+    TakeInput(got);
+  }
+  return true;
 }
 
 // True when the terminal has hung up. A program in a session of its own
@@ -309,17 +328,26 @@ KeyCode DecodeKey(Screen& con) {
   Terminal& t = Term();
   for (;;) {
     if (endRequested) EndProgram(1);
-    std::vector<keydecode::TerminalRead> reads(1);
-    if (!ReadTerminal(reads[0])) {
+    if (!ReadAhead(1, true)) {
       if (TerminalGone()) EndProgram(1);
       continue;
     }
-    keydecode::TerminalRead next;
-    if (keydecode::MayContinue(reads[0]) && ReadPending(next)) reads.push_back(next);
+    // A key that may continue takes the next read too if it is already
+    // pending: a lone ESC answers after the library's short delay.
+    std::size_t wanted = 1;
+    if (keydecode::MayContinue(t.ahead.front()) && ReadAhead(2, false)) wanted = 2;
+    const auto begin = t.ahead.begin();
+    const std::vector<keydecode::TerminalRead> reads(begin,
+                                                     begin + static_cast<std::ptrdiff_t>(wanted));
     keydecode::Decoded key = keydecode::Decode(reads, t.extraKeys);
-    // A pending character that was not part of the key is read again next time.
-    for (std::size_t i = key.used; i < reads.size(); ++i)
-      if (!reads[i].isKeyNumber) unget_wch(static_cast<wchar_t>(reads[i].value));
+    // A character or a resize that was not part of the key is read again
+    // next time; a terminal key pending after ESC went with it (Alt and that
+    // key, on terminals that send ESC before it).
+    std::size_t taken = key.used;
+    if (taken < reads.size() && reads[taken].isKeyNumber &&
+        reads[taken].value != static_cast<std::uint32_t>(KEY_RESIZE))
+      ++taken;
+    t.ahead.erase(t.ahead.begin(), t.ahead.begin() + static_cast<std::ptrdiff_t>(taken));
     if (key.outcome == keydecode::Outcome::resized) {
       t.screenValid = false;
       clear();

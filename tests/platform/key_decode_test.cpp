@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -151,6 +153,148 @@ TEST(KeyDecodeTest, EveryGlyphTypedGivesItsCode) {
     std::vector<TerminalRead> reads{Char(cp437::kToUnicode[code])};
     EXPECT_EQ(Decode(reads, {}).code, code) << code;
   }
+}
+
+// The characters the assembler gives for the bytes, with an open character
+// ended at the end (as when no next byte comes in time).
+std::u32string Assemble(std::string_view bytes,
+                        keydecode::ByteClassifier classify = keydecode::ClassifyUtf8) {
+  keydecode::CharacterAssembler assembler(classify);
+  std::vector<char32_t> out;
+  for (char b : bytes) assembler.Feed(static_cast<unsigned char>(b), out);
+  assembler.Flush(out);
+  EXPECT_FALSE(assembler.Open());
+  return {out.begin(), out.end()};
+}
+
+constexpr char32_t kNot = keydecode::kNotACharacter;
+
+TEST(CharacterAssemblyTest, Utf8BytesBecomeCharactersAndEveryOtherByteOneOfItsOwn) {
+  const struct {
+    std::string_view bytes;
+    std::u32string chars;
+  } cases[] = {
+      {std::string_view("a\x1b\x7f\x00", 4), {U'a', 27, 127, 0}},
+      // Whole characters of two, three and four bytes, the shortest and
+      // longest of each length among them.
+      {"\xC3\xA9", U"é"},
+      {"\xC2\x80\xDF\xBF", U"\u0080\u07FF"},
+      {"\xE2\x95\xA1", U"╡"},
+      {"\xE0\xA0\x80\xEF\xBF\xBF", U"\u0800\uFFFF"},
+      {"\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", U"\U00010000\U0010FFFF"},
+      // A lone continuation byte, and several.
+      {"\x80", {kNot}},
+      {"a\xBF"
+       "b",
+       {U'a', kNot, U'b'}},
+      {"\x80\x80\x80x", {kNot, kNot, kNot, U'x'}},
+      // A character cut short: its bytes so far are one, what cut it short
+      // is read as itself.
+      {"\xC3(b", {kNot, U'(', U'b'}},
+      {"\xE2\x82"
+       "A",
+       {kNot, U'A'}},
+      {"\xF0\x9F\x98x", {kNot, U'x'}},
+      {"\xE2\xC3\xA9", {kNot, U'é'}},
+      {"\xE2\x1b", {kNot, 27}},
+      {"a\xE2\x82", {U'a', kNot}},  // cut short by the end
+      {"\xC3", {kNot}},
+      // Overlong forms, surrogates and what lies beyond U+10FFFF: no byte
+      // of them continues the one before.
+      {"\xC0\xAF", {kNot, kNot}},
+      {"\xC1\xBFz", {kNot, kNot, U'z'}},
+      {"\xE0\x80\xAF", {kNot, kNot, kNot}},
+      {"\xE0\x9F\xBF", {kNot, kNot, kNot}},
+      {"\xF0\x80\x80\xAF", {kNot, kNot, kNot, kNot}},
+      {"\xF0\x8F\xBF\xBF", {kNot, kNot, kNot, kNot}},
+      {"\xED\xA0\x80", {kNot, kNot, kNot}},
+      {"\xED\xBF\xBF", {kNot, kNot, kNot}},
+      {"\xF4\x90\x80\x80", {kNot, kNot, kNot, kNot}},
+      // Bytes that begin nothing.
+      {"\xF5\xF8\xFB\xFC\xFD\xFE\xFFq", {kNot, kNot, kNot, kNot, kNot, kNot, kNot, U'q'}},
+      {"\xF7\xBF\xBF\xBF", {kNot, kNot, kNot, kNot}},
+      // Latin-1 text and 8-bit Alt keys: one key each, the letters after them kept.
+      {"caf\xE9 ok", {U'c', U'a', U'f', kNot, U' ', U'o', U'k'}},
+      {"\xE4\xF8x\xE1y", {kNot, kNot, U'x', kNot, U'y'}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Assemble(c.bytes), c.chars) << testing::PrintToString(c.bytes);
+}
+
+TEST(CharacterAssemblyTest, ACharacterStaysOpenUntilItsLastByte) {
+  keydecode::CharacterAssembler assembler(keydecode::ClassifyUtf8);
+  std::vector<char32_t> out;
+  for (unsigned char b : {0xF0, 0x9F, 0x98}) {
+    assembler.Feed(b, out);
+    EXPECT_TRUE(assembler.Open());
+  }
+  EXPECT_TRUE(out.empty());
+  assembler.Feed(0x80, out);
+  EXPECT_FALSE(assembler.Open());
+  EXPECT_EQ(out, std::vector<char32_t>{U'\U0001F600'});
+  // Flushing with nothing open gives nothing.
+  assembler.Flush(out);
+  EXPECT_EQ(out.size(), 1u);
+}
+
+// Every character there is, written in UTF-8 here, comes out as itself.
+TEST(CharacterAssemblyTest, EveryCharacterComesOutAsItself) {
+  auto utf8 = [](char32_t c) {
+    std::string s;
+    auto put = [&](unsigned v) { s += static_cast<char>(v); };
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6)), put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12)), put(0x80 | ((c >> 6) & 0x3F)), put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | (c >> 18)), put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F)), put(0x80 | (c & 0x3F));
+    }
+    return s;
+  };
+  keydecode::CharacterAssembler assembler(keydecode::ClassifyUtf8);
+  std::vector<char32_t> out;
+  int wrong = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    out.clear();
+    for (char b : utf8(c)) assembler.Feed(static_cast<unsigned char>(b), out);
+    if (out.size() != 1 || out[0] != c) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// A terminal that is not written in UTF-8 sends the locale's encoding; in the
+// C locale every byte beyond ASCII is one key no screen accepts, and nothing
+// after it is lost.
+TEST(CharacterAssemblyTest, TheLocaleDecidesOnATerminalNotWrittenInUtf8) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  EXPECT_EQ(Assemble("a\xE9"
+                     "b\x80\xFF"
+                     "c",
+                     keydecode::ClassifyInLocale),
+            (std::u32string{U'a', kNot, U'b', kNot, kNot, U'c'}));
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+    EXPECT_EQ(Assemble("\xC3\xA9"
+                       "a\xE2\x82"
+                       "b",
+                       keydecode::ClassifyInLocale),
+              (std::u32string{U'é', U'a', kNot, U'b'}));
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+// What the assembler gives, decoded: an invalid byte is the code -1, as a
+// character outside the code page is.
+TEST(CharacterAssemblyTest, NoCharacterIsTheKeyOfACharacterOutsideTheCodePage) {
+  std::vector<TerminalRead> reads{Char(keydecode::kNotACharacter)};
+  EXPECT_EQ(Decode(reads, {}).code, -1);
+  EXPECT_FALSE(keydecode::MayContinue(reads[0]));
 }
 
 }  // namespace
