@@ -36,12 +36,15 @@ run: demo
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Builds the benchmarks in a build of their own (optimised) and runs them.
+# Builds the benchmarks in a build of their own (optimised) and runs them on
+# a synthetic BBS of SIZE files (several sizes: SIZE="100000 1000000"); each
+# size's BBS is made once and kept in build-bench/.
+SIZE ?= 100000
 bench:
 	@$(MAKE) --no-print-directory deps
 	cmake -S . -B build-bench -DCORVANTILE_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS) --target corvantile_bench
-	build-bench/bench/corvantile_bench
+	build-bench/bench/corvantile_bench $(foreach n,$(SIZE),--files $(n))
 
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build of their own and runs each for

@@ -1,8 +1,7 @@
-// Batch jobs at BBS scale, each against the I/O floor of the same work. Every
-// job but the start-up is timed by calling the job library directly on the
-// run's Database (no typed keys), each in a child process of its own.
-#include <archive.h>
-#include <archive_entry.h>
+// Batch jobs at BBS scale, each called directly on the run's Database and
+// timed against its honest floor (see floors.h). Every job runs in a child
+// process of its own, from a fresh copy of the synthetic BBS, so that its
+// time and its peak memory are its own.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,11 +16,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "console/state.h"
+#include "floors.h"
 #include "jobs/adding.h"
 #include "jobs/copy_move.h"
 #include "jobs/description_import.h"
@@ -33,6 +35,7 @@
 #include "shell/startup.h"
 #include "store/records.h"
 #include "support/synthetic_bbs.h"
+#include "synthetic_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -40,20 +43,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How a job's floor is made.
+enum class FloorKind {
+  io,          // its footprint read, listed and written (floors.h)
+  ioAndSort,   // the same plus one in-memory sort of the index keys
+  libarchive,  // libarchive alone reading the same archives
+  copy,        // the in-process copy of the same files, and cp
+};
+
 struct Job {
   std::string name;
-  std::vector<std::string> reads;  // files below the drive root the job reads once
-  std::vector<std::string> scans;  // directories whose entries the job looks at
   std::function<void(State&)> run;
+  FloorKind floor = FloorKind::io;
+  // What the job reads and lists in the run's copy of the BBS (worked out
+  // before the clock starts).
+  std::function<Footprint(const std::string& root)> footprint = nullptr;
   bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
-  // The floor of the job in a fresh copy of the BBS, when it is not plain I/O.
-  std::function<double(const std::string& root)> floor = nullptr;
-  // A target of its own instead of the ratio to the I/O floor ("" for none).
-  std::string target = "";
-  int perItem = 0;  // with a target: items the time is shared over
+  double limit = 3;             // the target: at most this many times the floor
+  bool inWorstRatio = true;     // counts for the final line (jobs 1-6)
   // A command: the job it runs, whose time it may pass by at most 50 ms
   // (the command's own start-up); "" for none.
   std::string sameWorkAs = "";
+};
+
+// The synthetic BBS of one size and what the jobs need to know of it.
+struct Bench {
+  SyntheticBbs bbs;
+  std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
+  std::vector<CopyItem> copies;       // the known files and their areas' directories
 };
 
 long long WrittenBytesSoFar() {
@@ -63,6 +80,12 @@ long long WrittenBytesSoFar() {
   while (io >> key >> value)
     if (key == "wchar:") return value;
   return 0;
+}
+
+double CpuSecondsSoFar() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double Median(std::vector<double> v) {
@@ -82,68 +105,121 @@ struct Run {
     s.scratchDir = root + "/.scratch";
     fs::create_directories(s.scratchDir);
     scripted::Reset();
+    scripted::Current().recordWaits = false;
     StartProgram(s);
     s.dos.fixedClock = DateTime{2026, 12, 22, 12, 0, 0};
   }
 };
 
-// Reads each file once and writes the given number of bytes once: the least
-// any program could do for the same work.
-double IoFloor(const std::string& root, const std::vector<std::string>& reads,
-               const std::vector<std::string>& scans, long long writeBytes) {
-  auto start = Clock::now();
-  for (const std::string& d : scans) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(root + "/" + d, ec)) (void)e.file_size(ec);
-  }
-  std::vector<char> buffer(1 << 20);
-  for (const std::string& r : reads) {
-    int fd = open((root + "/" + r).c_str(), O_RDONLY);
-    if (fd < 0) continue;
-    while (read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    close(fd);
-  }
-  std::string out = root + "/floor.tmp";
-  int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (long long left = writeBytes; left > 0;) {
-    ssize_t n = write(fd, buffer.data(),
-                      static_cast<std::size_t>(std::min<long long>(left, buffer.size())));
-    if (n <= 0) break;
-    left -= n;
+// Under perf record --control fifo:CTL -D -1, with CORVANTILE_BENCH_PERF_CTL
+// naming the fifo CTL, perf records the jobs only, not their set-up.
+void PerfControl(const char* command) {
+  const char* fifo = std::getenv("CORVANTILE_BENCH_PERF_CTL");
+  if (!fifo) return;
+  int fd = open(fifo, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  const std::string line = std::string(command) + "\n";
+  if (write(fd, line.data(), line.size()) < 0) {
   }
   close(fd);
-  unlink(out.c_str());
-  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 struct Measurement {
   double seconds = 0;
   double cpuSeconds = 0;
-  double floorSeconds = 0;
-  long peakKiB = 0;
+  double floorSeconds = 0;  // the whole floor (for the sorts: I/O and sort)
+  double sortSeconds = 0;   // the sorts: the in-memory sort alone
+  double cpSeconds = 0;     // copying: cp of the same files
+  long anonPeakKiB = 0;
+  long long written = 0;  // bytes the job wrote
 };
 
-double CpuSecondsSoFar() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+// The floor of a job in a fresh copy of the BBS; written is what the job wrote.
+void MeasureFloor(const Job& job, const Bench& bench, const std::string& root,
+                  const Footprint& footprint, long long written, Measurement& m) {
+  switch (job.floor) {
+    case FloorKind::io:
+      m.floorSeconds = IoFloor(root, footprint, written);
+      break;
+    case FloorKind::ioAndSort:
+      m.sortSeconds = InMemorySortOfIndexKeys(root + "/CORV/CORVDATA.IDX");
+      m.floorSeconds = IoFloor(root, footprint, written) + m.sortSeconds;
+      break;
+    case FloorKind::libarchive:
+      m.floorSeconds = LibarchiveAlone(root, bench.archives);
+      break;
+    case FloorKind::copy:
+      m.floorSeconds = InProcessCopy(root, bench.copies);
+      // cp copies into the directories as they were before, too.
+      for (const CopyItem& c : bench.copies)
+        fs::remove(root + "/" + c.intoDir + "/" + fs::path(c.from).filename().string());
+      m.cpSeconds = CpCopy(root, bench.copies);
+      break;
+  }
 }
 
-// Runs one job in a child process of its own, so that its peak memory is its
-// own, and reports its time and the floor of its I/O.
-Measurement MeasureOnce(const Job& job, const std::string& templ, const std::string& work) {
+// Writes the file system's dirty pages (the fresh copy of the BBS) back and
+// waits for it, so that neither the job nor its floor is slowed by the
+// kernel throttling writers for the copy's sake.
+void WriteBack(const std::string& root) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
+// Writes and deletes a scratch file of the given size: the kernel then
+// hands the writes that follow pages just freed instead of pages it has to
+// prepare first, for the job and its floor alike.
+void WarmFreePages(const std::string& root, long long bytes) {
+  if (bytes <= 0) return;
+  const std::string path = root + "/warm.tmp";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  std::vector<char> block(1 << 20, 'w');
+  for (long long left = bytes; left > 0;) {
+    ssize_t n =
+        write(fd, block.data(), static_cast<std::size_t>(std::min<long long>(left, block.size())));
+    if (n <= 0) break;
+    left -= n;
+  }
+  close(fd);
+  unlink(path.c_str());
+}
+
+// What one child process measures.
+enum class Part {
+  job,     // the job's time and the bytes it writes
+  floor,   // the job's floor
+  memory,  // the job's peak anonymous memory (sampling slows the job: not timed)
+};
+
+// Runs a part in a child process of its own, in a fresh copy of the BBS
+// just made and written back, after as many bytes as the job writes were
+// written to a scratch file and deleted: the job and its floor start from
+// the same state of the page cache and of the kernel's free memory (the
+// same memory temperature), and the job's peak memory is its own.
+Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& work, Part part,
+                        long long written) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     close(pipefd[0]);
     Measurement m;
-    {
-      Run r(templ, work);
-      if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
-      long long before = WrittenBytesSoFar();
-      double cpuBefore = CpuSecondsSoFar();
+    Run r(bench.bbs.root, work);
+    if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
+    WriteBack(r.root);
+    WarmFreePages(r.root, written);
+    if (part == Part::floor) {
+      const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
+      MeasureFloor(job, bench, r.root, footprint, written, m);
+    } else {
+      std::optional<AnonymousPeak> peak;
+      if (part == Part::memory) peak.emplace();
+      const long long before = WrittenBytesSoFar();
+      const double cpuBefore = CpuSecondsSoFar();
+      if (part == Part::job) PerfControl("enable");
       auto start = Clock::now();
       try {
         job.run(r.s);
@@ -151,13 +227,10 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
       } catch (const scripted::ProgramEnded&) {
       }
       m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      if (part == Part::job) PerfControl("disable");
       m.cpuSeconds = CpuSecondsSoFar() - cpuBefore;
-      long long written = WrittenBytesSoFar() - before;
-      m.floorSeconds = job.floor ? 0 : IoFloor(r.root, job.reads, job.scans, written);
-    }
-    if (job.floor) {
-      Run fresh(templ, work);
-      m.floorSeconds = job.floor(fresh.root);
+      m.written = WrittenBytesSoFar() - before;
+      if (peak) m.anonPeakKiB = peak->PeakKiB();
     }
     if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
     _exit(0);
@@ -167,35 +240,57 @@ Measurement MeasureOnce(const Job& job, const std::string& templ, const std::str
   if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
   close(pipefd[0]);
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  m.peakKiB = usage.ru_maxrss;
+  waitpid(pid, &status, 0);
   return m;
 }
 
+// The worst figures over every job run.
+struct Worst {
+  double ratio = 0;  // jobs 1-6
+  long anonPeakKiB = 0;
+  int missed = 0;              // targets missed
+  bool commandsWithin = true;  // every command within 50 ms of its job
+};
+
 // Returns the median time.
-double RunJob(const Job& job, const std::string& templ, const std::string& work, int runs,
-              double& worstRatio, long& worstPeak) {
-  std::vector<double> times, floors, cpus;
-  long peak = 0;
+double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
+  // The memory run first: it tells how many bytes the job writes.
+  const Measurement first = MeasureOnce(job, bench, work, Part::memory, 0);
+  const long peak = first.anonPeakKiB;
+  std::vector<double> times, floors, cpus, sorts, cps;
   for (int i = 0; i < runs; ++i) {
-    Measurement m = MeasureOnce(job, templ, work);
+    const Measurement m = MeasureOnce(job, bench, work, Part::job, first.written);
     times.push_back(m.seconds);
     cpus.push_back(m.cpuSeconds);
-    floors.push_back(m.floorSeconds);
-    peak = std::max(peak, m.peakKiB);
+    const Measurement f = MeasureOnce(job, bench, work, Part::floor, first.written);
+    floors.push_back(f.floorSeconds);
+    sorts.push_back(f.sortSeconds);
+    cps.push_back(f.cpSeconds);
   }
-  double t = Median(times), f = Median(floors);
-  double ratio = f > 0 ? t / f : 0;
-  if (job.target.empty() && job.sameWorkAs.empty()) worstRatio = std::max(worstRatio, ratio);
-  worstPeak = std::max(worstPeak, peak);
-  std::printf("%-46s %9.4f s  cpu %8.4f s  floor %8.4f s  ratio %6.2f  peak %4ld MiB\n",
-              job.name.c_str(), t, Median(cpus), f, ratio, peak / 1024);
-  if (job.perItem > 0)
-    std::printf("%-46s %9.4f ms per archive, floor %.4f ms per archive, ratio %.2f (%s)\n", "",
-                1000 * t / job.perItem, 1000 * f / job.perItem, ratio, job.target.c_str());
-  else if (!job.target.empty())
-    std::printf("%-46s %9.2f (%s)\n", "", ratio, job.target.c_str());
+  const double t = Median(times), f = Median(floors);
+  const double ratio = f > 0 ? t / f : 0;
+  bool met = ratio <= job.limit;
+  if (job.inWorstRatio) worst.ratio = std::max(worst.ratio, ratio);
+  worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
+  std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
+              job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024);
+  if (job.floor == FloorKind::ioAndSort)
+    std::printf("%-44s floor: I/O %.4f s + in-memory sort of the keys %.4f s\n", "",
+                f - Median(sorts), Median(sorts));
+  if (job.floor == FloorKind::libarchive && !bench.archives.empty())
+    std::printf("%-44s %.4f ms per archive, libarchive alone %.4f ms\n", "",
+                1000 * t / bench.archives.size(), 1000 * f / bench.archives.size());
+  if (job.floor == FloorKind::copy) {
+    const double cp = Median(cps);
+    std::printf("%-44s cp --preserve=timestamps %.4f s, time / cp %.2f\n", "", cp,
+                cp > 0 ? t / cp : 0);
+    met = met && t < cp;
+  }
+  if (!met) {
+    ++worst.missed;
+    std::printf("%-44s MISSED: at most %.1f times its floor%s\n", "", job.limit,
+                job.floor == FloorKind::copy ? " and faster than cp" : "");
+  }
   std::fflush(stdout);
   return t;
 }
@@ -212,112 +307,150 @@ void RunCommandIn(State& s, std::vector<std::string> words) {
   fs::current_path(before);
   std::fclose(none);
 }
+const std::string kIndex = "CORV/CORVDATA.IDX", kMaster = "CORV/CORVDATA.BBS",
+                  kDescriptions = "CORV/DESCFILE.BBS", kAreas = "BBS/FILECFG.PRO";
 
-const std::vector<std::string> kDataFiles = {"CORV/CORVDATA.BBS", "CORV/DESCFILE.BBS",
-                                             "CORV/CORVDATA.IDX", "BBS/FILECFG.PRO"};
-
-// Copies the incoming files into their areas with cp, one cp per area: what
-// copying the same files with the system's own tool costs.
-double CpFloor(const std::string& root, const SyntheticBbs& bbs) {
-  std::map<int, std::string> perArea;
-  for (const auto& f : bbs.incoming) perArea[f.area] += " '" + root + "/INCOMING/" + f.name + "'";
-  auto start = Clock::now();
-  for (const auto& [area, files] : perArea) {
-    char dir[32];
-    std::snprintf(dir, sizeof dir, "/FILES/A%03d/", area);
-    std::string cmd = "cp --preserve=timestamps" + files + " '" + root + dir + "'";
-    if (std::system(cmd.c_str()) != 0) return 0;
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Whole files.
+Footprint Reads(std::initializer_list<std::string> paths) {
+  Footprint f;
+  for (const std::string& p : paths) f.reads.push_back({p});
+  return f;
 }
 
-// libarchive alone opening each archive and reading its FILE_ID.DIZ: the
-// least an import of the same descriptions can cost.
-double LibarchiveAlone(const std::string& root, const std::vector<std::string>& names) {
-  auto start = Clock::now();
-  std::size_t total = 0;
-  char block[16384];
-  for (const std::string& name : names) {
-    archive* a = archive_read_new();
-    archive_read_support_format_zip(a);
-    archive_entry* e = nullptr;
-    if (archive_read_open_filename(a, (root + "/NEW/" + name).c_str(), 10240) == ARCHIVE_OK)
-      while (archive_read_next_header(a, &e) == ARCHIVE_OK)
-        if (std::strcmp(archive_entry_pathname(e), "FILE_ID.DIZ") == 0) {
-          for (la_ssize_t n; (n = archive_read_data(a, block, sizeof block)) > 0;)
-            total += static_cast<std::size_t>(n);
-          break;
-        }
-    archive_read_free(a);
-  }
-  if (total == 0) return 0;  // no description read: no floor to compare with
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// A footprint whose writes replace a file through a temporary one.
+Footprint Replacing(const std::string& path, Footprint f) {
+  f.replaces = path;
+  return f;
 }
 
-// The real ZIP archives of the upload directory; the other files named .ZIP
-// there are no archives and count for nothing.
-std::vector<std::string> ZipNames(const std::string& root) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(root + "/NEW")) {
-    if (e.path().extension() != ".ZIP") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    char signature[4] = {};
-    if (in.read(signature, 4) && std::memcmp(signature, "PK\3\4", 4) == 0)
-      names.push_back(e.path().filename().string());
-  }
-  return names;
+// What compacting reads beyond the master file: the description of every
+// hole (a deleted record below the last record that stays in use) and the
+// descriptions of the records that move into them, which lie together at
+// the end; then the area file and the new index.
+Footprint CompactionFootprint(const std::string& root) {
+  Footprint f = Reads({kMaster});
+  std::ifstream in(root + "/" + kMaster, std::ios::binary);
+  std::string master((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::int64_t count = static_cast<std::int64_t>(master.size() / kMasterLength);
+  auto deleted = [&](std::int64_t n) {
+    return static_cast<unsigned char>(master[(n - 1) * kMasterLength + kMasterNameOffset]) ==
+           kDeletedMark;
+  };
+  std::int64_t inUse = 0;
+  for (std::int64_t n = 1; n <= count; ++n) inUse += deleted(n) ? 0 : 1;
+  std::int64_t firstSource = 0;
+  for (std::int64_t n = count; n > inUse; --n)
+    if (!deleted(n)) firstSource = n;
+  for (std::int64_t n = 1; n <= inUse; ++n)
+    if (deleted(n))
+      f.reads.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+  if (firstSource > 0) f.reads.push_back({kDescriptions, (firstSource - 1) * kDescriptionLength});
+  f.reads.push_back({kAreas});
+  f.reads.push_back({kIndex});
+  f.replaces = kIndex;
+  return f;
 }
 
-std::vector<Job> Jobs(const SyntheticBbs& bbs) {
+// Every area's files directory, as the lists look for FILES.BBS there.
+std::vector<std::string> AreaDirectories(const std::string& root) {
+  std::vector<std::string> dirs;
+  for (const auto& e : fs::directory_iterator(root + "/FILES"))
+    dirs.push_back("FILES/" + e.path().filename().string());
+  std::sort(dirs.begin(), dirs.end());
+  return dirs;
+}
+
+std::vector<Job> Jobs(const Bench& bench) {
   std::vector<Job> jobs;
-  auto add = [&](std::string name, std::vector<std::string> reads,
+  auto add = [&](std::string name, std::function<Footprint(const std::string&)> footprint,
                  std::function<void(State&)> run) {
-    jobs.push_back({std::move(name), std::move(reads), {}, std::move(run)});
+    jobs.push_back({std::move(name), std::move(run), FloorKind::io, std::move(footprint)});
     return &jobs.back();
   };
-  add("1 start-up to the main menu", {"CORV/CORVANTI.CNF", "BBS/FILECFG.PRO"}, [](State& s) {
-    PrepareStartupCycle(s);
-  })->startsAtTheMenu = false;
-  add("2 re-creating the index", kDataFiles, [](State& s) { RebuildIndex(s.db, NoProgress()); });
-  add("3a sorting with compaction", kDataFiles,
-      [](State& s) { SortDatabase(s.db, SortPolicy{true}, NoProgress()); });
-  add("3b sorting without compaction", kDataFiles,
-      [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); });
-  add("4 totals and all four lists (lists menu 5)", kDataFiles, [](State& s) {
-    ListsSource source;
-    LoadListsDatabase(s.db, source.db);
-    ComputeAreaTotals(source, s.db.areaCount, NoProgress());
-    const ListsInput in{s.db, s.dos, s.cfg, s.HomePath()};
-    ListsPolicy policy;
-    policy.includeCdRomFiles = true;
-    policy.createListDirectories = Decision::yes;
-    WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
-    WriteAllFilesBbs(in, source, policy, NoListsFace());
-    WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
-    WriteCatalogueList(in, source, ListKind::offLine, policy, NoListsFace());
-  });
-  add("5 search of the whole database, no match", kDataFiles, [](State& s) {
-    FindNextRecord(s.db, {SearchKind::name, "ZZZZZZZZ"}, 1, NoProgress());
-  });
-  add("6 known-file test of 10,000 new files", {"CORV/CORVDATA.IDX"}, [](State& s) {
-    IndexTable table;
-    LoadIndexTable(s.db, table);
-    DirectoryScan scan(s.dos, "C:\\NEW\\");
-    if (scan.Start() != 0) return;
-    const std::unordered_set<std::string> accepted;
-    while (scan.Next(table, accepted, NoProgress())) {
-    }
-  })->scans = {"NEW"};
-  const std::vector<std::string> names = ZipNames(bbs.root);
-  Job* zips = add("7 description import of 1,000 ZIP archives", {}, [names](State& s) {
-    for (const std::string& name : names)
-      if (auto source = DescriptionSourceOf(s.dos, "C:\\NEW\\", name))
+  // Start-up reads the configuration and the master file's last record, and
+  // opens the other data files.
+  add(
+      "1 start-up to the main menu",
+      [](const std::string&) {
+        return Footprint{{{"CORV/CORVANTI.CNF"},
+                          {kAreas, 0, 0},
+                          {kMaster, -kMasterLength, kMasterLength},
+                          {kDescriptions, 0, 0},
+                          {kIndex, 0, 0}},
+                         {}};
+      },
+      [](State& s) { PrepareStartupCycle(s); })
+      ->startsAtTheMenu = false;
+  add(
+      "2 re-creating the index",
+      [](const std::string&) {
+        return Replacing(kIndex, Reads({kMaster, kAreas}));
+      },
+      [](State& s) { RebuildIndex(s.db, NoProgress()); });
+  add("3a sorting with compaction", CompactionFootprint, [](State& s) {
+    SortDatabase(s.db, SortPolicy{true}, NoProgress());
+  })->floor = FloorKind::ioAndSort;
+  add(
+      "3b sorting without compaction",
+      [](const std::string&) { return Replacing(kIndex, Reads({kIndex})); },
+      [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); })
+      ->floor = FloorKind::ioAndSort;
+  add(
+      "4 totals and all four lists",
+      [](const std::string& root) {
+        Footprint f = Reads({kIndex, kMaster, kDescriptions, kAreas, "BBS/FREQ.TXT"});
+        f.scans = AreaDirectories(root);
+        return f;
+      },
+      [](State& s) {
+        ListsSource source;
+        LoadListsDatabase(s.db, source.db);
+        ComputeAreaTotals(source, s.db.areaCount, NoProgress());
+        const ListsInput in{s.db, s.dos, s.cfg, s.HomePath()};
+        ListsPolicy policy;
+        policy.includeCdRomFiles = true;
+        policy.createListDirectories = Decision::yes;
+        WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
+        WriteAllFilesBbs(in, source, policy, NoListsFace());
+        WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
+        WriteCatalogueList(in, source, ListKind::offLine, policy, NoListsFace());
+      });
+  add(
+      "5 search of the whole database, no match",
+      [](const std::string&) {
+        return Reads({kIndex, kMaster});
+      },
+      [](State& s) {
+        FindNextRecord(s.db, {SearchKind::name, "ZZZZZZZZ"}, 1, NoProgress());
+      });
+  // Every upload is tested against the index and offered for review (and
+  // passed over, as Esc does), so all the known-file tests are in it.
+  add(
+      "6 known-file test of every upload",
+      [](const std::string&) {
+        Footprint f = Reads({kIndex});
+        f.scans = {"NEW"};
+        return f;
+      },
+      [](State& s) {
+        IndexTable table;
+        LoadIndexTable(s.db, table);
+        DirectoryScan scan(s.dos, "C:\\NEW\\");
+        if (scan.Start() != 0) return;
+        const std::unordered_set<std::string> accepted;
+        while (scan.Next(table, accepted, NoProgress())) {
+        }
+      });
+  const std::vector<std::string> archives = bench.archives;
+  Job* zips = add("7 description import of every ZIP archive", nullptr, [archives](State& s) {
+    for (const std::string& path : archives)
+      if (auto source = DescriptionSourceOf(s.dos, "C:\\NEW\\", fs::path(path).filename().string()))
         ReadDescription(s.dos, *source, s.scratchDir);
   });
-  zips->floor = [names](const std::string& root) { return LibarchiveAlone(root, names); };
-  zips->target = "time / libarchive alone, at most 2";
-  zips->perItem = static_cast<int>(names.size());
-  Job* copy = add("8 copying 1,000 known files into their areas", {}, [](State& s) {
+  zips->floor = FloorKind::libarchive;
+  zips->limit = 2;
+  zips->inWorstRatio = false;
+  Job* copy = add("8 copying the known files into their areas", nullptr, [](State& s) {
     CopyMoveRequest request;
     request.sourceDir = "C:\\INCOMING\\";
     request.files = ListSourceFiles(s.dos, request.sourceDir);
@@ -329,11 +462,11 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
     policy.skipFailed = Decision::yes;
     RunCopyMove(s.db, s.dos, request, policy, NoCopyMoveFace());
   });
-  copy->floor = [&bbs](const std::string& root) { return CpFloor(root, bbs); };
-  copy->target = "time / cp --preserve=timestamps, at most 2";
-  const auto cpFloor = copy->floor;  // copy points into jobs, which grows below
+  copy->floor = FloorKind::copy;
+  copy->limit = 1.5;
+  copy->inWorstRatio = false;
   // The commands, each timed from its start (session, lock, configuration,
-  // database) to its end, against the job it runs.
+  // database) to its end, against the job it runs, with that job's floor.
   struct Command {
     const char* name;
     std::vector<std::string> words;
@@ -348,46 +481,117 @@ std::vector<Job> Jobs(const SyntheticBbs& bbs) {
        "8 "},
   };
   for (const Command& c : commands) {
-    Job* job = add(c.name, kDataFiles, [words = c.words](State& s) { RunCommandIn(s, words); });
-    job->startsAtTheMenu = false;
-    job->sameWorkAs = c.job;
-    // The copy is measured against cp as its job is.
-    if (job->name.starts_with("9d")) job->floor = cpFloor;
+    Job command;
+    for (const Job& j : jobs)
+      if (j.name.rfind(c.job, 0) == 0) command = j;
+    command.name = c.name;
+    command.run = [words = c.words](State& s) { RunCommandIn(s, words); };
+    command.startsAtTheMenu = false;
+    command.inWorstRatio = false;
+    command.sameWorkAs = c.job;
+    jobs.push_back(std::move(command));
   }
   return jobs;
 }
 
+// The real ZIP archives of the upload directory, below the root; the other
+// files named .ZIP there are no archives and count for nothing.
+std::vector<std::string> ZipArchives(const std::string& root) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root + "/NEW")) {
+    if (e.path().extension() != ".ZIP") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    char signature[4] = {};
+    if (in.read(signature, 4) && std::memcmp(signature, "PK\3\4", 4) == 0)
+      names.push_back("NEW/" + e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The benchmark BBS of a size, made in a child process (so that this
+// process, which every job's process starts from, stays small) or found in
+// the cache.
+Bench MakeBench(int files) {
+  const SyntheticOptions options = BenchOptions(files);
+  pid_t pid = fork();
+  if (pid == 0) {
+    CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Bench bench;
+  bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
+  bench.archives = ZipArchives(bench.bbs.root);
+  for (const SyntheticBbs::Incoming& f : bench.bbs.incoming) {
+    char dir[32];
+    std::snprintf(dir, sizeof dir, "FILES/A%03d", f.area);
+    bench.copies.push_back({"INCOMING/" + f.name, dir});
+  }
+  return bench;
+}
+
+std::string WithCommas(int n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 }  // namespace
 
-// corvantile_bench [runs [job-prefix]]
+// corvantile_bench [--files N]... [runs [job-prefix]]: every job at each
+// size given (100,000 files when none is), runs times each.
 int main(int argc, char** argv) {
-  int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-  std::string base = fs::temp_directory_path().string() + "/corvantile-bench";
-  fs::remove_all(base);
-  fs::create_directories(base + "/template");
-  std::printf("Making a synthetic BBS: 100,000 files in 200 areas...\n");
-  const SyntheticBbs bbs = MakeSyntheticBbs(base + "/template", SyntheticOptions{});
-  double worst = 0;
-  long peak = 0;
-  const std::string only = argc > 2 ? argv[2] : "";  // run only the jobs whose names start so
-  std::map<std::string, double> medians;
-  bool commandsWithin = true;
-  for (const Job& job : Jobs(bbs)) {
-    if (job.name.rfind(only, 0) != 0) continue;
-    const double t = RunJob(job, base + "/template", base + "/run", runs, worst, peak);
-    medians[job.name] = t;
-    if (job.sameWorkAs.empty()) continue;
-    for (const auto& [name, jobTime] : medians) {
-      if (name.rfind(job.sameWorkAs, 0) != 0) continue;
-      const double extra = 1000 * (t - jobTime);
-      commandsWithin = commandsWithin && extra <= 50;
-      std::printf("%-46s %+9.1f ms against job %s(at most +50 ms)\n", "", extra,
-                  job.sameWorkAs.c_str());
-    }
+  std::vector<int> sizes;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
+      sizes.push_back(std::atoi(argv[++i]));
+    else
+      rest.push_back(argv[i]);
   }
-  std::printf("largest peak memory %ld MiB\n", peak / 1024);
-  std::printf("largest ratio to the I/O floor (jobs 1-6) %.2f\n", worst);
-  std::printf("commands within 50 ms of their jobs: %s\n", commandsWithin ? "yes" : "no");
-  fs::remove_all(base);
+  if (sizes.empty()) sizes.push_back(100000);
+  const int runs = rest.size() > 0 ? std::max(1, std::atoi(rest[0].c_str())) : 5;
+  const std::string only = rest.size() > 1 ? rest[1] : "";  // the jobs whose names start so
+  const std::string work = fs::temp_directory_path().string() + "/corvantile-bench";
+  fs::create_directories(work);
+  Worst worst;
+  std::string sizesRun;
+  for (int files : sizes) {
+    const Bench bench = MakeBench(files);
+    std::printf(
+        "%s files in %d areas, %zu uploads of which %zu ZIP archives, %zu known files "
+        "to copy; %d runs each, medians:\n",
+        WithCommas(files).c_str(), BenchOptions(files).areas,
+        static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(bench.bbs.root + "/NEW"), {})),
+        bench.archives.size(), bench.copies.size(), runs);
+    std::map<std::string, double> medians;
+    for (const Job& job : Jobs(bench)) {
+      if (job.name.rfind(only, 0) != 0) continue;
+      const double t = RunJob(job, bench, work + "/run", runs, worst);
+      medians[job.name] = t;
+      if (job.sameWorkAs.empty()) continue;
+      for (const auto& [name, jobTime] : medians) {
+        if (name.rfind(job.sameWorkAs, 0) != 0) continue;
+        const double extra = 1000 * (t - jobTime);
+        worst.commandsWithin = worst.commandsWithin && extra <= 50;
+        std::printf("%-44s %+.1f ms against job %s(at most +50 ms)\n", "", extra,
+                    job.sameWorkAs.c_str());
+      }
+    }
+    sizesRun += (sizesRun.empty() ? "" : " and ") + WithCommas(files);
+  }
+  fs::remove_all(work);
+  std::printf("largest anonymous memory of a job %ld MiB (at most 64 at 1,000,000 files)\n",
+              (worst.anonPeakKiB + 1023) / 1024);
+  std::printf("commands within 50 ms of their jobs: %s\n", worst.commandsWithin ? "yes" : "no");
+  std::printf("targets missed: %d\n", worst.missed);
+  std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
+              worst.ratio);
   return 0;
 }

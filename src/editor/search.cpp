@@ -92,11 +92,14 @@ SearchKind KindOf(char kind) {
   }
 }
 
-// The spinner on the key row turns once per record examined.
+// The spinner on the key row turns once per record examined; a report of
+// many records draws only the phase the last of them leaves.
 class SearchProgress : public Progress {
  public:
   explicit SearchProgress(State& s) : s_(s) {}
-  void Advance(std::int64_t, std::int64_t) override {
+  void Advance(std::int64_t steps, std::int64_t) override {
+    if (steps <= 0) return;
+    s_.SpinnerPhase = SpinnerPhaseAfter(s_.SpinnerPhase, steps - 1);
     s_.con.Locate(20, 24);
     AdvanceSpinner(s_);
   }

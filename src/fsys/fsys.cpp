@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -117,9 +118,11 @@ bool CopyHost(const std::string& from, const std::string& to) {
     return false;
   }
   bool ok = true;
-  char block[2048];
+  // 64 KiB blocks: few system calls per file, and the buffer stays warm.
+  static thread_local std::array<char, 1 << 16> buffer;
+  char* block = buffer.data();
   for (;;) {
-    ssize_t n = read(in, block, sizeof block);
+    ssize_t n = read(in, block, buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;

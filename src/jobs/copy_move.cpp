@@ -1,6 +1,7 @@
 #include "jobs/copy_move.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,21 +13,56 @@
 
 namespace {
 
-// Name without trailing blanks -> master record number.
+// Name without trailing blanks -> master record number, for the names of
+// the files to copy or move only.
 using NameIndex = std::unordered_map<std::string, std::int32_t>;
 
-// The index entries 1 to indexCount in one read; the first entry carrying a
-// name wins and deleted entries never match.
-FileError BuildNameIndex(const Database& db, NameIndex& names) {
+// The names' first two bytes, as a filter that lets few index entries
+// through to the look-up.
+class PairFilter {
+ public:
+  void Add(std::string_view name) { bits_[Pair(name) >> 6] |= 1ull << (Pair(name) & 63); }
+  bool MayHold(std::string_view name) const {
+    return (bits_[Pair(name) >> 6] >> (Pair(name) & 63)) & 1;
+  }
+
+ private:
+  static std::size_t Pair(std::string_view name) {
+    const auto first = static_cast<unsigned char>(name.size() > 0 ? name[0] : 0);
+    const auto second = static_cast<unsigned char>(name.size() > 1 ? name[1] : 0);
+    return std::size_t{first} << 8 | second;
+  }
+  std::array<std::uint64_t, 1024> bits_{};
+};
+
+// One pass over the index entries 1 to indexCount (mapped); the first entry
+// carrying a name wins and deleted entries never match. Only the names of
+// the files at hand are looked for: the answers are those of a table of
+// every name.
+FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& files,
+                         NameIndex& names) {
   if (db.indexCount <= 0) return {};
-  std::string bytes;
-  if (FileError error = ReadRecordBlock(db.indexFile, db.indexCount, bytes)) return error;
-  names.reserve(static_cast<std::size_t>(db.indexCount));
-  IndexRecord record;
-  for (std::int32_t k = 0; k < db.indexCount; ++k) {
-    DecodeIndex(reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * kIndexLength, record);
-    if (IsDeletedName(record.name)) continue;
-    names.try_emplace(TrimRight(record.name), RecordNumberOf(record));
+  MappedBytes bytes;
+  if (FileError error = MapRecordBlock(db.indexFile, db.indexCount, bytes)) return error;
+  NameIndex wanted;
+  PairFilter filter;
+  for (const SourceFile& file : files) {
+    wanted.try_emplace(file.name, 0);
+    filter.Add(file.name);
+  }
+  std::size_t left = wanted.size();
+  std::string name;
+  for (std::int32_t k = 0; k < db.indexCount && left > 0; ++k) {
+    const char* entry = bytes.data() + static_cast<std::size_t>(k) * kIndexLength;
+    std::string_view field(entry + kIndexNameOffset, 12);
+    if (IsDeletedName(field) || !filter.MayHold(field)) continue;
+    const std::size_t end = field.find_last_not_of(' ');
+    name.assign(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
+    auto found = wanted.find(name);
+    if (found == wanted.end() || names.count(name) > 0) continue;
+    names.emplace(name, RecordNumberOf(GetInt32(reinterpret_cast<const std::uint8_t*>(entry) +
+                                                kIndexMasterOffset)));
+    --left;
   }
   return {};
 }
@@ -111,7 +147,8 @@ class Run {
   CopyMoveOutcome Go() {
     NameIndex names;
     if (!request_.files.empty()) {
-      if (FileError error = BuildNameIndex(db_, names)) return Ended(RunEnd::fileError, error);
+      if (FileError error = BuildNameIndex(db_, request_.files, names))
+        return Ended(RunEnd::fileError, error);
     }
     for (const SourceFile& file : request_.files) {
       face_.FileStarted(file);

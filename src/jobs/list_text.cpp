@@ -107,3 +107,23 @@ std::string AvailabilityText(char availability) {
       return std::string(7, ' ') + availability;
   }
 }
+
+void AppendTextField(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() >= width) {
+    out.append(text.substr(0, width));
+    return;
+  }
+  out.append(text);
+  out.append(width - text.size(), ' ');
+}
+
+void AppendNumberField(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+  const std::size_t n = static_cast<std::size_t>(length);
+  if (n > width)
+    out += '%';
+  else
+    out.append(width - n, ' ');
+  out.append(digits, n);
+}

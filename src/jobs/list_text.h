@@ -4,6 +4,7 @@
 // same lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,10 @@ void AppendAreaFrame(const DosSystem& dos, std::string& out, std::string_view pr
 
 // The eight characters that stand for an availability in a file entry.
 std::string AvailabilityText(char availability);
+
+// A template's text field of the given width, appended directly: the text
+// cut to the width or padded with blanks (as FormatWithTemplate fills it).
+void AppendTextField(std::string& out, std::string_view text, std::size_t width);
+// A template's number field of the given digit positions: right-aligned, or
+// "%" and every digit when it does not fit.
+void AppendNumberField(std::string& out, std::int64_t value, std::size_t width);

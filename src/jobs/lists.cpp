@@ -143,12 +143,17 @@ void AppendAreaHeader(const ListsInput& in, const ListsSource& source, std::stri
   AppendLine(out, std::string(79, ' '));
 }
 
+// The entry's first line is the template
+// "\\      \\ \\          \\ ####### \\ (43 blanks) \\" filled field by field.
 void AppendFileEntry(std::string& out, const ListedFile& file) {
-  AppendLine(
-      out, FormatWithTemplate(
-               "\\      \\ \\          \\ ####### \\                                           \\",
-               {AvailabilityText(file.availability), std::string(file.name),
-                std::int64_t{file.size}, std::string(DescriptionLine(file.description, 1))}));
+  AppendTextField(out, AvailabilityText(file.availability), 8);
+  out += ' ';
+  AppendTextField(out, file.name, 12);
+  out += ' ';
+  AppendNumberField(out, file.size, 7);
+  out += ' ';
+  AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
+  out += "\r\n";
   for (int k = 2; k <= kDescriptionLines; ++k) {
     std::string_view line = DescriptionLine(file.description, k);
     if (!HasLine(file, k)) continue;
@@ -205,11 +210,11 @@ FileError AppendCatalogueList(const ListsInput& in, const ListsSource& source, L
     if (IsCdRomArea(current.cdRom) && !policy.includeCdRomFiles) {
       AppendLine(out, "* CD-ROM Area Files Not Listed");
     } else {
-      for (std::int32_t n : FilesOfArea(source.db, a)) {
+      ForEachFileOfArea(source.db, a, kind != ListKind::offLine, [&](std::int32_t n) {
         ListedFile entry = FileAt(source.db, n);
         if (IsListedBy(kind, entry.availability)) AppendFileEntry(out, entry);
         file.FlushIfFull();
-      }
+      });
     }
     AppendLine(out, std::string(79, ' '));
   }
@@ -226,10 +231,12 @@ std::string DirectoryOf(const std::string& path) {
   return last < 0 ? std::string() : path.substr(0, static_cast<std::size_t>(last));
 }
 
+// The first line is the template "\\          \\ \\ (43 blanks) \\" filled.
 void AppendFileLines(std::string& out, const ListedFile& file) {
-  AppendLine(out, FormatWithTemplate(
-                      "\\          \\ \\                                           \\",
-                      {std::string(file.name), std::string(DescriptionLine(file.description, 1))}));
+  AppendTextField(out, file.name, 12);
+  out += ' ';
+  AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
+  out += "\r\n";
   for (int k = 2; k <= kDescriptionLines; ++k) {
     std::string_view line = DescriptionLine(file.description, k);
     if (HasLine(file, k)) AppendLine(out, line);
@@ -317,10 +324,10 @@ class FilesBbsRun {
     AppendNameBox(in_.cfg, out, ";");
     AppendAreaFrame(in_.dos, out, ";", current.description, source_.areaTotals[area]);
     AppendLine(out, ";");
-    for (std::int32_t n : FilesOfArea(source_.db, area)) {
+    ForEachFileOfArea(source_.db, area, true, [&](std::int32_t n) {
       AppendFileLines(out, FileAt(source_.db, n));
       file.FlushIfFull();
-    }
+    });
     file.Commit();
     return true;
   }
@@ -354,14 +361,14 @@ void ComputeAreaTotals(ListsSource& source, int areaCount, Progress& progress) {
     AreaTotals& totals = source.areaTotals[a];
     int sinceProgress = 0;
     std::int64_t files = 0;
-    for (std::int32_t n : FilesOfArea(source.db, a)) {
+    ForEachFileOfArea(source.db, a, false, [&](std::int32_t n) {
       AddFile(totals, FileAt(source.db, n));
       ++files;
       if (++sinceProgress == kProgressEvery) {
         progress.Advance(0, files);
         sinceProgress = 0;
       }
-    }
+    });
     AddTo(source.grandTotals, totals);
   }
   progress.End(JobStage::countingTotals);

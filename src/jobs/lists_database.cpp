@@ -8,7 +8,7 @@ namespace {
 constexpr char kZeroRecord[kDescriptionLength] = {};
 
 // The bytes of record n, or zeros when the file does not hold it.
-const char* RecordBytes(const std::string& file, std::int32_t n, int recordLength) {
+const char* RecordBytes(std::string_view file, std::int32_t n, int recordLength) {
   if (n < 1) return kZeroRecord;
   std::size_t offset = static_cast<std::size_t>(n - 1) * recordLength;
   if (offset + recordLength > file.size()) return kZeroRecord;
@@ -20,11 +20,11 @@ const char* RecordBytes(const std::string& file, std::int32_t n, int recordLengt
 FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
   // A file removed since the start-up cycle opened it holds no records.
   constexpr MissingFile kRemoved = MissingFile::holdsNoRecords;
-  std::string index;
-  if (FileError e = ReadRecordBlock(files.indexFile, -1, index, nullptr, kRemoved)) return e;
-  if (FileError e = ReadRecordBlock(files.masterFile, -1, db.master, nullptr, kRemoved)) return e;
-  if (FileError e = ReadRecordBlock(files.descriptionFile, -1, db.description, nullptr, kRemoved))
-    return e;
+  MappedBytes indexBytes;
+  if (FileError e = MapRecordBlock(files.indexFile, -1, indexBytes, kRemoved)) return e;
+  if (FileError e = MapRecordBlock(files.masterFile, -1, db.master, kRemoved)) return e;
+  if (FileError e = MapRecordBlock(files.descriptionFile, -1, db.description, kRemoved)) return e;
+  const std::string_view index = indexBytes.view();
   const std::size_t records = db.description.size() / kDescriptionLength;
   db.linesInUse.assign(records, 0);
   for (std::size_t r = 0; r < records; ++r) {
@@ -42,7 +42,7 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
   db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
   for (std::int32_t k = 1; k <= files.indexCount; ++k) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
-    const char* m = RecordBytes(db.master, GetInt32(p + 14), kMasterLength);
+    const char* m = RecordBytes(db.master.view(), GetInt32(p + 14), kMasterLength);
     std::int16_t area =
         IsDeletedName(std::string_view(m + kMasterNameOffset, 12)) ? 0 : GetInt16(p);
     areaOf[k - 1] = area;
@@ -67,8 +67,8 @@ std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area) {
 }
 
 ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
-  const char* m = RecordBytes(db.master, n, kMasterLength);
-  const char* d = RecordBytes(db.description, n, kDescriptionLength);
+  const char* m = RecordBytes(db.master.view(), n, kMasterLength);
+  const char* d = RecordBytes(db.description.view(), n, kDescriptionLength);
   ListedFile f;
   f.availability = m[0];
   f.name = std::string_view(m + kMasterNameOffset, 12);
@@ -77,4 +77,19 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   if (n >= 1 && static_cast<std::size_t>(n) <= db.linesInUse.size())
     f.linesInUse = db.linesInUse[static_cast<std::size_t>(n) - 1];
   return f;
+}
+
+void PrefetchFile(const ListsDatabase& db, std::int32_t n, bool description) {
+  if (n < 1) return;
+  const std::size_t k = static_cast<std::size_t>(n - 1);
+  if ((k + 1) * kMasterLength <= db.master.size()) {
+    const char* m = db.master.data() + k * kMasterLength;
+    __builtin_prefetch(m);
+    __builtin_prefetch(m + 64);
+    __builtin_prefetch(m + kMasterLength - 1);
+  }
+  if (description && (k + 1) * kDescriptionLength <= db.description.size()) {
+    const char* d = db.description.data() + k * kDescriptionLength;
+    for (int line = 0; line < kDescriptionLength; line += 64) __builtin_prefetch(d + line);
+  }
 }

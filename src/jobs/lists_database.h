@@ -22,8 +22,10 @@ struct AreaTotals {
 };
 
 struct ListsDatabase {
-  std::string master;       // CORVDATA.BBS, padded with zeros to whole records
-  std::string description;  // DESCFILE.BBS, likewise
+  // CORVDATA.BBS and DESCFILE.BBS mapped, each padded with zeros to whole
+  // records: the lists visit every record, in index order.
+  MappedBytes master;
+  MappedBytes description;
   // The master record numbers of the index entries, grouped by area (1 to
   // areaCount), each group in index order; entries of area 0 or of an area
   // outside the table, and entries whose master record is deleted, are left
@@ -50,12 +52,29 @@ inline bool HasLine(const ListedFile& f, int k) {
   return (f.linesInUse >> (k - 1)) & 1;
 }
 
-// Reads the index, master and description files whole and groups the index
+// Maps the index, master and description files whole and groups the index
 // by area; a file removed since it was opened holds no records.
 FileError LoadListsDatabase(const Database& files, ListsDatabase& db);
 
 // The master record numbers of area a's files, in index order.
 std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area);
+
+// Asks the processor to fetch master record n (and its description, when
+// asked) into the cache ahead of their use: the lists visit the records in
+// index order, all over the files.
+void PrefetchFile(const ListsDatabase& db, std::int32_t n, bool description);
+
+// The master record numbers of area a's files in index order, each fetched
+// ahead of its turn (see PrefetchFile) while the list walks them.
+template <typename Visit>
+void ForEachFileOfArea(const ListsDatabase& db, int area, bool descriptions, Visit visit) {
+  constexpr std::size_t kAhead = 12;
+  const std::span<const std::int32_t> files = FilesOfArea(db, area);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i + kAhead < files.size()) PrefetchFile(db, files[i + kAhead], descriptions);
+    visit(files[i]);
+  }
+}
 
 // Master record n and its description; a record the files do not hold (a
 // damaged index) reads as zeros, as a record read past the end of a file does.

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsDeletedAt(const std::string& masterBytes, std::int32_t n) {
+bool IsDeletedAt(std::string_view masterBytes, std::int32_t n) {
   std::size_t offset = static_cast<std::size_t>(n - 1) * kMasterLength + kMasterNameOffset;
   return static_cast<unsigned char>(masterBytes[offset]) == kDeletedMark;
 }
@@ -45,13 +45,35 @@ std::vector<Exchange> CompactMasterRecords(std::string& masterBytes, std::int32_
   return exchanges;
 }
 
+std::vector<Exchange> PlanCompaction(std::string_view masterBytes, std::int32_t count) {
+  std::vector<Exchange> exchanges;
+  // Every record above `last` is deleted at all times, so the search for a
+  // record in use, which always starts again at count, can resume there.
+  // Every record in use from the lowest source taken upwards has been taken
+  // (the search walks down over all of them), so those places read as
+  // deleted without the bytes being changed; a filled hole is never looked
+  // at again.
+  std::int32_t lowestSource = count + 1;
+  auto deleted = [&](std::int32_t n) { return n >= lowestSource || IsDeletedAt(masterBytes, n); };
+  std::int32_t last = count;
+  for (std::int32_t hole = 1; hole <= count - 1; ++hole) {
+    if (!deleted(hole)) continue;
+    if (last < hole) last = hole;
+    while (last > hole && deleted(last)) --last;
+    if (last == hole) continue;
+    exchanges.push_back({hole, last});
+    lowestSource = last;
+  }
+  return exchanges;
+}
+
 void ExchangeDescriptions(std::string& holeDescription, std::string& sourceDescription) {
   std::string savedText = holeDescription.substr(0, kDescriptionTextLength);
   holeDescription = sourceDescription;
   sourceDescription.replace(0, kDescriptionTextLength, savedText);
 }
 
-std::int32_t LastRecordInUse(const std::string& masterBytes, std::int32_t count) {
+std::int32_t LastRecordInUse(std::string_view masterBytes, std::int32_t count) {
   std::int32_t n = count;
   while (n >= 1 && IsDeletedAt(masterBytes, n)) --n;
   return n;
@@ -62,6 +84,9 @@ std::int32_t NextGap(std::int32_t gap) {
 }
 
 namespace {
+
+// Chains up to this long are put in order by insertion.
+constexpr std::size_t kShortChain = 16;
 
 // One entry of a chain: the biased area above, the entry's place below.
 std::uint64_t ChainItem(std::int16_t area, std::uint32_t place) {
@@ -84,6 +109,22 @@ void SortOneChain(AreaOrder& order, std::size_t first, std::size_t step,
     chain.push_back(item);
   }
   if (inOrder) return;
+  if (chain.size() <= kShortChain) {
+    // A short chain: a stable insertion sort by area.
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+      const std::uint64_t item = chain[i];
+      std::size_t j = i;
+      for (; j > 0 && (chain[j - 1] >> 32) > (item >> 32); --j) chain[j] = chain[j - 1];
+      chain[j] = item;
+    }
+    std::size_t p = first;
+    for (std::uint64_t item : chain) {
+      order.area[p] = static_cast<std::int16_t>(static_cast<std::uint16_t>(item >> 32) ^ 0x8000);
+      order.place[p] = static_cast<std::uint32_t>(item);
+      p += step;
+    }
+    return;
+  }
   std::uint64_t low = UINT64_MAX, high = 0;
   for (std::uint64_t item : chain)
     low = std::min(low, item >> 32), high = std::max(high, item >> 32);
@@ -111,15 +152,25 @@ void SortOneChain(AreaOrder& order, std::size_t first, std::size_t step,
 
 }  // namespace
 
-AreaOrder StartAreaOrder(const std::vector<IndexBytes>& index) {
+AreaOrder StartAreaOrder(std::string_view indexBytes) {
+  const std::size_t n = indexBytes.size() / kIndexLength;
   AreaOrder order;
-  order.area.reserve(index.size());
-  order.place.reserve(index.size());
-  for (std::size_t i = 0; i < index.size(); ++i) {
-    order.area.push_back(AreaOf(index[i]));
-    order.place.push_back(static_cast<std::uint32_t>(i));
+  order.area.resize(n);
+  order.place.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    order.area[i] =
+        GetInt16(reinterpret_cast<const std::uint8_t*>(indexBytes.data()) + i * kIndexLength);
+    order.place[i] = static_cast<std::uint32_t>(i);
   }
   return order;
+}
+
+std::vector<IndexBytes> IndexInAreaOrder(const AreaOrder& order, std::string_view indexBytes) {
+  std::vector<IndexBytes> index(order.place.size());
+  for (std::size_t p = 0; p < index.size(); ++p)
+    std::memcpy(index[p].data(), indexBytes.data() + std::size_t{order.place[p]} * kIndexLength,
+                kIndexLength);
+  return index;
 }
 
 void SortChainsByArea(AreaOrder& order, std::int32_t gap) {
@@ -130,11 +181,6 @@ void SortChainsByArea(AreaOrder& order, std::int32_t gap) {
   std::vector<std::int32_t> counts;
   for (std::size_t first = 0; first < step; ++first)
     SortOneChain(order, first, step, chain, sorted, counts);
-}
-
-void ApplyAreaOrder(const AreaOrder& order, std::vector<IndexBytes>& index) {
-  std::vector<IndexBytes> before = index;
-  for (std::size_t p = 0; p < index.size(); ++p) index[p] = before[order.place[p]];
 }
 
 std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBytes>& index) {
@@ -151,21 +197,42 @@ std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBy
   return runs;
 }
 
-void SortRangeByName(std::vector<IndexBytes>& index, std::int32_t first, std::int32_t last) {
-  if (first < 1 || last <= first) return;
-  auto byName = [](const IndexBytes& a, const IndexBytes& b) {
-    return std::memcmp(a.data() + kIndexNameOffset, b.data() + kIndexNameOffset, 12) < 0;
-  };
-  auto begin = index.begin() + (first - 1);
-  auto end = index.begin() + std::min<std::size_t>(static_cast<std::size_t>(last), index.size());
-  if (!std::is_sorted(begin, end, byName)) std::stable_sort(begin, end, byName);
+namespace {
+
+// The 12 name bytes as two integers that compare as the bytes do (unsigned,
+// first byte highest), the second carrying the entry's place in its range so
+// that equal names keep their order, as a stable sort keeps them.
+struct NameKey {
+  std::uint64_t high;  // name bytes 1-8
+  std::uint64_t low;   // name bytes 9-12, then the place
+  bool operator<(const NameKey& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+std::uint64_t BigEndian(const std::uint8_t* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+  return v;
 }
 
-std::vector<IndexBytes> SplitIndex(const std::string& bytes) {
-  std::vector<IndexBytes> index(bytes.size() / kIndexLength);
-  for (std::size_t k = 0; k < index.size(); ++k)
-    std::memcpy(index[k].data(), bytes.data() + k * kIndexLength, kIndexLength);
-  return index;
+}  // namespace
+
+void SortRangeByName(std::vector<IndexBytes>& index, std::int32_t first, std::int32_t last) {
+  if (first < 1 || last <= first) return;
+  auto begin = index.begin() + (first - 1);
+  auto end = index.begin() + std::min<std::size_t>(static_cast<std::size_t>(last), index.size());
+  const std::size_t n = static_cast<std::size_t>(end - begin);
+  std::vector<NameKey> keys(n);
+  bool sorted = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* name = begin[static_cast<std::ptrdiff_t>(i)].data() + kIndexNameOffset;
+    keys[i] = {BigEndian(name, 8), BigEndian(name + 8, 4) << 32 | i};
+    if (i > 0 && keys[i] < keys[i - 1]) sorted = false;
+  }
+  if (sorted) return;
+  std::sort(keys.begin(), keys.end());
+  std::vector<IndexBytes> run(begin, end);
+  for (std::size_t i = 0; i < n; ++i)
+    begin[static_cast<std::ptrdiff_t>(i)] = run[keys[i].low & 0xFFFFFFFFu];
 }
 
 std::string JoinIndex(const std::vector<IndexBytes>& index) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,13 +36,17 @@ struct Exchange {
 // record's fields with the reserved bytes of the record that was there.
 std::vector<Exchange> CompactMasterRecords(std::string& masterBytes, std::int32_t count);
 
+// The exchanges CompactMasterRecords makes, worked out without changing the
+// bytes (the master file's own, mapped).
+std::vector<Exchange> PlanCompaction(std::string_view masterBytes, std::int32_t count);
+
 // The description exchange that goes with a master exchange: the hole's new
 // description is all of the source's; the source keeps its reserved bytes
 // under the hole's description text.
 void ExchangeDescriptions(std::string& holeDescription, std::string& sourceDescription);
 
 // The number of the last record in use among 1..count (0 when none is).
-std::int32_t LastRecordInUse(const std::string& masterBytes, std::int32_t count);
+std::int32_t LastRecordInUse(std::string_view masterBytes, std::int32_t count);
 
 // The next gap of the area sort: gap / 2, an exact half to the even neighbour.
 std::int32_t NextGap(std::int32_t gap);
@@ -53,10 +58,12 @@ struct AreaOrder {
   std::vector<std::int16_t> area;
   std::vector<std::uint32_t> place;
 };
-AreaOrder StartAreaOrder(const std::vector<IndexBytes>& index);
+// The order as the index file's bytes (whole entries) give it.
+AreaOrder StartAreaOrder(std::string_view indexBytes);
 void SortChainsByArea(AreaOrder& order, std::int32_t gap);
-// The index in the order the pass reached.
-void ApplyAreaOrder(const AreaOrder& order, std::vector<IndexBytes>& index);
+// The index in the order the pass reached, built from the index file's
+// bytes, which stay as they are.
+std::vector<IndexBytes> IndexInAreaOrder(const AreaOrder& order, std::string_view indexBytes);
 
 // Positions 1..n of the index where each area's first run starts, and the
 // length of that run, taken after the area sort (the name sort never moves
@@ -71,5 +78,4 @@ std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBy
 // the range is empty.
 void SortRangeByName(std::vector<IndexBytes>& index, std::int32_t first, std::int32_t last);
 
-std::vector<IndexBytes> SplitIndex(const std::string& bytes);
 std::string JoinIndex(const std::vector<IndexBytes>& index);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "jobs/progress.h"
 #include "store/database.h"
@@ -35,4 +36,4 @@ ReindexOutcome RebuildIndex(Database& db, Progress& progress);
 
 // The same from master records 1..masterCount already in memory (the sort's
 // compacting holds them), so the master file is not read again.
-ReindexOutcome RebuildIndexFrom(Database& db, const std::string& masterBytes, Progress& progress);
+ReindexOutcome RebuildIndexFrom(Database& db, std::string_view masterBytes, Progress& progress);

@@ -1,5 +1,6 @@
 #include "jobs/search.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -8,13 +9,8 @@
 
 namespace {
 
-// What the search examines, read once: the index and the master file, or
-// the upper-cased area descriptions (index 0 is "NONE").
-struct SearchData {
-  std::string index, master;
-  std::int64_t masterRecords = 0;
-  std::vector<std::string> areaTexts;
-};
+// Positions between two progress reports.
+constexpr std::int32_t kProgressStride = 4096;
 
 FileError ReadAreaTexts(const Database& db, std::vector<std::string>& texts) {
   texts.assign(static_cast<std::size_t>(db.areaCount) + 1, std::string());
@@ -27,36 +23,26 @@ FileError ReadAreaTexts(const Database& db, std::vector<std::string>& texts) {
   return {};
 }
 
-// Records 1..count of an open file through its handle; bytes past the end
-// of the file read as zeros.
-FileError ReadLeading(const RecordFile& file, std::int64_t count, std::string& bytes) {
-  return file.ErrorOf(file.ReadRecords(1, count, bytes));
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-FileError Load(const Database& db, SearchKind kind, SearchData& d) {
-  if (FileError error = ReadLeading(db.indexFile, db.indexCount, d.index)) return error;
-  if (kind == SearchKind::area) return ReadAreaTexts(db, d.areaTexts);
-  d.masterRecords = db.masterFile.RoundedCount();
-  return ReadLeading(db.masterFile, d.masterRecords, d.master);
-}
-
-bool Contains(std::string_view field, const std::string& text) {
-  return UpperCase(field).find(text) != std::string::npos;
-}
-
-bool Matches(const SearchData& d, const SearchQuery& q, std::int32_t p) {
-  IndexRecord entry;
-  DecodeIndex(reinterpret_cast<const std::uint8_t*>(d.index.data()) + (p - 1) * kIndexLength,
-              entry);
-  if (q.kind == SearchKind::area) {
-    if (entry.area < 0 || entry.area >= static_cast<int>(d.areaTexts.size())) return false;
-    return d.areaTexts[entry.area].find(q.text) != std::string::npos;
+// The field upper-cased contains the (upper-case) text: a plain scan that
+// folds the case as it compares, as the fields are short (12 or 64 bytes).
+bool Contains(std::string_view field, std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() > field.size()) return false;
+  const char first = text[0];
+  for (std::size_t i = 0; i + text.size() <= field.size(); ++i) {
+    if (Upper(field[i]) != first) continue;
+    std::size_t j = 1;
+    while (j < text.size() && Upper(field[i + j]) == text[j]) ++j;
+    if (j == text.size()) return true;
   }
-  const std::int32_t m = RecordNumberOf(entry);
-  static const std::string kEmptyRecord(kMasterLength, '\0');
-  std::string_view record = m <= d.masterRecords ? std::string_view(d.master).substr(
-                                                       (m - 1) * kMasterLength, kMasterLength)
-                                                 : std::string_view(kEmptyRecord);
+  return false;
+}
+
+bool RecordMatches(const SearchQuery& q, std::string_view record) {
   switch (q.kind) {
     case SearchKind::path:
       return Contains(record.substr(kMasterPathOffset, 64), q.text);
@@ -69,20 +55,73 @@ bool Matches(const SearchData& d, const SearchQuery& q, std::int32_t p) {
   }
 }
 
+// Which entries match, worked out before the index is walked: for an area
+// search one answer per area number, otherwise one bit per master record,
+// tested in master-file order (one pass over the file, not one visit per
+// index entry all over it).
+struct Answers {
+  std::vector<bool> area;     // area numbers 0..areaCount
+  std::vector<bool> master;   // master records 1..masterRecords, at n - 1
+  bool beyondMaster = false;  // an entry whose record lies past the file's end
+};
+
+FileError Work(const Database& db, const SearchQuery& q, Answers& answers) {
+  if (q.kind == SearchKind::area) {
+    std::vector<std::string> texts;
+    if (FileError error = ReadAreaTexts(db, texts)) return error;
+    for (const std::string& text : texts)
+      answers.area.push_back(text.find(q.text) != std::string::npos);
+    return {};
+  }
+  const std::int64_t records = db.masterFile.RoundedCount();
+  MappedBytes master;
+  if (int err = db.masterFile.MapRecords(records, master, true)) return db.masterFile.ErrorOf(err);
+  answers.master.resize(static_cast<std::size_t>(records));
+  for (std::int64_t n = 0; n < records; ++n)
+    answers.master[static_cast<std::size_t>(n)] = RecordMatches(
+        q, master.view().substr(static_cast<std::size_t>(n) * kMasterLength, kMasterLength));
+  static const std::string kEmptyRecord(kMasterLength, '\0');
+  answers.beyondMaster = RecordMatches(q, kEmptyRecord);
+  return {};
+}
+
+bool Matches(const Answers& answers, const SearchQuery& q, const char* entry) {
+  if (q.kind == SearchKind::none) return false;
+  if (q.kind == SearchKind::area) {
+    const std::int16_t area = GetInt16(reinterpret_cast<const std::uint8_t*>(entry));
+    return area >= 0 && area < static_cast<int>(answers.area.size()) && answers.area[area];
+  }
+  const std::size_t m = static_cast<std::size_t>(
+      RecordNumberOf(GetInt32(reinterpret_cast<const std::uint8_t*>(entry) + kIndexMasterOffset)));
+  return m <= answers.master.size() ? answers.master[m - 1] : answers.beyondMaster;
+}
+
 }  // namespace
 
 SearchOutcome FindNextRecord(const Database& db, const SearchQuery& query, std::int32_t from,
                              Progress& progress) {
   SearchOutcome outcome;
-  SearchData data;
-  if ((outcome.error = Load(db, query.kind, data))) return outcome;
+  MappedBytes index;
+  if (int err = db.indexFile.MapRecords(db.indexCount, index, true)) {
+    outcome.error = db.indexFile.ErrorOf(err);
+    return outcome;
+  }
+  Answers answers;
+  if (query.kind != SearchKind::none && (outcome.error = Work(db, query, answers))) return outcome;
   progress.Begin(JobStage::searching, db.indexCount);
   std::int32_t p = from;
+  std::int64_t steps = 0;
   do {
-    progress.Advance(1, p);
+    ++steps;
+    if (steps == kProgressStride) {
+      progress.Advance(steps, p);
+      steps = 0;
+    }
     if (++p > db.indexCount) p = 1;
-    outcome.found = Matches(data, query, p);
+    outcome.found =
+        Matches(answers, query, index.data() + static_cast<std::size_t>(p - 1) * kIndexLength);
   } while (!outcome.found && p != from);
+  if (steps > 0) progress.Advance(steps, p);
   progress.End(JobStage::searching);
   outcome.position = p;
   return outcome;

@@ -39,6 +39,7 @@ struct SearchOutcome {
 // record; an area number the table does not hold has no description.
 // Needs indexCount >= 1.
 //
-// Progress: one step of stage searching per position examined.
+// Progress: one step of stage searching per position examined, reported
+// every 4096 positions and at the end.
 SearchOutcome FindNextRecord(const Database& db, const SearchQuery& query, std::int32_t from,
                              Progress& progress);

@@ -1,5 +1,8 @@
 #include "jobs/sort.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,21 +18,30 @@ constexpr std::size_t kExchangeStride = 1024;
 // record in use goes into its hole (master, then description) before any
 // deleted record is written over a record's old place. The old places lie
 // together at the end of the file, above every hole, and are written last.
-FileError WriteExchanges(Database& db, const std::string& masterBytes,
+//
+// The master records come from the file's bytes as compacting found them
+// (mapped; no write has reached them yet where they are read): a hole gets
+// its source's record, a source its hole's fields with its own reserved
+// bytes, made before any write.
+FileError WriteExchanges(Database& db, std::string_view original,
                          const std::vector<Exchange>& exchanges, Progress& progress) {
   RecordFile& master = db.masterFile;
   RecordFile& description = db.descriptionFile;
   const std::int32_t firstSource = exchanges.back().source;
   const std::int32_t lastSource = exchanges.front().source;
+  auto originalAt = [&](std::int32_t n) {
+    return original.data() + static_cast<std::size_t>(n - 1) * kMasterLength;
+  };
+  std::string tail(originalAt(firstSource),
+                   static_cast<std::size_t>(lastSource - firstSource + 1) * kMasterLength);
+  for (const Exchange& e : exchanges)
+    std::memcpy(tail.data() + static_cast<std::size_t>(e.source - firstSource) * kMasterLength,
+                originalAt(e.hole), kMasterReservedOffset);
   std::string sources;
   if (int err = description.ReadRecords(firstSource, lastSource - firstSource + 1, sources))
     return description.ErrorOf(err);
   auto sourceAt = [&](std::int32_t n) {
     return sources.data() + static_cast<std::size_t>(n - firstSource) * kDescriptionLength;
-  };
-  auto masterAt = [&](std::int32_t n) {
-    return reinterpret_cast<const std::uint8_t*>(masterBytes.data()) +
-           static_cast<std::size_t>(n - 1) * kMasterLength;
   };
   std::string holeDescription, sourceDescription;
   for (std::size_t i = 0; i < exchanges.size(); ++i) {
@@ -40,40 +52,45 @@ FileError WriteExchanges(Database& db, const std::string& masterBytes,
     sourceDescription.assign(sourceAt(e.source), kDescriptionLength);
     ExchangeDescriptions(holeDescription, sourceDescription);
     std::memcpy(sourceAt(e.source), sourceDescription.data(), kDescriptionLength);
-    if (int err = master.Write(e.hole, masterAt(e.hole))) return master.ErrorOf(err);
+    if (int err = master.Write(e.hole, reinterpret_cast<const std::uint8_t*>(originalAt(e.source))))
+      return master.ErrorOf(err);
     if (int err = description.Write(e.hole, hole)) return description.ErrorOf(err);
     if (i % kExchangeStride == kExchangeStride - 1) progress.Advance(1, 0);
   }
-  const std::string tail(reinterpret_cast<const char*>(masterAt(firstSource)),
-                         static_cast<std::size_t>(lastSource - firstSource + 1) * kMasterLength);
   if (int err = master.WriteRecords(firstSource, tail)) return master.ErrorOf(err);
   return description.ErrorOf(description.WriteRecords(firstSource, sources));
 }
 
+// The master file is mapped, not copied: its mapping shows the writes of
+// compacting, so the index is re-created from it afterwards.
 void Compact(Database& db, SortOutcome& outcome, Progress& progress) {
   progress.Begin(JobStage::compacting, db.masterCount);
   progress.Advance(1, 0);
-  std::string masterBytes;
-  if ((outcome.error = ReadRecordBlock(db.masterFile, db.masterCount, masterBytes))) return;
-  std::vector<Exchange> exchanges = CompactMasterRecords(masterBytes, db.masterCount);
-  if (!exchanges.empty() && (outcome.error = WriteExchanges(db, masterBytes, exchanges, progress)))
+  MappedBytes masterBytes;
+  if ((outcome.error = MapRecordBlock(db.masterFile, db.masterCount, masterBytes))) return;
+  const std::vector<Exchange> exchanges = PlanCompaction(masterBytes.view(), db.masterCount);
+  if (!exchanges.empty() &&
+      (outcome.error = WriteExchanges(db, masterBytes.view(), exchanges, progress)))
     return;
   progress.End(JobStage::compacting);
-  db.masterCount = LastRecordInUse(masterBytes, db.masterCount);
-  masterBytes.resize(static_cast<std::size_t>(db.masterCount) * kMasterLength);
-  outcome.reindex = RebuildIndexFrom(db, masterBytes, progress);
+  db.masterCount = LastRecordInUse(masterBytes.view(), db.masterCount);
+  outcome.reindex = RebuildIndexFrom(
+      db, masterBytes.view().substr(0, static_cast<std::size_t>(db.masterCount) * kMasterLength),
+      progress);
   outcome.error = outcome.reindex->error;
 }
 
-void SortByArea(std::int32_t count, std::vector<IndexBytes>& index, Progress& progress) {
+std::vector<IndexBytes> SortByArea(std::int32_t count, std::string_view before,
+                                   Progress& progress) {
   progress.Begin(JobStage::sortingByArea, count);
-  AreaOrder order = StartAreaOrder(index);
+  AreaOrder order = StartAreaOrder(before);
   for (std::int32_t gap = NextGap(count); gap > 0; gap = NextGap(gap)) {
     progress.Advance(1, gap);
     SortChainsByArea(order, gap);
   }
-  ApplyAreaOrder(order, index);
+  std::vector<IndexBytes> index = IndexInAreaOrder(order, before);
   progress.End(JobStage::sortingByArea);
+  return index;
 }
 
 // runStart and runEnd carry from one area to the next: an area without
@@ -96,15 +113,40 @@ void SortByNameWithinAreas(int areaCount, std::vector<IndexBytes>& index, Progre
   progress.End(JobStage::sortingByName);
 }
 
+// The index file mapped whole: its first indexCount entries (zeros past the
+// end of the file, as a record read gives them) and the bytes beyond them.
+FileError MapIndex(const Database& db, MappedBytes& mapped, std::string_view& entries,
+                   std::string_view& tail) {
+  const std::size_t block = static_cast<std::size_t>(db.indexCount) * kIndexLength;
+  struct stat st;
+  const std::size_t length =
+      stat(db.indexFile.hostPath().c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (int err = mapped.Map(db.indexFile.hostPath(), std::max(block, length), true))
+    return db.indexFile.ErrorOf(err);
+  entries = mapped.view().substr(0, block);
+  tail = length > block ? mapped.view().substr(block, length - block) : std::string_view();
+  return {};
+}
+
+bool SameEntries(const std::vector<IndexBytes>& index, std::string_view bytes) {
+  for (std::size_t k = 0; k < index.size(); ++k)
+    if (std::memcmp(index[k].data(), bytes.data() + k * kIndexLength, kIndexLength) != 0)
+      return false;
+  return true;
+}
+
 void SortIndex(Database& db, SortOutcome& outcome, Progress& progress) {
-  std::string before, tail;
-  if ((outcome.error = ReadRecordBlock(db.indexFile, db.indexCount, before, &tail))) return;
-  std::vector<IndexBytes> index = SplitIndex(before);
-  SortByArea(db.indexCount, index, progress);
+  MappedBytes mapped;
+  std::string_view before, tail;
+  if ((outcome.error = MapIndex(db, mapped, before, tail))) return;
+  std::vector<IndexBytes> index = SortByArea(db.indexCount, before, progress);
   SortByNameWithinAreas(db.areaCount, index, progress);
+  if (SameEntries(index, before)) return;
   std::string after = JoinIndex(index);
-  if (after == before) return;
-  outcome.error = ReplaceIndexFile(db, after + tail);
+  index = {};
+  after.append(tail);
+  mapped.Unmap();
+  outcome.error = ReplaceIndexFile(db, after);
   outcome.indexReplaced = !outcome.error;
 }
 

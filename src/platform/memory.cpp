@@ -35,11 +35,25 @@ std::int32_t FreeStackKiB() {
 
 }  // namespace
 
-MemoryFigures ReadMemoryFigures() {
+MemoryFigures ReadMemoryFiguresNow() {
   MemoryFigures f;
   f.a = AvailableMiB();
   f.b = FreeStackKiB();
   struct mallinfo2 mi = mallinfo2();
   f.c = static_cast<std::int32_t>(mi.fordblks / 1024);
   return f;
+}
+
+MemoryFigures PacedMemoryFigures::At(Clock::time_point now) {
+  if (!haveFigures_ || now - readAt_ >= interval_) {
+    last_ = read_();
+    readAt_ = now;
+    haveFigures_ = true;
+  }
+  return last_;
+}
+
+MemoryFigures ReadMemoryFigures() {
+  static PacedMemoryFigures figures;
+  return figures.At(PacedMemoryFigures::Clock::now());
 }

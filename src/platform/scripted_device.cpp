@@ -32,8 +32,9 @@ void Present(const Screen&) {
 KeyCode ReadKey(Screen& con) {
   scripted::Script& s = scripted::Current();
   const int shown = con.shownPage;
-  s.waits.push_back(
-      {con.pages[shown], con.cursorRow[shown], con.cursorCol[shown], con.cursorVisible});
+  if (s.recordWaits)
+    s.waits.push_back(
+        {con.pages[shown], con.cursorRow[shown], con.cursorCol[shown], con.cursorVisible});
   if (s.keys.empty()) throw scripted::ScriptExhausted{con.pages[shown]};
   KeyCode k = s.keys.front();
   s.keys.pop_front();

@@ -31,6 +31,9 @@ struct Snapshot {
 struct Script {
   std::deque<KeyCode> keys;
   std::vector<Snapshot> waits;  // the shown page at each key wait
+  // False for a run that waits for thousands of keys and looks at none of
+  // the pages (the benchmark): the waits are not recorded.
+  bool recordWaits = true;
   int beeps = 0;
   int presents = 0;
   int shellRuns = 0;

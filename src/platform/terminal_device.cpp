@@ -361,10 +361,14 @@ KeyCode DecodeKey(Screen& con) {
   }
 }
 
+// The present time is stamped when the key arrives, not before the wait: the
+// drawing that answers the key then reaches the terminal as one frame, at
+// the next key wait, instead of its first print sending a frame of its own.
 KeyCode ReadKey(Screen& con) {
   Present(con);
+  KeyCode k = DecodeKey(con);
   con.lastPresent = std::chrono::steady_clock::now();
-  return DecodeKey(con);
+  return k;
 }
 
 void Beep() {

@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "fsys/fsys.h"
@@ -106,6 +108,24 @@ FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::strin
   if (tail) *tail = bytes.size() > block ? bytes.substr(block) : std::string();
   bytes.resize(block, '\0');
   return {};
+}
+
+FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
+                         MissingFile missing, bool populate) {
+  const std::size_t length = static_cast<std::size_t>(file.recordLength());
+  std::size_t size = static_cast<std::size_t>(count < 0 ? 0 : count) * length;
+  if (count < 0) {
+    struct stat st;
+    if (stat(file.hostPath().c_str(), &st) == 0)
+      size = (static_cast<std::size_t>(st.st_size) + length - 1) / length * length;
+  }
+  int err = bytes.Map(file.hostPath(), size, populate);
+  if (err == ENOENT && missing == MissingFile::holdsNoRecords) {
+    bytes.Unmap();
+    return {};
+  }
+  if (err != 0) bytes.Unmap();
+  return file.ErrorOf(err);
 }
 
 FileError ReplaceIndexFile(Database& db, const std::string& bytes) {

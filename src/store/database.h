@@ -60,6 +60,11 @@ enum class MissingFile { isError, holdsNoRecords };
 FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
                           std::string* tail = nullptr, MissingFile missing = MissingFile::isError);
 
+// The same block mapped instead of read (see MappedBytes), without a tail:
+// no copy and no fresh memory. Populate for a job that reads every record.
+FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
+                         MissingFile missing = MissingFile::isError, bool populate = true);
+
 // Replaces CORVDATA.IDX by the bytes through a temporary file and a rename,
 // so an interruption leaves the old index whole, then reopens it; indexCount
 // is left to the caller. On failure the old index stays untouched.

@@ -166,6 +166,68 @@ int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
                  static_cast<off_t>(n - 1) * recordLength_);
 }
 
+int RecordFile::MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const {
+  bytes.Unmap();
+  if (count <= 0) return 0;
+  return bytes.MapOpen(fd_, static_cast<std::size_t>(count) * recordLength_, populate);
+}
+
+MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    std::swap(base_, other.base_);
+    std::swap(mapped_, other.mapped_);
+    std::swap(size_, other.size_);
+    std::swap(fileLength_, other.fileLength_);
+  }
+  return *this;
+}
+
+void MappedBytes::Unmap() {
+  if (base_ && mapped_ > 0) munmap(base_, mapped_);
+  base_ = nullptr;
+  mapped_ = size_ = fileLength_ = 0;
+}
+
+int MappedBytes::Map(const std::string& hostPath, std::size_t size, bool populate) {
+  Unmap();
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = MapOpen(fd, size, populate);
+  close(fd);
+  return err;
+}
+
+int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
+  Unmap();
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno;
+  if (size == 0) return 0;
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t length = static_cast<std::size_t>(st.st_size);
+  const std::size_t reserved = (size + page - 1) / page * page;
+  // Zero pages for the whole view first (the kernel's shared zero page: no
+  // memory of ours), then the file over its beginning. The tail of the
+  // file's last page reads as zeros too.
+  void* base =
+      mmap(nullptr, reserved, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (base == MAP_FAILED) return errno;
+  const std::size_t fromFile =
+      std::min(reserved, (std::min(length, size) + page - 1) / page * page);
+  if (fromFile > 0 &&
+      mmap(base, fromFile, PROT_READ, MAP_SHARED | MAP_FIXED | (populate ? MAP_POPULATE : 0), fd,
+           0) == MAP_FAILED) {
+    int err = errno;
+    munmap(base, reserved);
+    return err;
+  }
+  base_ = base;
+  mapped_ = reserved;
+  size_ = size;
+  fileLength_ = length;
+  return 0;
+}
+
 int ReplacementFile::Open(const std::string& hostPath) {
   Abort();
   path_ = hostPath;

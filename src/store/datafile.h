@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 // A data file that could not be opened, read or written: its name as the
 // error window shows it and the errno value. No error when number is 0.
@@ -12,6 +14,8 @@ struct FileError {
   int number = 0;
   explicit operator bool() const { return number != 0; }
 };
+
+class MappedBytes;
 
 class RecordFile {
  public:
@@ -37,6 +41,9 @@ class RecordFile {
   // Reads records first..first+count-1 into bytes in one go; bytes past the
   // end of the file read as zeros. errno value or 0.
   int ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const;
+  // Maps records 1..count read-only through this handle (see MappedBytes).
+  // errno value or 0.
+  int MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const;
   // Writes whole records from first on in one go (first may be one past the
   // end). errno value or 0.
   int WriteRecords(std::int64_t first, const std::string& bytes);
@@ -63,6 +70,39 @@ class RecordFile {
 // ENOENT for a missing file, ENOMEM for one larger than the memory at hand.
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes,
                       std::size_t limit = static_cast<std::size_t>(-1));
+
+// The first size bytes of a host file mapped read-only: the page cache's own
+// pages, not a copy in fresh memory. Bytes past the end of the file read as
+// zeros. The mapping follows the file: a later write to it through another
+// descriptor shows here too.
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  MappedBytes(MappedBytes&& other) noexcept { *this = std::move(other); }
+  MappedBytes& operator=(MappedBytes&& other) noexcept;
+  ~MappedBytes() { Unmap(); }
+
+  // Maps size bytes of the file; with populate every page of it is mapped at
+  // once (for a job that reads the whole file). errno value or 0; ENOENT for
+  // a missing file.
+  int Map(const std::string& hostPath, std::size_t size, bool populate);
+  // The same through an open descriptor (it stays open).
+  int MapOpen(int fd, std::size_t size, bool populate);
+  void Unmap();
+  std::string_view view() const { return {static_cast<const char*>(base_), size_}; }
+  const char* data() const { return static_cast<const char*>(base_); }
+  std::size_t size() const { return size_; }
+  // The length the file had when it was mapped.
+  std::size_t fileLength() const { return fileLength_; }
+
+ private:
+  void* base_ = nullptr;
+  std::size_t mapped_ = 0;  // bytes of address space reserved
+  std::size_t size_ = 0;
+  std::size_t fileLength_ = 0;
+};
 
 // A count from a byte length, rounded to the nearest whole number, an exact
 // half going to the even neighbour.

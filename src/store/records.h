@@ -59,8 +59,11 @@ struct IndexRecord {
 
 // The master record an index entry points at: record 1 for a damaged
 // entry holding 0 or a negative number.
+inline std::int32_t RecordNumberOf(std::int32_t masterRecord) {
+  return masterRecord > 0 ? masterRecord : 1;
+}
 inline std::int32_t RecordNumberOf(const IndexRecord& index) {
-  return index.masterRecord > 0 ? index.masterRecord : 1;
+  return RecordNumberOf(index.masterRecord);
 }
 
 void DecodeMaster(const std::uint8_t* bytes, MasterRecord& record);

@@ -13,6 +13,7 @@
 #include "jobs/global_change.h"
 #include "jobs/known_files.h"
 #include "jobs/lists_database.h"
+#include "jobs/ordering.h"
 #include "jobs/reindex.h"
 #include "jobs/sort.h"
 #include "small_database.h"
@@ -74,6 +75,29 @@ TEST_F(SmallDatabase, ReindexGivesEachRecordTheLowestAreaOfItsPath) {
   EXPECT_EQ(progress.steps, 8);
   ASSERT_TRUE(outcome.lastArea.has_value());
   EXPECT_EQ(outcome.lastArea->Text(AreaField::filesPath), "C:\\A\\");
+}
+
+// Paths alike in their first 16 characters, a path of the field's full 64
+// characters, a directory two areas share (the lower one wins), an empty
+// directory, and near misses (no backslash at the end, lower case).
+TEST_F(SmallDatabase, ReindexMatchesWholePathsOnly) {
+  const std::string long64 = "C:\\" + std::string(60, 'X') + "\\";
+  ASSERT_EQ(long64.size(), 64u);
+  Make({{"B.ZIP", "C:\\FILES\\LONGNAME\\SUBDIR_B\\"},
+        {"A.ZIP", "C:\\FILES\\LONGNAME\\SUBDIR_A\\"},
+        {"FULL.ZIP", long64},
+        {"EMPTY.ZIP", ""},
+        {"NOSLASH.ZIP", "C:\\FILES\\LONGNAME\\SUBDIR_A"},
+        {"LOWER.ZIP", "c:\\files\\longname\\subdir_a\\"}},
+       {{"A", "", "C:\\FILES\\LONGNAME\\SUBDIR_A\\"},
+        {"B", "", "C:\\FILES\\LONGNAME\\SUBDIR_B\\"},
+        {"Full", "", long64},
+        {"B again", "", "C:\\FILES\\LONGNAME\\SUBDIR_B\\"},
+        {"Empty", "", ""}});
+  ASSERT_FALSE(RebuildIndex(db_, NoProgress()).error);
+  EXPECT_EQ(IndexItems(),
+            (std::vector<std::string>{"2:B.ZIP:1", "1:A.ZIP:2", "3:FULL.ZIP:3", "5:EMPTY.ZIP:4",
+                                      "0:NOSLASH.ZIP:5", "0:LOWER.ZIP:6"}));
 }
 
 TEST_F(SmallDatabase, ReindexWithoutAMasterFileDoesNothing) {
@@ -146,3 +170,50 @@ TEST_F(SmallDatabase, GlobalPathChangeMovesExactlyTheRecordsOfTheOldPath) {
 }
 
 }  // namespace
+
+namespace jobs_test {
+namespace {
+
+// Master records with the given pattern of deleted ('d') and used ('u')
+// records, each record's bytes telling it apart.
+std::string MasterPattern(const std::string& pattern) {
+  std::string master;
+  for (std::size_t n = 0; n < pattern.size(); ++n) {
+    std::string record(kMasterLength, static_cast<char>('A' + n % 26));
+    record[kMasterNameOffset] = pattern[n] == 'd' ? static_cast<char>(kDeletedMark) : 'N';
+    master += record;
+  }
+  return master;
+}
+
+// Planning compaction on the bytes as they are gives the exchanges that
+// compacting them in place makes, for every pattern of deleted records.
+TEST(PlanCompactionTest, GivesTheExchangesOfCompactingInPlace) {
+  std::vector<std::string> patterns = {"",       "u",      "d",         "uuuu",  "dddd",
+                                       "duuu",   "uuud",   "dudud",     "ududu", "ddduuu",
+                                       "uuuddd", "duddud", "udduudddu", "dddddu"};
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 200; ++i) {
+    std::string p;
+    for (int n = 0; n < 1 + i % 40; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      p += (seed >> 16) % 3 == 0 ? 'd' : 'u';
+    }
+    patterns.push_back(p);
+  }
+  for (const std::string& p : patterns) {
+    std::string master = MasterPattern(p);
+    const auto count = static_cast<std::int32_t>(p.size());
+    const std::vector<Exchange> planned = PlanCompaction(master, count);
+    std::string compacted = master;
+    const std::vector<Exchange> made = CompactMasterRecords(compacted, count);
+    ASSERT_EQ(planned.size(), made.size()) << p;
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      EXPECT_EQ(planned[k].hole, made[k].hole) << p;
+      EXPECT_EQ(planned[k].source, made[k].source) << p;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jobs_test

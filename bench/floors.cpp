@@ -1,0 +1,247 @@
+#include "floors.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The buffer every floor reads through, warm after its first use.
+std::vector<char>& ReadBuffer() {
+  static std::vector<char> buffer(1 << 20, 1);
+  return buffer;
+}
+
+void ReadRange(const std::string& root, const FileRange& r) {
+  int fd = open((root + "/" + r.path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<char>& buffer = ReadBuffer();
+  off_t offset = r.offset;
+  if (offset < 0) {
+    struct stat st {};
+    fstat(fd, &st);
+    offset = std::max<off_t>(0, st.st_size + offset);
+  }
+  for (std::int64_t left = r.length < 0 ? INT64_MAX : r.length; left > 0;) {
+    ssize_t n = pread(fd, buffer.data(), std::min<std::int64_t>(left, buffer.size()), offset);
+    if (n <= 0) break;
+    offset += n;
+    left -= n;
+  }
+  close(fd);
+}
+
+// Every entry of a directory with a stat of each, as a job that looks at
+// names and sizes does.
+void ListDirectory(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  struct stat st {};
+  while (dirent* e = readdir(d)) fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW);
+  closedir(d);
+}
+
+void WriteBytes(int fd, long long bytes) {
+  std::vector<char>& buffer = ReadBuffer();
+  for (long long left = bytes; left > 0;) {
+    ssize_t n = write(fd, buffer.data(), std::min<long long>(left, buffer.size()));
+    if (n <= 0) break;
+    left -= n;
+  }
+}
+
+}  // namespace
+
+double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes) {
+  ReadBuffer();
+  const std::string replaced = footprint.replaces.empty() ? "" : root + "/" + footprint.replaces;
+  const std::string out = replaced.empty() ? root + "/floor.tmp" : replaced + ".floor";
+  auto start = Clock::now();
+  for (const std::string& d : footprint.scans) ListDirectory(root + "/" + d);
+  for (const FileRange& r : footprint.reads) ReadRange(root, r);
+  if (writeBytes > 0) {
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    WriteBytes(fd, writeBytes);
+    close(fd);
+    if (!replaced.empty()) rename(out.c_str(), replaced.c_str());
+  }
+  double seconds = SecondsSince(start);
+  unlink(out.c_str());
+  return seconds;
+}
+
+double InMemorySortOfIndexKeys(const std::string& indexPath) {
+  // The file read whole before the clock starts: its reading is the I/O floor's.
+  std::vector<unsigned char> bytes;
+  if (FILE* f = std::fopen(indexPath.c_str(), "rb")) {
+    unsigned char block[1 << 16];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+      bytes.insert(bytes.end(), block, block + n);
+    std::fclose(f);
+  }
+  constexpr std::size_t kEntry = 18;
+  const std::size_t count = bytes.size() / kEntry;
+  struct Key {
+    std::uint64_t high, low;  // area (biased) and name bytes 1-6; name bytes 7-12 and place
+    bool operator<(const Key& o) const { return high != o.high ? high < o.high : low < o.low; }
+  };
+  auto start = Clock::now();
+  std::vector<Key> keys(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const unsigned char* e = bytes.data() + k * kEntry;
+    std::uint64_t area = static_cast<std::uint16_t>((e[0] | (e[1] << 8)) ^ 0x8000);
+    std::uint64_t high = area << 48, low = 0;
+    for (int i = 0; i < 6; ++i) high |= static_cast<std::uint64_t>(e[2 + i]) << (40 - 8 * i);
+    for (int i = 0; i < 6; ++i) low |= static_cast<std::uint64_t>(e[8 + i]) << (56 - 8 * i);
+    keys[k] = {high, low | (k & 0xFFFFFF)};
+  }
+  std::sort(keys.begin(), keys.end());
+  double seconds = SecondsSince(start);
+  // The sorted keys count as used, so that the sort cannot be left out.
+  asm volatile("" : : "r"(keys.data()) : "memory");
+  return seconds;
+}
+
+namespace {
+
+// Copies one open file into a temporary file beside the target, sets the
+// modification time and renames it. False on failure.
+bool CopyOne(const std::string& from, const std::string& dir, const std::string& name) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  fstat(in, &st);
+  const std::string temp = dir + "/" + name + ".cvtmp";
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  static char block[1 << 16];
+  bool ok = true;
+  for (ssize_t n; ok && (n = read(in, block, sizeof block)) > 0;)
+    ok = write(out, block, static_cast<std::size_t>(n)) == n;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(out, times);
+  close(in);
+  ok = close(out) == 0 && ok;
+  return ok && rename(temp.c_str(), (dir + "/" + name).c_str()) == 0;
+}
+
+std::string BaseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+double InProcessCopy(const std::string& root, const std::vector<CopyItem>& items) {
+  auto start = Clock::now();
+  std::map<std::string, bool> listed;
+  for (const CopyItem& item : items) {
+    const std::string dir = root + "/" + item.intoDir;
+    if (!listed[dir]) ListDirectory(dir);
+    listed[dir] = true;
+    if (!CopyOne(root + "/" + item.from, dir, BaseName(item.from))) return 0;
+  }
+  return SecondsSince(start);
+}
+
+double CpCopy(const std::string& root, const std::vector<CopyItem>& items) {
+  std::map<std::string, std::vector<std::string>> perDir;
+  for (const CopyItem& item : items) perDir[item.intoDir].push_back(root + "/" + item.from);
+  auto start = Clock::now();
+  for (const auto& [dir, files] : perDir) {
+    std::vector<std::string> args = {"cp", "--preserve=timestamps"};
+    args.insert(args.end(), files.begin(), files.end());
+    args.push_back(root + "/" + dir + "/");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      execvp("cp", argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return 0;
+  }
+  return SecondsSince(start);
+}
+
+double LibarchiveAlone(const std::string& root, const std::vector<std::string>& archives) {
+  auto start = Clock::now();
+  std::size_t total = 0;
+  char block[16384];
+  for (const std::string& name : archives) {
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    archive_entry* e = nullptr;
+    if (archive_read_open_filename(a, (root + "/" + name).c_str(), 10240) == ARCHIVE_OK)
+      while (archive_read_next_header(a, &e) == ARCHIVE_OK)
+        if (std::strcmp(archive_entry_pathname(e), "FILE_ID.DIZ") == 0) {
+          for (la_ssize_t n; (n = archive_read_data(a, block, sizeof block)) > 0;)
+            total += static_cast<std::size_t>(n);
+          break;
+        }
+    archive_read_free(a);
+  }
+  if (total == 0) return 0;  // no description read: no floor to compare with
+  return SecondsSince(start);
+}
+
+long AnonymousKiBNow() {
+  // statm: size resident shared text lib data dt, in pages; shared counts
+  // the file-backed pages (and shared memory, which the program has none of).
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long size = 0, resident = 0, shared = 0;
+  int got = std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared);
+  std::fclose(f);
+  return got == 3 ? (resident - shared) * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+struct AnonymousPeak::State {
+  std::atomic<bool> stop{false};
+  std::atomic<long> peak{0};
+  std::thread sampler;
+};
+
+AnonymousPeak::AnonymousPeak() : state_(new State) {
+  state_->peak = AnonymousKiBNow();
+  state_->sampler = std::thread([s = state_] {
+    while (!s->stop) {
+      long now = AnonymousKiBNow();
+      if (now > s->peak) s->peak = now;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+}
+
+AnonymousPeak::~AnonymousPeak() {
+  state_->stop = true;
+  state_->sampler.join();
+  delete state_;
+}
+
+long AnonymousPeak::PeakKiB() const {
+  return std::max(state_->peak.load(), AnonymousKiBNow());
+}

@@ -1,0 +1,84 @@
+// The honest floors of the benchmark's jobs: for each job the least any
+// program could do for the same work. A floor reads exactly the files and
+// byte ranges the job reads (as strace shows them), lists the directories
+// it lists, and writes as many bytes as the job writes; the sorts add one
+// plain in-memory sort of the same keys, and copying has an in-process
+// floor of its own.
+//
+// Memory temperature: both sides touch no freshly zeroed memory for their
+// data. The floors read through one 1 MiB buffer used again for every read
+// (warm after its first use); the jobs map the data files read-only and
+// stream what they write through reused buffers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A part of a file below the drive root: length bytes from offset (the rest
+// of the file when length is negative; from the end when offset is negative).
+struct FileRange {
+  std::string path;
+  std::int64_t offset = 0;
+  std::int64_t length = -1;
+};
+
+// What a job touches.
+struct Footprint {
+  std::vector<FileRange> reads;
+  std::vector<std::string> scans;  // directories whose entries (and their sizes) it looks at
+  // The file the job replaces (a temporary file renamed over it), "" for
+  // none: the floor writes its bytes the same way.
+  std::string replaces = "";
+};
+
+// Reads the ranges, lists the directories (a stat of every entry) and
+// writes writeBytes into one new file (renamed over the file the job
+// replaces, if it replaces one): seconds taken.
+double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes);
+
+// The index keys of CORVDATA.IDX (area, then name, then the entry's place)
+// put in order by one std::sort of 16-byte integer keys: seconds taken,
+// without reading the file (it is read before the clock starts).
+double InMemorySortOfIndexKeys(const std::string& indexPath);
+
+// One file to copy: from a file below the root into a directory below it.
+struct CopyItem {
+  std::string from;     // below the root
+  std::string intoDir;  // below the root
+};
+
+// Copies the files in this process: opens each, reads and writes it in
+// 64 KiB blocks into a temporary file in the target directory, sets the
+// modification time and renames the temporary file to the file's name; each
+// target directory listed once. Seconds taken.
+double InProcessCopy(const std::string& root, const std::vector<CopyItem>& items);
+
+// The same copies by cp --preserve=timestamps, one cp per target directory.
+double CpCopy(const std::string& root, const std::vector<CopyItem>& items);
+
+// libarchive alone opening each archive (below the root) and reading its
+// FILE_ID.DIZ: the least an import of the same descriptions can cost.
+// Seconds taken; 0 when no description was read.
+double LibarchiveAlone(const std::string& root, const std::vector<std::string>& archives);
+
+// The peak anonymous memory of this process while a function runs, by a
+// thread that samples /proc/self/statm every half millisecond (resident
+// minus file-backed and shared pages): mapped file pages are the page
+// cache's and do not count.
+class AnonymousPeak {
+ public:
+  AnonymousPeak();
+  ~AnonymousPeak();
+  AnonymousPeak(const AnonymousPeak&) = delete;
+  AnonymousPeak& operator=(const AnonymousPeak&) = delete;
+  // The largest anonymous resident size seen so far, in KiB.
+  long PeakKiB() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
+// The anonymous resident size of this process now, in KiB.
+long AnonymousKiBNow();
