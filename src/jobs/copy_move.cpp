@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -18,22 +19,35 @@ namespace {
 // the files to copy or move only.
 using NameIndex = std::unordered_map<std::string, std::int32_t>;
 
-// The names' first two bytes, as a filter that lets few index entries
-// through to the look-up.
-class PairFilter {
+// A hash of the names' blank-padded 12-byte fields, as a filter that lets
+// few index entries through to the look-up: a field equals a name exactly
+// when its text without trailing blanks does, so a field whose hash bit is
+// clear cannot match.
+class FieldFilter {
  public:
-  void Add(std::string_view name) { bits_[Pair(name) >> 6] |= 1ull << (Pair(name) & 63); }
-  bool MayHold(std::string_view name) const {
-    return (bits_[Pair(name) >> 6] >> (Pair(name) & 63)) & 1;
+  void Add(std::string_view name) {
+    if (name.size() > 12) return;  // no 12-byte field can carry it
+    std::array<char, 12> field;
+    field.fill(' ');
+    std::copy(name.begin(), name.end(), field.begin());
+    const std::uint32_t bit = Hash(field.data());
+    bits_[bit >> 6] |= 1ull << (bit & 63);
+  }
+  bool MayHold(const char* field) const {
+    const std::uint32_t bit = Hash(field);
+    return (bits_[bit >> 6] >> (bit & 63)) & 1;
   }
 
  private:
-  static std::size_t Pair(std::string_view name) {
-    const auto first = static_cast<unsigned char>(name.size() > 0 ? name[0] : 0);
-    const auto second = static_cast<unsigned char>(name.size() > 1 ? name[1] : 0);
-    return std::size_t{first} << 8 | second;
+  static std::uint32_t Hash(const char* field) {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, field, 8);
+    std::memcpy(&tail, field + 8, 4);
+    return static_cast<std::uint32_t>(
+        ((head ^ (std::uint64_t{tail} << 21)) * 0x9E3779B97F4A7C15ull) >> 48);
   }
-  std::array<std::uint64_t, 1024> bits_{};
+  std::array<std::uint64_t, 1024> bits_{};  // 65,536 bits
 };
 
 // One pass over the index entries 1 to indexCount (mapped); the first entry
@@ -46,7 +60,7 @@ FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& file
   MappedBytes bytes;
   if (FileError error = MapRecordBlock(db.indexFile, db.indexCount, bytes)) return error;
   NameIndex wanted;
-  PairFilter filter;
+  FieldFilter filter;
   for (const SourceFile& file : files) {
     wanted.try_emplace(file.name, 0);
     filter.Add(file.name);
@@ -56,7 +70,7 @@ FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& file
   for (std::int32_t k = 0; k < db.indexCount && left > 0; ++k) {
     const char* entry = bytes.data() + static_cast<std::size_t>(k) * kIndexLength;
     std::string_view field(entry + kIndexNameOffset, 12);
-    if (IsDeletedName(field) || !filter.MayHold(field)) continue;
+    if (!filter.MayHold(field.data()) || IsDeletedName(field)) continue;
     const std::size_t end = field.find_last_not_of(' ');
     name.assign(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
     auto found = wanted.find(name);
