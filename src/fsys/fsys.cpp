@@ -81,7 +81,7 @@ std::vector<FindEntry> Search(DosSystem& dos, std::string_view pattern, int mask
     std::string upper = UpperCase(name);
     if (!IsValid83Name(upper) || !MatchesDosPattern(last, upper)) continue;
     struct stat st;
-    if (stat((resolved->host + "/" + name).c_str(), &st) != 0) continue;
+    if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) continue;
     if (S_ISDIR(st.st_mode) && !(mask & attr::kDirectory)) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     found.push_back(MakeEntry(upper, st));
@@ -157,8 +157,12 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target) {
   auto from = Resolve(dos, source);
   auto to = Resolve(dos, target);
   if (!from || !to) return -1;
-  if (from->host == to->host) return -1;  // a file copied onto itself would be lost
-  return CopyHost(from->host, to->host) ? 0 : -1;
+  return CopyHostFile(from->host, to->host);
+}
+
+int CopyHostFile(const std::string& fromHost, const std::string& toHost) {
+  if (fromHost == toHost) return -1;  // a file copied onto itself would be lost
+  return CopyHost(fromHost, toHost) ? 0 : -1;
 }
 
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
@@ -250,6 +254,11 @@ int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, in
   ForgetCount(dos);
   auto r = Resolve(dos, path);
   if (!r) return -1;
+  return SetHostFileStamp(r->host, hour, minute, second, month, day, year);
+}
+
+int SetHostFileStamp(const std::string& host, int hour, int minute, int second, int month, int day,
+                     int year) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -261,7 +270,57 @@ int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, in
   time_t t = mktime(&tm);
   if (t == static_cast<time_t>(-1)) return -1;
   struct timespec times[2] = {{t, 0}, {t, 0}};
-  return utimensat(AT_FDCWD, r->host.c_str(), times, 0) == 0 ? 0 : -1;
+  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : -1;
+}
+
+ListedDirectory ListedDirectory::Of(DosSystem& dos, std::string_view directory) {
+  ListedDirectory listed;
+  while (directory.size() > 3 && directory.back() == '\\') directory.remove_suffix(1);
+  auto resolved = Resolve(dos, directory);
+  if (!resolved) return listed;
+  listed.host_ = resolved->host;
+  if (DIR* d = opendir(listed.host_.c_str())) {
+    while (dirent* e = readdir(d)) listed.Add(e->d_name);
+    closedir(d);
+  }
+  return listed;
+}
+
+bool ListedDirectory::Holds(std::string_view name) const {
+  return byUpper_.count(UpperCase(name)) > 0;
+}
+
+// The choice path resolution makes for one component: the exact spelling,
+// then the upper- and lower-case ones, then the first entry equal in any case.
+std::string ListedDirectory::HostNameOf(std::string_view name) const {
+  const std::string given(name);
+  if (exact_.count(given)) return given;
+  const std::string upper = UpperCase(name);
+  if (exact_.count(upper)) return upper;
+  std::string lower = given;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (exact_.count(lower)) return lower;
+  auto found = byUpper_.find(upper);
+  return found == byUpper_.end() ? given : found->second;
+}
+
+std::string ListedDirectory::HostPathOf(std::string_view name) const {
+  return (host_ == "/" ? "/" : host_ + "/") + HostNameOf(name);
+}
+
+void ListedDirectory::Add(const std::string& hostName) {
+  exact_.insert(hostName);
+  byUpper_.try_emplace(UpperCase(hostName), hostName);
+}
+
+void ListedDirectory::Remove(const std::string& hostName) {
+  exact_.erase(hostName);
+  const std::string upper = UpperCase(hostName);
+  auto found = byUpper_.find(upper);
+  if (found == byUpper_.end() || found->second != hostName) return;
+  byUpper_.erase(found);
+  for (const std::string& other : exact_)
+    if (UpperCase(other) == upper) byUpper_.emplace(upper, other);
 }
 
 int MakeDir(DosSystem& dos, std::string_view path) {
@@ -346,8 +405,7 @@ std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view 
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.' || IsValid83Name(UpperCase(name))) continue;
     struct stat st;
-    if (stat((resolved->host + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      names.push_back(name);
+    if (fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
   }
   closedir(d);
   return names;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/drives.h"
@@ -24,6 +26,9 @@ inline constexpr int kArchive = 32;
 // 0 copied; -1 failure. The target keeps the source's stamp; on any failure
 // (including a short write) the source is kept and no partial target is left.
 int CopyFile(DosSystem& dos, std::string_view source, std::string_view target);
+
+// CopyFile between two host paths already resolved (see ListedDirectory).
+int CopyHostFile(const std::string& fromHost, const std::string& toHost);
 
 // 0 moved; -1 failure. A rename on one drive; across drives a copy, then the
 // source is deleted. An existing target makes it fail with nothing changed.
@@ -62,6 +67,36 @@ std::int32_t DiskFree(DosSystem& dos, std::string_view drive);
 // 0 set; non-zero failure. Local time.
 int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
                  int day, int year);
+
+// SetFileStamp on a host path already resolved.
+int SetHostFileStamp(const std::string& host, int hour, int minute, int second, int month, int day,
+                     int year);
+
+// A directory resolved and listed once, for a run that puts many files into
+// it: the host spelling of a name inside it (as path resolution would pick
+// it) without a look-up per file. The run adds the names it creates.
+class ListedDirectory {
+ public:
+  // Resolves and lists a DOS directory (with or without a trailing
+  // backslash); a missing directory lists nothing.
+  static ListedDirectory Of(DosSystem& dos, std::string_view directory);
+
+  const std::string& host() const { return host_; }
+  // True when an entry spelled like the name in any case exists.
+  bool Holds(std::string_view name) const;
+  // The host path of a name inside the directory: an existing entry's own
+  // spelling (an exact match first), else the name as given.
+  std::string HostPathOf(std::string_view name) const;
+  void Add(const std::string& hostName);
+  void Remove(const std::string& hostName);
+
+ private:
+  std::string HostNameOf(std::string_view name) const;
+
+  std::string host_;
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> byUpper_;  // the first entry in listing order
+};
 
 // 0 created; -1 failure.
 int MakeDir(DosSystem& dos, std::string_view path);

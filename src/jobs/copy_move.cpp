@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "fsys/fsys.h"
 #include "platform/clock.h"
@@ -17,22 +19,35 @@ namespace {
 // the files to copy or move only.
 using NameIndex = std::unordered_map<std::string, std::int32_t>;
 
-// The names' first two bytes, as a filter that lets few index entries
-// through to the look-up.
-class PairFilter {
+// A hash of the names' blank-padded 12-byte fields, as a filter that lets
+// few index entries through to the look-up: a field equals a name exactly
+// when its text without trailing blanks does, so a field whose hash bit is
+// clear cannot match.
+class FieldFilter {
  public:
-  void Add(std::string_view name) { bits_[Pair(name) >> 6] |= 1ull << (Pair(name) & 63); }
-  bool MayHold(std::string_view name) const {
-    return (bits_[Pair(name) >> 6] >> (Pair(name) & 63)) & 1;
+  void Add(std::string_view name) {
+    if (name.size() > 12) return;  // no 12-byte field can carry it
+    std::array<char, 12> field;
+    field.fill(' ');
+    std::copy(name.begin(), name.end(), field.begin());
+    const std::uint32_t bit = Hash(field.data());
+    bits_[bit >> 6] |= 1ull << (bit & 63);
+  }
+  bool MayHold(const char* field) const {
+    const std::uint32_t bit = Hash(field);
+    return (bits_[bit >> 6] >> (bit & 63)) & 1;
   }
 
  private:
-  static std::size_t Pair(std::string_view name) {
-    const auto first = static_cast<unsigned char>(name.size() > 0 ? name[0] : 0);
-    const auto second = static_cast<unsigned char>(name.size() > 1 ? name[1] : 0);
-    return std::size_t{first} << 8 | second;
+  static std::uint32_t Hash(const char* field) {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, field, 8);
+    std::memcpy(&tail, field + 8, 4);
+    return static_cast<std::uint32_t>(
+        ((head ^ (std::uint64_t{tail} << 21)) * 0x9E3779B97F4A7C15ull) >> 48);
   }
-  std::array<std::uint64_t, 1024> bits_{};
+  std::array<std::uint64_t, 1024> bits_{};  // 65,536 bits
 };
 
 // One pass over the index entries 1 to indexCount (mapped); the first entry
@@ -45,7 +60,7 @@ FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& file
   MappedBytes bytes;
   if (FileError error = MapRecordBlock(db.indexFile, db.indexCount, bytes)) return error;
   NameIndex wanted;
-  PairFilter filter;
+  FieldFilter filter;
   for (const SourceFile& file : files) {
     wanted.try_emplace(file.name, 0);
     filter.Add(file.name);
@@ -55,7 +70,7 @@ FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& file
   for (std::int32_t k = 0; k < db.indexCount && left > 0; ++k) {
     const char* entry = bytes.data() + static_cast<std::size_t>(k) * kIndexLength;
     std::string_view field(entry + kIndexNameOffset, 12);
-    if (IsDeletedName(field) || !filter.MayHold(field)) continue;
+    if (!filter.MayHold(field.data()) || IsDeletedName(field)) continue;
     const std::size_t end = field.find_last_not_of(' ');
     name.assign(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
     auto found = wanted.find(name);
@@ -77,15 +92,56 @@ bool IsDriveRoot(std::string_view destination) {
   return destination.size() == 3 && destination[1] == ':' && destination[2] == '\\';
 }
 
-// True when both DOS paths name one existing file (the same directory seen
+// True when both host paths name one existing file (the same directory seen
 // twice, or two drives mapped onto one place).
-bool IsSameFile(DosSystem& dos, const std::string& a, const std::string& b) {
-  const std::string hostA = HostPathOf(dos, a);
-  const std::string hostB = HostPathOf(dos, b);
+bool IsSameFile(const std::string& hostA, const std::string& hostB) {
   if (hostA.empty() || hostB.empty()) return false;
   std::error_code ec;
   return std::filesystem::equivalent(hostA, hostB, ec) && !ec;
 }
+
+std::string BaseName(const std::string& hostPath) {
+  return hostPath.substr(hostPath.rfind('/') + 1);
+}
+
+// The drive a destination lies on: a path without a drive letter lies on
+// the current drive.
+std::string DriveOf(DosSystem& dos, std::string_view destination) {
+  return destination.size() >= 2 && destination[1] == ':' ? UpperCase(destination.substr(0, 3))
+                                                          : CurrentDrive(dos);
+}
+
+// The free space of each drive, asked once per run and lowered by what the
+// run writes; asked again whenever the estimate comes near the file's size,
+// so a file is refused for room only on a fresh figure.
+class RoomGauge {
+ public:
+  RoomGauge(DosSystem& dos, std::optional<std::int32_t> fixedDiskFree)
+      : dos_(dos), fixed_(fixedDiskFree) {}
+
+  bool HasRoomFor(std::string_view destination, std::int32_t size) {
+    if (fixed_) return ::HasRoomFor(dos_, destination, size, fixed_);
+    const std::string drive = DriveOf(dos_, destination);
+    auto known = free_.find(drive);
+    if (known == free_.end() || known->second - size < kMargin)
+      known = free_.insert_or_assign(drive, std::int64_t{DiskFree(dos_, drive)}).first;
+    return known->second - size > 1000;
+  }
+
+  // A file of that size was written on the destination's drive.
+  void Wrote(std::string_view destination, std::int32_t size) {
+    auto known = free_.find(DriveOf(dos_, destination));
+    if (known != free_.end())
+      known->second -= (std::int64_t{size} + 2 * kBlock - 1) / kBlock * kBlock;
+  }
+
+ private:
+  static constexpr std::int64_t kBlock = 4096;
+  static constexpr std::int64_t kMargin = 64ll << 20;
+  DosSystem& dos_;
+  std::optional<std::int32_t> fixed_;
+  std::unordered_map<std::string, std::int64_t> free_;
+};
 
 bool IsDirectory(DosSystem& dos, const std::string& path) {
   std::error_code ec;
@@ -142,6 +198,7 @@ class Run {
         request_(request),
         policy_(policy),
         face_(face),
+        room_(dos, request.fixedDiskFree),
         lastOffLine_(policy.offLineDestination) {}
 
   CopyMoveOutcome Go() {
@@ -204,12 +261,11 @@ class Run {
     done.destination = destination;
     if (Step end = CheckDestination(done)) return end;
     if (done.result != FileResult::transferred) return {};
-    if (!HasRoomFor(dos_, destination, done.file.size, request_.fixedDiskFree))
-      return RunEnd::noRoom;
+    if (!room_.HasRoomFor(destination, done.file.size)) return RunEnd::noRoom;
     face_.TransferStarting(done.file, true);
     if (Step end = TransferOrSkip(done, policy_.mode)) return end;
     if (done.result != FileResult::transferred) return {};
-    if (policy_.stampNow) StampWithNow(destination + done.file.name);
+    if (policy_.stampNow) StampWithNow(Listing(destination).HostPathOf(done.file.name));
     ++outcome_.tally.transferred;
     outcome_.tally.totalBytes += done.file.size;
     return {};
@@ -236,7 +292,10 @@ class Run {
     FindEntry entry;
     if (FindFirst(dos_, entry, path, attr::kArchive) == 0 && (entry.attributes & attr::kReadOnly))
       return false;
-    return DeleteFile(dos_, path) == 0;
+    const std::string host = Listing(request_.sourceDir).HostPathOf(file.name);
+    if (DeleteFile(dos_, path) != 0) return false;
+    Listing(request_.sourceDir).Remove(BaseName(host));
+    return true;
   }
 
   Step MoveOffLineFile(FileOutcome& done) {
@@ -263,7 +322,7 @@ class Run {
   // Waits until the destination's drive has room for the file; the face may
   // name another destination meanwhile.
   Step WaitForRoom(std::string& destination, const SourceFile& file) {
-    while (!HasRoomFor(dos_, destination, file.size, request_.fixedDiskFree)) {
+    while (!room_.HasRoomFor(destination, file.size)) {
       if (!policy_.askOffLineDestination) return RunEnd::noRoom;
       std::optional<std::string> typed = face_.NoRoomForOffLine(destination);
       if (!typed) return RunEnd::refused;
@@ -279,8 +338,7 @@ class Run {
   Step CheckDestination(FileOutcome& done) {
     const std::string& destination = done.destination;
     face_.DestinationChosen(destination);
-    const std::string directory = destination.substr(0, destination.size() - 1);
-    if (!IsDriveRoot(destination) && !DirExists(dos_, directory)) {
+    if (!IsDriveRoot(destination) && !DirectoryExists(destination)) {
       const bool asked = policy_.createDirectories == Decision::ask;
       if (!Decide(policy_.createDirectories, asked && face_.CreateDirectories(destination))) {
         if (asked) return RunEnd::refused;
@@ -288,15 +346,19 @@ class Run {
         return {};
       }
       if (!MakeDirectoryChain(dos_, destination)) return RunEnd::directoryFailed;
+      Created(destination);
     }
     const std::string target = destination + done.file.name;
-    if (IsSameFile(dos_, request_.sourceDir + done.file.name, target)) {
+    const ListedDirectory& into = Listing(destination);
+    const bool targetExists = into.Holds(done.file.name);
+    if (targetExists && IsSameFile(Listing(request_.sourceDir).HostPathOf(done.file.name),
+                                   into.HostPathOf(done.file.name))) {
       face_.DestinationSettled();
       done.result = FileResult::alreadyInPlace;
       return {};
     }
     bool replace = true;
-    if (FileExists(dos_, target)) {
+    if (targetExists) {
       const bool asked = policy_.overwrite == Decision::ask;
       replace = Decide(policy_.overwrite, asked && face_.Overwrite(target));
     }
@@ -306,8 +368,7 @@ class Run {
   }
 
   Step TransferOrSkip(FileOutcome& done, TransferMode mode) {
-    if (Transfer(dos_, request_.sourceDir + done.file.name, done.destination, done.file.name, mode))
-      return {};
+    if (TransferListed(done, mode)) return {};
     const bool asked = policy_.skipFailed == Decision::ask;
     if (!Decide(policy_.skipFailed, asked && face_.SkipAfterFailure(done.file)))
       return RunEnd::refused;
@@ -315,9 +376,57 @@ class Run {
     return {};
   }
 
-  void StampWithNow(const std::string& path) {
+  // A copy goes between the host paths the listings give; a move through
+  // the file services, which set an old target aside. Either way the
+  // listings learn what changed.
+  bool TransferListed(const FileOutcome& done, TransferMode mode) {
+    ListedDirectory& from = Listing(request_.sourceDir);
+    ListedDirectory& into = Listing(done.destination);
+    const std::string sourceHost = from.HostPathOf(done.file.name);
+    const std::string targetHost = into.HostPathOf(done.file.name);
+    const bool moved = mode == TransferMode::move;
+    if (moved ? !Transfer(dos_, request_.sourceDir + done.file.name, done.destination,
+                          done.file.name, mode)
+              : CopyHostFile(sourceHost, targetHost) != 0)
+      return false;
+    room_.Wrote(done.destination, done.file.size);
+    if (moved) from.Remove(BaseName(sourceHost));
+    into.Add(BaseName(targetHost));
+    return true;
+  }
+
+  // Each directory is resolved and listed once per run (keyed by its host
+  // path, so two spellings of one directory share their listing).
+  ListedDirectory& Listing(const std::string& directory) {
+    auto host = hostOf_.find(directory);
+    if (host != hostOf_.end()) {
+      auto listed = listings_.find(host->second);
+      if (listed != listings_.end()) return listed->second;
+    }
+    ListedDirectory listed = ListedDirectory::Of(dos_, directory);
+    hostOf_.insert_or_assign(directory, listed.host());
+    return listings_.insert_or_assign(listed.host(), std::move(listed)).first->second;
+  }
+
+  // Only an answer of yes is kept: a missing directory is looked for again.
+  bool DirectoryExists(const std::string& destination) {
+    if (exists_.count(destination) > 0) return true;
+    if (!DirExists(dos_, destination.substr(0, destination.size() - 1))) return false;
+    exists_.insert(destination);
+    return true;
+  }
+
+  // A directory chain was made: its listing (empty or not) is read afresh.
+  void Created(const std::string& destination) {
+    exists_.insert(destination);
+    auto host = hostOf_.find(destination);
+    if (host != hostOf_.end()) listings_.erase(host->second);
+    hostOf_.erase(destination);
+  }
+
+  void StampWithNow(const std::string& host) {
     const DateTime now = Now(dos_.fixedClock);
-    SetFileStamp(dos_, path, now.hour, now.minute, now.second, now.month, now.day, now.year);
+    SetHostFileStamp(host, now.hour, now.minute, now.second, now.month, now.day, now.year);
   }
 
   const Database& db_;
@@ -325,6 +434,10 @@ class Run {
   const CopyMoveRequest& request_;
   const CopyMovePolicy& policy_;
   CopyMoveFace& face_;
+  RoomGauge room_;
+  std::unordered_map<std::string, std::string> hostOf_;  // directory -> host path
+  std::unordered_map<std::string, ListedDirectory> listings_;
+  std::unordered_set<std::string> exists_;  // directories known to exist
   std::string lastOffLine_;
   FileError error_;
   CopyMoveOutcome outcome_;
@@ -385,10 +498,7 @@ CopyMoveFace& NoCopyMoveFace() {
 
 bool HasRoomFor(DosSystem& dos, std::string_view destination, std::int32_t size,
                 std::optional<std::int32_t> fixedDiskFree) {
-  // A path without a drive letter lies on the current drive.
-  const std::string drive = destination.size() >= 2 && destination[1] == ':'
-                                ? UpperCase(destination.substr(0, 3))
-                                : CurrentDrive(dos);
-  const std::int64_t free = fixedDiskFree ? *fixedDiskFree : DiskFree(dos, drive);
+  const std::int64_t free =
+      fixedDiskFree ? *fixedDiskFree : DiskFree(dos, DriveOf(dos, destination));
   return free - size > 1000;
 }

@@ -52,6 +52,35 @@ TEST_F(FsysTest, ResolvesCaseInsensitivelyWithExactMatchFirst) {
   EXPECT_FALSE(FileExists(dos(), ""));
 }
 
+// A listed directory answers as path resolution does, for every spelling,
+// and follows the names a run adds or removes.
+TEST_F(FsysTest, ListedDirectoryPicksTheSpellingsPathResolutionPicks) {
+  bbs.MakeDir("Files/Games");
+  for (const char* name : {"Maze.zip", "MAZE.ZIP", "chess.arj", "Go.Lzh"})
+    bbs.WriteFile(std::string("Files/Games/") + name, "x");
+  const ListedDirectory listed = ListedDirectory::Of(dos(), "c:\\files\\GAMES\\");
+  EXPECT_EQ(listed.host(), bbs.Host("Files/Games"));
+  for (const char* name : {"MAZE.ZIP", "Maze.zip", "maze.zip", "CHESS.ARJ", "chess.arj", "GO.LZH",
+                           "go.lzh", "NEW.ZIP", "new.zip"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("C:\\FILES\\GAMES\\") + name;
+    EXPECT_EQ(listed.HostPathOf(name), HostPathOf(dos(), path));
+    EXPECT_EQ(listed.Holds(name), FileExists(dos(), path));
+  }
+  ListedDirectory changed = listed;
+  changed.Add("NEW.ZIP");
+  EXPECT_TRUE(changed.Holds("new.zip"));
+  EXPECT_EQ(changed.HostPathOf("new.zip"), bbs.Host("Files/Games/NEW.ZIP"));
+  changed.Remove("Go.Lzh");
+  EXPECT_FALSE(changed.Holds("GO.LZH"));
+  changed.Remove("MAZE.ZIP");
+  EXPECT_TRUE(changed.Holds("MAZE.ZIP"));
+  EXPECT_EQ(changed.HostPathOf("MAZE.ZIP"), bbs.Host("Files/Games/Maze.zip"));
+  const ListedDirectory missing = ListedDirectory::Of(dos(), "C:\\NOWHERE\\");
+  EXPECT_FALSE(missing.Holds("MAZE.ZIP"));
+  EXPECT_EQ(missing.HostPathOf("MAZE.ZIP"), HostPathOf(dos(), "C:\\NOWHERE\\MAZE.ZIP"));
+}
+
 TEST_F(FsysTest, DirectorySearchShowsOnly83NamesInUpperCase) {
   bbs.MakeDir("IN/SUBDIR");
   for (const char* name : {"GOOD.ZIP", "lower.txt", "Long File Name.zip", "toolongname.zip",

@@ -124,6 +124,27 @@ TEST_F(CopyMoveJob, OverwriteAndDirectoryPoliciesDecideWithoutAsking) {
   }
 }
 
+// Targets are found in any case, under either spelling of their directory:
+// an old file spelled in lower case is the one asked about and replaced.
+TEST_F(CopyMoveJob, AnExistingTargetIsFoundInAnyCaseUnderEitherSpellingOfItsDirectory) {
+  MakeWithSource({{"OLD.ZIP", "C:\\A\\"}, {"TWO.ZIP", "c:\\a\\"}}, {"OLD.ZIP", "TWO.ZIP"});
+  fs::create_directories(root_ + "/A");
+  Write("A/old.zip", "previous");
+  AnsweringFace face;
+  face.overwriteAnswer = true;
+  CopyMovePolicy policy = Decided(TransferMode::copy);
+  policy.overwrite = Decision::ask;
+  const CopyMoveOutcome outcome = Run(policy, face);
+  EXPECT_EQ(outcome.end, RunEnd::allFiles);
+  EXPECT_EQ(ResultsOf(outcome),
+            (std::map<std::string, FileResult>{{"OLD.ZIP", FileResult::transferred},
+                                               {"TWO.ZIP", FileResult::transferred}}));
+  EXPECT_EQ(face.asked, std::vector<std::string>{"overwrite C:\\A\\OLD.ZIP"});
+  EXPECT_EQ(Read("A/old.zip"), "data");
+  EXPECT_FALSE(Exists("A/OLD.ZIP"));
+  EXPECT_EQ(Read("A/TWO.ZIP"), "data");
+}
+
 TEST_F(CopyMoveJob, AskingPoliciesPutTheQuestionsToTheFaceAndARefusalEndsTheRun) {
   MakeWithSource({{"OLD.ZIP", "C:\\A\\"}, {"DEEP.ZIP", "C:\\NEW\\"}}, {"OLD.ZIP", "DEEP.ZIP"});
   fs::create_directories(root_ + "/A");
