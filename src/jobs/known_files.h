@@ -13,22 +13,40 @@
 
 using IndexName = std::array<char, 12>;
 
-struct PrefixEntry {
-  std::array<char, 4> prefix;
-  std::int32_t record;
-  auto operator<=>(const PrefixEntry&) const = default;
+// One four-character prefix and the chain of the records that begin with it.
+struct PrefixSlot {
+  std::uint32_t prefix = 0;
+  std::int32_t first = 0;  // 0: an empty slot
+  std::int32_t last = 0;
 };
 
+// Built in one pass over the index: hashed, not sorted, so a pass over a
+// large index costs one visit per record.
 struct IndexTable {
   bool present = false;    // CORVDATA.IDX exists
   std::int32_t count = 0;  // records 1..count are in the table
-  // The 12-character names of records 1..count, sorted, repeats kept. Two
-  // 12-character names are equal exactly when they are equal with trailing
-  // blanks removed, so this one table serves both comparisons.
+  // The distinct 12-character names of the records, with the number of
+  // records holding each. Two 12-character names are equal exactly when they
+  // are equal with trailing blanks removed, so this one table serves both
+  // comparisons.
   std::vector<IndexName> names;
-  // First four characters and record number of every record, sorted.
-  std::vector<PrefixEntry> byPrefix;
+  std::vector<std::uint32_t> copies;
+  // Open addressing over `names` (see known_files.cpp for a slot's halves).
+  std::vector<std::uint64_t> nameSlots;
+  std::size_t namesHeld = 0;  // slots in use, removed ones included
+  // The first four characters of records 1..count, as a word.
+  std::vector<std::uint32_t> recordPrefixes;
+  // Open addressing over the first four characters; each slot starts a chain
+  // through nextWithPrefix (indexed by record) in record order. Made when the
+  // first duplicate check asks (the known-file test needs none), for records
+  // 1..prefixedCount.
+  mutable std::vector<PrefixSlot> prefixSlots;
+  mutable std::size_t prefixesHeld = 0;
+  mutable std::vector<std::int32_t> nextWithPrefix;
+  mutable std::int32_t prefixedCount = 0;
 };
+
+inline constexpr std::uint32_t kRemovedName = UINT32_MAX;
 
 // Reads records 1 to indexCount of CORVDATA.IDX in one piece (an empty
 // table without the file).

@@ -130,6 +130,41 @@ TEST_F(SmallDatabase, KnownFileTableReportsAnUnreadableIndexInsteadOfMakingEvery
   EXPECT_EQ(error.fileName, "CORVDATA.IDX");
 }
 
+// Many names, some held by several records and many sharing a prefix: every
+// answer of the table against the records compared one by one.
+TEST_F(SmallDatabase, KnownFileTableAnswersAsTheRecordsDoThroughRenames) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 300; ++i)
+    entries.push_back({"F" + std::to_string(i % 5) + "X" + std::to_string(i % 30) + ".ZIP",
+                       i % 2 ? "C:\\A\\" : "C:\\B\\"});
+  Make(entries);
+  IndexTable table;
+  ASSERT_FALSE(LoadIndexTable(db_, table));
+  for (const Entry& e : entries) EXPECT_TRUE(IsKnownListedName(table, e.name)) << e.name;
+  for (const char* absent : {"F0X1.ZIP", "F9X5.ZIP", "F1X120.ZIP", "", "FILES.BBS"})
+    EXPECT_FALSE(IsKnownListedName(table, absent)) << absent;
+  EXPECT_TRUE(IsKnownDirectoryFile(table, "FILES.BBS"));
+  for (const char* prefix : {"F0X1", "F1X1", "F4X2", "ZZZZ"}) {
+    std::vector<std::int32_t> expected;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      if (entries[k].name.rfind(prefix, 0) == 0)
+        expected.push_back(static_cast<std::int32_t>(k + 1));
+    EXPECT_EQ(RecordsWithPrefix(table, PadRight(prefix, 12)), expected) << prefix;
+  }
+  // Each name is held by ten records: it stays known until the last is renamed.
+  const std::string held = PadRight(entries[0].name, 12);
+  int copies = 0;
+  for (const Entry& e : entries) copies += e.name == entries[0].name;
+  ASSERT_EQ(copies, 10);
+  for (int i = 0; i < copies; ++i) {
+    EXPECT_TRUE(IsKnownListedName(table, entries[0].name));
+    RenameIndexName(table, held, PadRight("F0X0" + std::to_string(i) + ".ARJ", 12));
+  }
+  EXPECT_FALSE(IsKnownListedName(table, entries[0].name));
+  for (int i = 0; i < copies; ++i)
+    EXPECT_TRUE(IsKnownListedName(table, "F0X0" + std::to_string(i) + ".ARJ"));
+}
+
 TEST_F(SmallDatabase, ListsDatabaseGroupsTheIndexByArea) {
   Make({{"ZED.ZIP", "C:\\B\\"},
         {"ABC.ZIP", "C:\\A\\"},
