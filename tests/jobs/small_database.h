@@ -26,7 +26,7 @@ struct Entry {
   char availability = '+';
 };
 
-struct AreaSpec {
+struct AreaSetting {
   std::string description, listPath, filesPath;
   char cdRom = '0';
 };
@@ -60,15 +60,15 @@ class SmallDatabase : public ::testing::Test {
   }
 
   void Make(const std::vector<Entry>& entries,
-            const std::vector<AreaSpec>& specs = {{"Area", "", "C:\\A\\"},
-                                                  {"Area", "", "C:\\B\\"}}) {
+            const std::vector<AreaSetting>& areaSettings = {{"Area", "", "C:\\A\\"},
+                                                            {"Area", "", "C:\\B\\"}}) {
     std::string areas;
-    for (const AreaSpec& spec : specs) {
+    for (const AreaSetting& setting : areaSettings) {
       AreaRecord a;
-      StoreAreaText(a, spec.description, AreaField::description);
-      StoreAreaText(a, spec.listPath, AreaField::listPath);
-      StoreAreaText(a, spec.filesPath, AreaField::filesPath);
-      a.bytes[kAreaCdRomOffset] = static_cast<std::uint8_t>(spec.cdRom);
+      StoreAreaText(a, setting.description, AreaField::description);
+      StoreAreaText(a, setting.listPath, AreaField::listPath);
+      StoreAreaText(a, setting.filesPath, AreaField::filesPath);
+      a.bytes[kAreaCdRomOffset] = static_cast<std::uint8_t>(setting.cdRom);
       areas.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
     }
     Write("CORV/FILECFG.PRO", areas);
