@@ -557,8 +557,14 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes.push_back(100000);
   const int runs = rest.size() > 0 ? std::max(1, std::atoi(rest[0].c_str())) : 5;
   const std::string only = rest.size() > 1 ? rest[1] : "";  // the jobs whose names start so
-  const std::string work = fs::temp_directory_path().string() + "/corvantile-bench";
-  fs::create_directories(work);
+  // A work directory of this run's own, so two benchmarks at once do not
+  // delete each other's copies.
+  std::string pattern = fs::temp_directory_path().string() + "/corvantile-bench-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("corvantile_bench: can't make a work directory");
+    return 1;
+  }
+  const std::string work = pattern;
   Worst worst;
   std::string sizesRun;
   for (int files : sizes) {
