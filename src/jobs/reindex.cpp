@@ -152,14 +152,7 @@ ReindexOutcome WriteIndexFrom(Database& db, std::string_view masterBytes, Progre
     }
   }
 
-  db.indexFile.Close();
-  if (int err = out.Commit()) {
-    outcome.error = {kIndexFileName, err};
-    return outcome;
-  }
-  if ((outcome.error =
-           db.indexFile.ErrorOf(db.indexFile.Open(indexPath, kIndexFileName, kIndexLength))))
-    return outcome;
+  if ((outcome.error = CommitIndexFile(db, out))) return outcome;
   db.indexCount = count;
   outcome.entriesWritten = count;
   if (count > 0)
