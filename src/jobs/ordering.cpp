@@ -18,10 +18,6 @@ char* MasterAt(std::string& masterBytes, std::int32_t n) {
   return masterBytes.data() + static_cast<std::size_t>(n - 1) * kMasterLength;
 }
 
-std::int16_t AreaOf(const IndexBytes& record) {
-  return GetInt16(record.data());
-}
-
 }  // namespace
 
 std::vector<Exchange> CompactMasterRecords(std::string& masterBytes, std::int32_t count) {
@@ -88,64 +84,79 @@ namespace {
 // Chains up to this long are put in order by insertion.
 constexpr std::size_t kShortChain = 16;
 
-// One entry of a chain: the biased area above, the entry's place below.
-std::uint64_t ChainItem(std::int16_t area, std::uint32_t place) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(area ^ 0x8000)) << 32) | place;
+std::uint32_t RankOf(std::uint64_t item) {
+  return static_cast<std::uint32_t>(item >> 32);
 }
 
-// Puts one chain (every step-th entry from first) into stable order by area:
-// a counting sort when the chain is long against the spread of its areas, a
-// comparison sort of (area, place in chain) otherwise. Either gives what
-// exchanging neighbours of the chain until none is out of order gives.
-void SortOneChain(AreaOrder& order, std::size_t first, std::size_t step,
-                  std::vector<std::uint64_t>& chain, std::vector<std::uint64_t>& sorted,
-                  std::vector<std::int32_t>& counts) {
-  const std::size_t n = order.area.size();
-  chain.clear();
-  bool inOrder = true;
-  for (std::size_t p = first; p < n; p += step) {
-    std::uint64_t item = ChainItem(order.area[p], order.place[p]);
-    if (!chain.empty() && (item >> 32) < (chain.back() >> 32)) inOrder = false;
-    chain.push_back(item);
+// The work space of the chain sorts, reused from chain to chain.
+struct ChainBuffers {
+  std::vector<std::uint64_t> chain, sorted;
+  std::vector<std::uint32_t> counts;
+};
+
+// A stable insertion sort by rank of a short chain, where it lies.
+void InsertionSortChain(std::vector<std::uint64_t>& items, std::size_t first, std::size_t step) {
+  const std::size_t n = items.size();
+  for (std::size_t i = first + step; i < n; i += step) {
+    const std::uint64_t item = items[i];
+    std::size_t j = i;
+    for (; j > first && RankOf(items[j - step]) > RankOf(item); j -= step) items[j] = items[j - step];
+    items[j] = item;
   }
-  if (inOrder) return;
-  if (chain.size() <= kShortChain) {
-    // A short chain: a stable insertion sort by area.
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-      const std::uint64_t item = chain[i];
-      std::size_t j = i;
-      for (; j > 0 && (chain[j - 1] >> 32) > (item >> 32); --j) chain[j] = chain[j - 1];
-      chain[j] = item;
-    }
-    std::size_t p = first;
-    for (std::uint64_t item : chain) {
-      order.area[p] = static_cast<std::int16_t>(static_cast<std::uint16_t>(item >> 32) ^ 0x8000);
-      order.place[p] = static_cast<std::uint32_t>(item);
-      p += step;
-    }
+}
+
+// One stable counting pass over the digit (rank >> shift) & (buckets - 1).
+void CountingPass(const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to,
+                  int shift, std::uint32_t buckets, std::vector<std::uint32_t>& counts) {
+  counts.assign(buckets + 1, 0);
+  const std::uint32_t mask = buckets - 1;
+  for (std::uint64_t item : from) ++counts[((RankOf(item) >> shift) & mask) + 1];
+  for (std::uint32_t k = 1; k <= buckets; ++k) counts[k] += counts[k - 1];
+  to.resize(from.size());
+  for (std::uint64_t item : from) to[counts[(RankOf(item) >> shift) & mask]++] = item;
+}
+
+std::uint32_t PowerOfTwoAtLeast(std::uint32_t n) {
+  std::uint32_t p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// A stable sort of the chain by rank (ranks below `ranks`), left in
+// b.chain: one counting pass over every rank when that is cheaper than two
+// passes over its halves' bits.
+void StableSortByRank(ChainBuffers& b, std::uint32_t ranks) {
+  const std::uint32_t all = PowerOfTwoAtLeast(ranks);
+  int bits = 0;
+  while ((1u << bits) < all) ++bits;
+  const int lowBits = (bits + 1) / 2;
+  const std::uint32_t lowBuckets = 1u << lowBits, highBuckets = all >> lowBits;
+  if (all + b.chain.size() <= lowBuckets + highBuckets + 2 * b.chain.size()) {
+    CountingPass(b.chain, b.sorted, 0, all, b.counts);
+    b.chain.swap(b.sorted);
     return;
   }
-  std::uint64_t low = UINT64_MAX, high = 0;
-  for (std::uint64_t item : chain)
-    low = std::min(low, item >> 32), high = std::max(high, item >> 32);
-  const std::size_t spread = static_cast<std::size_t>(high - low) + 1;
-  sorted.resize(chain.size());
-  if (spread <= chain.size()) {
-    counts.assign(spread + 1, 0);
-    for (std::uint64_t item : chain) ++counts[(item >> 32) - low + 1];
-    for (std::size_t k = 1; k <= spread; ++k) counts[k] += counts[k - 1];
-    for (std::uint64_t item : chain)
-      sorted[static_cast<std::size_t>(counts[(item >> 32) - low]++)] = item;
-  } else {
-    // Replace each place by the item's position in the chain, sort, map back.
-    for (std::size_t i = 0; i < chain.size(); ++i) sorted[i] = (chain[i] & ~0xFFFFFFFFull) | i;
-    std::sort(sorted.begin(), sorted.end());
-    for (std::uint64_t& item : sorted) item = chain[item & 0xFFFFFFFFu];
+  CountingPass(b.chain, b.sorted, 0, lowBuckets, b.counts);
+  CountingPass(b.sorted, b.chain, lowBits, highBuckets, b.counts);
+}
+
+// Puts one long chain (every step-th entry from first) into stable order by
+// area, which is what exchanging neighbours of the chain until none is out
+// of order gives.
+void SortLongChain(AreaOrder& order, std::size_t first, std::size_t step, ChainBuffers& b) {
+  const std::size_t n = order.items.size();
+  b.chain.clear();
+  bool inOrder = true;
+  for (std::size_t p = first; p < n; p += step) {
+    const std::uint64_t item = order.items[p];
+    if (!b.chain.empty() && RankOf(item) < RankOf(b.chain.back())) inOrder = false;
+    b.chain.push_back(item);
   }
+  if (inOrder) return;
+  StableSortByRank(b, static_cast<std::uint32_t>(order.areaOfRank.size()));
   std::size_t p = first;
-  for (std::uint64_t item : sorted) {
-    order.area[p] = static_cast<std::int16_t>(static_cast<std::uint16_t>(item >> 32) ^ 0x8000);
-    order.place[p] = static_cast<std::uint32_t>(item);
+  for (std::uint64_t item : b.chain) {
+    order.items[p] = item;
     p += step;
   }
 }
@@ -154,43 +165,46 @@ void SortOneChain(AreaOrder& order, std::size_t first, std::size_t step,
 
 AreaOrder StartAreaOrder(std::string_view indexBytes) {
   const std::size_t n = indexBytes.size() / kIndexLength;
+  auto areaAt = [&](std::size_t i) {
+    return GetInt16(reinterpret_cast<const std::uint8_t*>(indexBytes.data()) + i * kIndexLength);
+  };
+  // The areas present, in order, and each one's rank.
+  constexpr std::uint32_t kAreaValues = 1u << 16;
+  auto slotOf = [](std::int16_t area) { return static_cast<std::uint16_t>(area) ^ 0x8000u; };
+  std::vector<std::uint32_t> rankOfSlot(kAreaValues, 0);
+  for (std::size_t i = 0; i < n; ++i) rankOfSlot[slotOf(areaAt(i))] = 1;
   AreaOrder order;
-  order.area.resize(n);
-  order.place.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    order.area[i] =
-        GetInt16(reinterpret_cast<const std::uint8_t*>(indexBytes.data()) + i * kIndexLength);
-    order.place[i] = static_cast<std::uint32_t>(i);
+  for (std::uint32_t slot = 0; slot < kAreaValues; ++slot) {
+    if (rankOfSlot[slot] == 0) continue;
+    rankOfSlot[slot] = static_cast<std::uint32_t>(order.areaOfRank.size());
+    order.areaOfRank.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(slot ^ 0x8000u)));
   }
+  order.items.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    order.items[i] = static_cast<std::uint64_t>(rankOfSlot[slotOf(areaAt(i))]) << 32 | i;
   return order;
 }
 
-std::vector<IndexBytes> IndexInAreaOrder(const AreaOrder& order, std::string_view indexBytes) {
-  std::vector<IndexBytes> index(order.place.size());
-  for (std::size_t p = 0; p < index.size(); ++p)
-    std::memcpy(index[p].data(), indexBytes.data() + std::size_t{order.place[p]} * kIndexLength,
-                kIndexLength);
-  return index;
-}
-
 void SortChainsByArea(AreaOrder& order, std::int32_t gap) {
-  const std::size_t n = order.area.size();
+  const std::size_t n = order.items.size();
   const std::size_t step = static_cast<std::size_t>(gap);
   if (step == 0 || step >= n) return;
-  std::vector<std::uint64_t> chain, sorted;
-  std::vector<std::int32_t> counts;
-  for (std::size_t first = 0; first < step; ++first)
-    SortOneChain(order, first, step, chain, sorted, counts);
+  if ((n + step - 1) / step <= kShortChain) {
+    for (std::size_t first = 0; first < step; ++first) InsertionSortChain(order.items, first, step);
+    return;
+  }
+  ChainBuffers buffers;
+  for (std::size_t first = 0; first < step; ++first) SortLongChain(order, first, step, buffers);
 }
 
-std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBytes>& index) {
+std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const AreaOrder& order) {
   std::unordered_map<std::int16_t, AreaRun> runs;
   std::size_t p = 0;
-  while (p < index.size()) {
-    std::int16_t area = AreaOf(index[p]);
+  while (p < order.size()) {
+    const std::uint32_t rank = RankOf(order.items[p]);
     std::size_t end = p + 1;
-    while (end < index.size() && AreaOf(index[end]) == area) ++end;
-    runs.try_emplace(area,
+    while (end < order.size() && RankOf(order.items[end]) == rank) ++end;
+    runs.try_emplace(order.areaOfRank[rank],
                      AreaRun{static_cast<std::int32_t>(p + 1), static_cast<std::int32_t>(end - p)});
     p = end;
   }
@@ -200,11 +214,11 @@ std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBy
 namespace {
 
 // The 12 name bytes as two integers that compare as the bytes do (unsigned,
-// first byte highest), the second carrying the entry's place in its range so
-// that equal names keep their order, as a stable sort keeps them.
+// first byte highest), the second carrying the entry's position in its range
+// so that equal names keep their order, as a stable sort keeps them.
 struct NameKey {
   std::uint64_t high;  // name bytes 1-8
-  std::uint64_t low;   // name bytes 9-12, then the place
+  std::uint64_t low;   // name bytes 9-12, then the position
   bool operator<(const NameKey& o) const { return high != o.high ? high < o.high : low < o.low; }
 };
 
@@ -216,28 +230,29 @@ std::uint64_t BigEndian(const std::uint8_t* p, int bytes) {
 
 }  // namespace
 
-void SortRangeByName(std::vector<IndexBytes>& index, std::int32_t first, std::int32_t last) {
+void SortRangeByName(AreaOrder& order, std::string_view indexBytes, std::int32_t first,
+                     std::int32_t last) {
   if (first < 1 || last <= first) return;
-  auto begin = index.begin() + (first - 1);
-  auto end = index.begin() + std::min<std::size_t>(static_cast<std::size_t>(last), index.size());
-  const std::size_t n = static_cast<std::size_t>(end - begin);
+  const std::size_t begin = static_cast<std::size_t>(first - 1);
+  const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(last), order.size());
+  const std::size_t n = end - begin;
+  auto nameAt = [&](std::size_t p) {
+    return reinterpret_cast<const std::uint8_t*>(indexBytes.data()) +
+           std::size_t{order.PlaceAt(p)} * kIndexLength + kIndexNameOffset;
+  };
+  // The names lie all over the index: ask for a later one early.
+  constexpr std::size_t kAhead = 16;
   std::vector<NameKey> keys(n);
   bool sorted = true;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t* name = begin[static_cast<std::ptrdiff_t>(i)].data() + kIndexNameOffset;
+    if (i + kAhead < n) __builtin_prefetch(nameAt(begin + i + kAhead));
+    const std::uint8_t* name = nameAt(begin + i);
     keys[i] = {BigEndian(name, 8), BigEndian(name + 8, 4) << 32 | i};
     if (i > 0 && keys[i] < keys[i - 1]) sorted = false;
   }
   if (sorted) return;
   std::sort(keys.begin(), keys.end());
-  std::vector<IndexBytes> run(begin, end);
-  for (std::size_t i = 0; i < n; ++i)
-    begin[static_cast<std::ptrdiff_t>(i)] = run[keys[i].low & 0xFFFFFFFFu];
-}
-
-std::string JoinIndex(const std::vector<IndexBytes>& index) {
-  std::string bytes(index.size() * kIndexLength, '\0');
-  for (std::size_t k = 0; k < index.size(); ++k)
-    std::memcpy(bytes.data() + k * kIndexLength, index[k].data(), kIndexLength);
-  return bytes;
+  const std::vector<std::uint64_t> run(order.items.begin() + static_cast<std::ptrdiff_t>(begin),
+                                       order.items.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t i = 0; i < n; ++i) order.items[begin + i] = run[keys[i].low & 0xFFFFFFFFu];
 }

@@ -12,7 +12,6 @@
 //   that range by the 12 name bytes, compared unsigned.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +19,6 @@
 #include <vector>
 
 #include "store/records.h"
-
-using IndexBytes = std::array<std::uint8_t, kIndexLength>;
 
 // One exchange of compacting: the record in use at source moves to the hole,
 // the deleted record of the hole goes to source.
@@ -51,31 +48,32 @@ std::int32_t LastRecordInUse(std::string_view masterBytes, std::int32_t count);
 // The next gap of the area sort: gap / 2, an exact half to the even neighbour.
 std::int32_t NextGap(std::int32_t gap);
 
-// One gap phase of the area sort: every chain stably sorted by area.
-// The index during the area pass, kept small: each entry's area and its
-// place in the index as the pass found it.
+// The index during the sort, kept small: for each position an item holding
+// the rank of the entry's area among the areas present (ranks order as the
+// areas do, so sorting by rank is sorting by area) above, and the entry's
+// place in the index file below. The entries' bytes stay in the file.
 struct AreaOrder {
-  std::vector<std::int16_t> area;
-  std::vector<std::uint32_t> place;
+  std::vector<std::uint64_t> items;
+  std::vector<std::int16_t> areaOfRank;
+  std::size_t size() const { return items.size(); }
+  std::int16_t AreaAt(std::size_t p) const { return areaOfRank[items[p] >> 32]; }
+  std::uint32_t PlaceAt(std::size_t p) const { return static_cast<std::uint32_t>(items[p]); }
 };
 // The order as the index file's bytes (whole entries) give it.
 AreaOrder StartAreaOrder(std::string_view indexBytes);
+// One gap phase of the area sort: every chain stably sorted by area.
 void SortChainsByArea(AreaOrder& order, std::int32_t gap);
-// The index in the order the pass reached, built from the index file's
-// bytes, which stay as they are.
-std::vector<IndexBytes> IndexInAreaOrder(const AreaOrder& order, std::string_view indexBytes);
 
-// Positions 1..n of the index where each area's first run starts, and the
+// Positions 1..n of the order where each area's first run starts, and the
 // length of that run, taken after the area sort (the name sort never moves
-// a record out of its area's run, so they stay valid throughout).
+// an entry out of its area's run, so they stay valid throughout).
 struct AreaRun {
   std::int32_t start = 0;
   std::int32_t length = 0;
 };
-std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const std::vector<IndexBytes>& index);
+std::unordered_map<std::int16_t, AreaRun> FindAreaRuns(const AreaOrder& order);
 
-// The name sort of positions first..last (1-based, inclusive); nothing when
-// the range is empty.
-void SortRangeByName(std::vector<IndexBytes>& index, std::int32_t first, std::int32_t last);
-
-std::string JoinIndex(const std::vector<IndexBytes>& index);
+// The name sort of positions first..last (1-based, inclusive) by the 12
+// name bytes of the entries in indexBytes; nothing when the range is empty.
+void SortRangeByName(AreaOrder& order, std::string_view indexBytes, std::int32_t first,
+                     std::int32_t last);

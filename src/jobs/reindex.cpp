@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,58 +29,89 @@ class PathTable {
     Field field;
     std::memset(field.bytes, ' ', kWidth);
     std::memcpy(field.bytes, directory.data(), directory.size());
-    if (4 * (entries_.size() + 1) > 3 * slots_.size()) Grow();
-    std::size_t i = Find(field.bytes);
-    if (slots_[i] >= 0) return;
-    slots_[i] = static_cast<std::int32_t>(entries_.size());
-    entries_.push_back({field, area});
+    // At most a quarter full: a look-up seldom passes a slot.
+    if (4 * (fields_.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = Hash(field.bytes);
+    std::size_t i = Find(field.bytes, hash);
+    if (slots_[i] != kEmpty) return;
+    slots_[i] = SlotFor(fields_.size(), hash);
+    fields_.push_back(field);
+    areas_.push_back(area);
   }
-  // The area of a 64-character path field, 0 when no area has it.
-  std::int16_t AreaOf(const char* field) const {
-    if (slots_.empty()) return 0;
-    const std::int32_t slot = slots_[Find(field)];
-    return slot < 0 ? 0 : entries_[static_cast<std::size_t>(slot)].area;
+  // The areas of n 64-character path fields lying stride bytes apart (0
+  // where no area has one). Each field's first slot is looked up and its
+  // directory asked for before any is compared, so the table's lines come
+  // in together rather than one after another; `hashes` is work space.
+  void AreasOf(const char* first, std::size_t n, std::size_t stride,
+               std::vector<std::uint64_t>& hashes, std::int16_t* areas) const {
+    if (slots_.empty()) {
+      std::fill_n(areas, n, std::int16_t{0});
+      return;
+    }
+    hashes.resize(n);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t hash = Hash(first + i * stride);
+      hashes[i] = hash;
+      const std::uint64_t slot = slots_[hash & mask];
+      if (slot != kEmpty) __builtin_prefetch(fields_[FieldOf(slot)].bytes);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t slot = slots_[Find(first + i * stride, hashes[i])];
+      areas[i] = slot == kEmpty ? 0 : areas_[FieldOf(slot)];
+    }
   }
 
  private:
-  struct Field {
+  // A field on a cache line of its own, so a comparison touches one line.
+  struct alignas(64) Field {
     char bytes[kWidth];
-  };
-  struct Entry {
-    Field field;
-    std::int16_t area;
   };
   static std::uint64_t Word(const char* p, int k) {
     std::uint64_t w;
     std::memcpy(&w, p + 8 * k, 8);
     return w;
   }
-  // The first 32 bytes mixed so that every bit reaches the low bits: the
-  // directories differ in a few bytes only (C:\FILES\A0001\, C:\FILES\A0002\).
+  // The first 32 bytes, each word multiplied by a constant of its own (the
+  // four products are independent, so they cost about one multiplication):
+  // the directories differ in a few bytes only (C:\FILES\A0001\,
+  // C:\FILES\A0002\). The low bits pick the slot, the high half is the tag.
   static std::uint64_t Hash(const char* field) {
-    std::uint64_t h = Word(field, 0) * 0x9E3779B97F4A7C15ull ^ Word(field, 1);
-    h = h * 0xC2B2AE3D27D4EB4Full ^ Word(field, 2) ^ Word(field, 3) << 1;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 33);
+    const std::uint64_t h =
+        Word(field, 0) * 0x9E3779B97F4A7C15ull ^ Word(field, 1) * 0xC2B2AE3D27D4EB4Full ^
+        Word(field, 2) * 0x165667B19E3779F9ull ^ Word(field, 3) * 0xFF51AFD7ED558CCDull;
+    return (h ^ (h >> 32)) * 0x94D049BB133111EBull;
   }
+  // A slot: the field's number in the low half, the hash's tag in the high
+  // half, compared before the field is, so a slot of another directory
+  // costs no look at its field.
+  static constexpr std::uint64_t kEmpty = UINT64_MAX;
+  static std::uint64_t SlotFor(std::size_t field, std::uint64_t hash) {
+    return static_cast<std::uint32_t>(field) | TagOf(hash);
+  }
+  static std::uint64_t TagOf(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+  static std::size_t FieldOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
   // The slot holding the field, or the empty slot where it would go.
-  std::size_t Find(const char* field) const {
+  std::size_t Find(const char* field, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(field) & mask;; i = (i + 1) & mask) {
-      const std::int32_t slot = slots_[i];
-      if (slot < 0 ||
-          std::memcmp(entries_[static_cast<std::size_t>(slot)].field.bytes, field, kWidth) == 0)
+    const std::uint64_t tag = TagOf(hash);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == kEmpty ||
+          (TagOf(slot) == tag && std::memcmp(fields_[FieldOf(slot)].bytes, field, kWidth) == 0))
         return i;
     }
   }
   void Grow() {
-    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), -1);
-    for (std::size_t e = 0; e < entries_.size(); ++e)
-      slots_[Find(entries_[e].field.bytes)] = static_cast<std::int32_t>(e);
+    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), kEmpty);
+    for (std::size_t e = 0; e < fields_.size(); ++e) {
+      const std::uint64_t hash = Hash(fields_[e].bytes);
+      slots_[Find(fields_[e].bytes, hash)] = SlotFor(e, hash);
+    }
   }
-  std::vector<Entry> entries_;
-  std::vector<std::int32_t> slots_;  // entry numbers, -1 for none
+  std::vector<Field> fields_;
+  std::vector<std::int16_t> areas_;   // the area of each field
+  std::vector<std::uint64_t> slots_;  // see SlotFor
 };
 
 // The area table read once: every area record, and each files directory
@@ -88,10 +121,22 @@ struct AreaTable {
   PathTable lowestAreaOfPath;
 };
 
+// Every area but the last lies whole in the file and is read in one piece;
+// the last, which may be cut short, is read on its own into the record
+// before it, so that what the file lacks keeps that record's bytes, as
+// reading the areas one after another into one buffer leaves them.
 FileError ReadAreaTable(const Database& db, AreaTable& table) {
   AreaRecord area;
+  std::string whole;
+  if (db.areaCount > 1)
+    if (int err = db.areaFile.ReadRecords(1, db.areaCount - 1, whole))
+      return db.areaFile.ErrorOf(err);
   for (int a = 1; a <= db.areaCount; ++a) {
-    if (FileError e = ReadArea(db, a, area)) return e;
+    if (a < db.areaCount)
+      std::memcpy(area.bytes.data(), whole.data() + static_cast<std::size_t>(a - 1) * kAreaLength,
+                  kAreaLength);
+    else if (FileError e = ReadArea(db, a, area))
+      return e;
     table.records.push_back(area);
     std::string path = TrimRight(PadRight(area.Text(AreaField::filesPath), 64));
     table.lowestAreaOfPath.Add(path, static_cast<std::int16_t>(a));
@@ -99,17 +144,13 @@ FileError ReadAreaTable(const Database& db, AreaTable& table) {
   return {};
 }
 
-std::int16_t AreaOfPath(const AreaTable& table, const char* pathField) {
-  return table.lowestAreaOfPath.AreaOf(pathField);
-}
-
 // The buffers as the record-by-record job leaves them: the last master
 // record read, the last entry written, the last area examined for it.
-void NoteLastRecords(ReindexOutcome& outcome, const AreaTable& table, std::string_view lastMaster,
+void NoteLastRecords(ReindexOutcome& outcome, const AreaTable& table, const char* lastMaster,
                      const std::uint8_t* lastEntryBytes) {
   MasterRecord last;
   IndexRecord lastEntry;
-  DecodeMaster(reinterpret_cast<const std::uint8_t*>(lastMaster.data()), last);
+  DecodeMaster(reinterpret_cast<const std::uint8_t*>(lastMaster), last);
   DecodeIndex(lastEntryBytes, lastEntry);
   outcome.lastMaster = last;
   outcome.lastEntry = lastEntry;
@@ -118,7 +159,68 @@ void NoteLastRecords(ReindexOutcome& outcome, const AreaTable& table, std::strin
   outcome.lastArea = table.records[examined - 1];
 }
 
-ReindexOutcome WriteIndexFrom(Database& db, std::string_view masterBytes, Progress& progress) {
+// Master records handed over in blocks, in record order.
+using MasterBlocks = std::function<FileError(std::int32_t first, std::int32_t count,
+                                             std::string_view& records)>;
+
+// Writes one index entry per master record into the replacement file:
+// the area of the record's path, its name, its number.
+class EntryWriter {
+ public:
+  EntryWriter(const AreaTable& table, ReplacementFile& out, Progress& progress, int areaCount,
+              std::int32_t count)
+      : table_(table), out_(out), progress_(progress), areaCount_(areaCount), count_(count) {}
+
+  void Write(std::string_view records, std::int32_t first) {
+    const std::size_t n = records.size() / kMasterLength;
+    entries_.resize(n * kIndexLength);
+    areas_.resize(n);
+    table_.lowestAreaOfPath.AreasOf(records.data() + kMasterPathOffset, n, kMasterLength,
+                                    hashes_, areas_.data());
+    std::uint8_t* e = reinterpret_cast<std::uint8_t*>(entries_.data());
+    for (std::size_t i = 0; i < n; ++i, e += kIndexLength) {
+      const char* m = records.data() + i * kMasterLength;
+      const std::int32_t k = first + static_cast<std::int32_t>(i);
+      const std::int16_t area = areas_[i];
+      PutInt16(e, area);
+      std::memcpy(e + kIndexNameOffset, m + kMasterNameOffset, 12);
+      PutInt32(e + kIndexMasterOffset, k);
+      // One step for the record and one for every area examined for it.
+      steps_ += 1 + (area > 0 ? area : areaCount_);
+      if (k % kProgressStride == 0 || k == count_) {
+        progress_.Advance(steps_, count_ - k);
+        steps_ = 0;
+      }
+    }
+    out_.buffer().append(entries_);
+    out_.FlushIfFull();
+    if (n > 0) {
+      std::memcpy(lastEntry_, entries_.data() + (n - 1) * kIndexLength, kIndexLength);
+      std::memcpy(lastMaster_, records.data() + (n - 1) * kMasterLength, kMasterLength);
+    }
+  }
+  const std::uint8_t* lastEntry() const { return lastEntry_; }
+  const char* lastMaster() const { return lastMaster_; }
+
+ private:
+  const AreaTable& table_;
+  ReplacementFile& out_;
+  Progress& progress_;
+  const int areaCount_;
+  const std::int32_t count_;
+  std::int64_t steps_ = 0;
+  std::string entries_;                  // the entries of one block
+  std::vector<std::int16_t> areas_;      // the areas of its records
+  std::vector<std::uint64_t> hashes_;    // work space of the area look-up
+  std::uint8_t lastEntry_[kIndexLength] = {};
+  char lastMaster_[kMasterLength] = {};
+};
+
+// Records between two writes of the new index: a block of whole master
+// records of about a mebibyte.
+constexpr std::int32_t kBlockRecords = (256 << 10) / kMasterLength;
+
+ReindexOutcome WriteIndexFrom(Database& db, const MasterBlocks& blocks, Progress& progress) {
   ReindexOutcome outcome;
   outcome.ran = true;
   const std::int32_t count = db.masterCount;
@@ -126,66 +228,55 @@ ReindexOutcome WriteIndexFrom(Database& db, std::string_view masterBytes, Progre
   if ((outcome.error = ReadAreaTable(db, table))) return outcome;
 
   // The new index is streamed into its replacement file a mebibyte at a time.
-  const std::string indexPath = db.indexFile.hostPath();
   ReplacementFile out;
-  if (int err = out.Open(indexPath)) {
+  if (int err = out.Open(db.indexFile.hostPath())) {
     db.indexFile.Close();
     outcome.error = {kIndexFileName, err};
     return outcome;
   }
-  std::uint8_t e[kIndexLength] = {};
-  std::int64_t steps = 0;
-  for (std::int32_t k = 1; k <= count; ++k) {
-    const char* m = masterBytes.data() + static_cast<std::size_t>(k - 1) * kMasterLength;
-    // The entry: the area of the record's path, its name, its number.
-    const std::int16_t area = AreaOfPath(table, m + kMasterPathOffset);
-    PutInt16(e, area);
-    std::memcpy(e + kIndexNameOffset, m + kMasterNameOffset, 12);
-    PutInt32(e + kIndexMasterOffset, k);
-    out.buffer().append(reinterpret_cast<const char*>(e), kIndexLength);
-    out.FlushIfFull();
-    // One step for the record and one for every area examined for it.
-    steps += 1 + (area > 0 ? area : db.areaCount);
-    if (k % kProgressStride == 0 || k == count) {
-      progress.Advance(steps, count - k);
-      steps = 0;
-    }
+  EntryWriter writer(table, out, progress, db.areaCount, count);
+  for (std::int32_t first = 1; first <= count; first += kBlockRecords) {
+    std::string_view records;
+    if ((outcome.error = blocks(first, std::min(kBlockRecords, count - first + 1), records)))
+      return outcome;
+    writer.Write(records, first);
   }
-
-  db.indexFile.Close();
-  if (int err = out.Commit()) {
-    outcome.error = {kIndexFileName, err};
-    return outcome;
-  }
-  if ((outcome.error =
-           db.indexFile.ErrorOf(db.indexFile.Open(indexPath, kIndexFileName, kIndexLength))))
-    return outcome;
+  if ((outcome.error = CommitIndexFile(db, out))) return outcome;
   db.indexCount = count;
   outcome.entriesWritten = count;
-  if (count > 0)
-    NoteLastRecords(outcome, table,
-                    masterBytes.substr(static_cast<std::size_t>(count - 1) * kMasterLength), e);
+  if (count > 0) NoteLastRecords(outcome, table, writer.lastMaster(), writer.lastEntry());
   progress.End(JobStage::indexing);
   return outcome;
 }
 
 }  // namespace
 
+// The master file read a block at a time into one buffer used again for
+// every block; records past the end of a short file read as zeros.
 ReindexOutcome RebuildIndex(Database& db, Progress& progress) {
   if (!db.masterFile.PathExists()) return {};
   progress.Begin(JobStage::indexing, db.masterCount);
-  MappedBytes masterBytes;
-  if (FileError e = MapRecordBlock(db.masterFile, db.masterCount, masterBytes)) {
-    ReindexOutcome failed;
-    failed.ran = true;
-    failed.error = e;
-    return failed;
-  }
-  return WriteIndexFrom(db, masterBytes.view(), progress);
+  std::string buffer;
+  return WriteIndexFrom(
+      db,
+      [&](std::int32_t first, std::int32_t count, std::string_view& records) -> FileError {
+        if (int err = db.masterFile.ReadRecords(first, count, buffer))
+          return db.masterFile.ErrorOf(err);
+        records = buffer;
+        return {};
+      },
+      progress);
 }
 
 ReindexOutcome RebuildIndexFrom(Database& db, std::string_view masterBytes, Progress& progress) {
   if (!db.masterFile.PathExists()) return {};
   progress.Begin(JobStage::indexing, db.masterCount);
-  return WriteIndexFrom(db, masterBytes, progress);
+  return WriteIndexFrom(
+      db,
+      [masterBytes](std::int32_t first, std::int32_t count, std::string_view& records) {
+        records = masterBytes.substr(static_cast<std::size_t>(first - 1) * kMasterLength,
+                                     static_cast<std::size_t>(count) * kMasterLength);
+        return FileError{};
+      },
+      progress);
 }

@@ -80,26 +80,25 @@ void Compact(Database& db, SortOutcome& outcome, Progress& progress) {
   outcome.error = outcome.reindex->error;
 }
 
-std::vector<IndexBytes> SortByArea(std::int32_t count, std::string_view before,
-                                   Progress& progress) {
+AreaOrder SortByArea(std::int32_t count, std::string_view before, Progress& progress) {
   progress.Begin(JobStage::sortingByArea, count);
   AreaOrder order = StartAreaOrder(before);
   for (std::int32_t gap = NextGap(count); gap > 0; gap = NextGap(gap)) {
     progress.Advance(1, gap);
     SortChainsByArea(order, gap);
   }
-  std::vector<IndexBytes> index = IndexInAreaOrder(order, before);
   progress.End(JobStage::sortingByArea);
-  return index;
+  return order;
 }
 
 // runStart and runEnd carry from one area to the next: an area without
 // records leaves them on the previous area, whose run is already in order;
 // records of damaged (negative) area numbers ahead of area 0 make runEnd
 // fall short of an area's last record, and that area is sorted only so far.
-void SortByNameWithinAreas(int areaCount, std::vector<IndexBytes>& index, Progress& progress) {
+void SortByNameWithinAreas(int areaCount, AreaOrder& order, std::string_view before,
+                           Progress& progress) {
   progress.Begin(JobStage::sortingByName, areaCount);
-  const auto runs = FindAreaRuns(index);
+  const auto runs = FindAreaRuns(order);
   std::int32_t runStart = 0;
   std::int32_t runEnd = 0;
   for (int v = 0; v <= areaCount; ++v) {
@@ -108,7 +107,7 @@ void SortByNameWithinAreas(int areaCount, std::vector<IndexBytes>& index, Progre
     if (run == runs.end()) continue;
     runStart = run->second.start;
     runEnd += run->second.length;
-    SortRangeByName(index, runStart, runEnd);
+    SortRangeByName(order, before, runStart, runEnd);
   }
   progress.End(JobStage::sortingByName);
 }
@@ -128,25 +127,41 @@ FileError MapIndex(const Database& db, MappedBytes& mapped, std::string_view& en
   return {};
 }
 
-bool SameEntries(const std::vector<IndexBytes>& index, std::string_view bytes) {
-  for (std::size_t k = 0; k < index.size(); ++k)
-    if (std::memcmp(index[k].data(), bytes.data() + k * kIndexLength, kIndexLength) != 0)
+const char* EntryAt(std::string_view entries, std::uint32_t place) {
+  return entries.data() + std::size_t{place} * kIndexLength;
+}
+
+bool SameEntries(const AreaOrder& order, std::string_view entries) {
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    const std::uint32_t place = order.PlaceAt(p);
+    if (place != p && std::memcmp(EntryAt(entries, place), EntryAt(entries, p), kIndexLength) != 0)
       return false;
+  }
   return true;
+}
+
+// The sorted index streamed from the mapped entries into the new file,
+// followed by whatever lay past the entries.
+FileError WriteSortedIndex(Database& db, const AreaOrder& order, std::string_view entries,
+                           std::string_view tail) {
+  ReplacementFile out;
+  if (int err = out.Open(db.indexFile.hostPath())) return {kIndexFileName, err};
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    out.buffer().append(EntryAt(entries, order.PlaceAt(p)), kIndexLength);
+    out.FlushIfFull();
+  }
+  out.buffer().append(tail);
+  return CommitIndexFile(db, out);
 }
 
 void SortIndex(Database& db, SortOutcome& outcome, Progress& progress) {
   MappedBytes mapped;
   std::string_view before, tail;
   if ((outcome.error = MapIndex(db, mapped, before, tail))) return;
-  std::vector<IndexBytes> index = SortByArea(db.indexCount, before, progress);
-  SortByNameWithinAreas(db.areaCount, index, progress);
-  if (SameEntries(index, before)) return;
-  std::string after = JoinIndex(index);
-  index = {};
-  after.append(tail);
-  mapped.Unmap();
-  outcome.error = ReplaceIndexFile(db, after);
+  AreaOrder order = SortByArea(db.indexCount, before, progress);
+  SortByNameWithinAreas(db.areaCount, order, before, progress);
+  if (SameEntries(order, before)) return;
+  outcome.error = WriteSortedIndex(db, order, before, tail);
   outcome.indexReplaced = !outcome.error;
 }
 

@@ -129,9 +129,20 @@ FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes
 }
 
 FileError ReplaceIndexFile(Database& db, const std::string& bytes) {
+  ReplacementFile file;
+  if (int err = file.Open(db.indexFile.hostPath())) return {kIndexFileName, err};
+  file.buffer() = bytes;
+  return CommitIndexFile(db, file);
+}
+
+FileError CommitIndexFile(Database& db, ReplacementFile& file) {
   const std::string hostPath = db.indexFile.hostPath();
-  if (int err = ReplaceFileContents(hostPath, bytes)) return {kIndexFileName, err};
-  return db.indexFile.ErrorOf(db.indexFile.Open(hostPath, kIndexFileName, kIndexLength));
+  db.indexFile.Close();
+  const int err = file.Commit();
+  FileError reopened =
+      db.indexFile.ErrorOf(db.indexFile.Open(hostPath, kIndexFileName, kIndexLength));
+  if (err != 0) return {kIndexFileName, err};
+  return reopened;
 }
 
 FileError TrimMasterCount(Database& db, MasterRecord& record) {

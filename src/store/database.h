@@ -70,6 +70,12 @@ FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes
 // is left to the caller. On failure the old index stays untouched.
 FileError ReplaceIndexFile(Database& db, const std::string& bytes);
 
+// Puts a new CORVDATA.IDX that the caller wrote into `file` (opened on the
+// index's path) in place of the old one and reopens the index, the new one
+// or, on failure, the old one, which stays untouched; indexCount is left to
+// the caller.
+FileError CommitIndexFile(Database& db, ReplacementFile& file);
+
 // True when master record n lies in CORVDATA.BBS or just past its end, the
 // only numbers the program writes. A damaged index entry may name any
 // number: writing its record there would leave the master and description

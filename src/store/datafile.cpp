@@ -52,15 +52,16 @@ namespace {
 
 // Reads size bytes at offset, stopping early at the end of the file (the rest
 // stays as it was). errno value or 0.
-int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
+int ReadAt(int fd, char* data, std::size_t size, off_t offset, std::size_t* read = nullptr) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t got = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
-    if (got == 0) break;  // past the end: the rest stays zero
+    if (got == 0) break;  // past the end
     done += static_cast<std::size_t>(got);
   }
+  if (read) *read = done;
   return 0;
 }
 
@@ -86,8 +87,14 @@ int RecordFile::Read(std::int64_t n, std::uint8_t* buffer) const {
 }
 
 int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string& bytes) const {
-  bytes.assign(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_, '\0');
-  return ReadAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
+  // A buffer used again keeps its storage and is not cleared first: only
+  // what lies past the end of the file is set to zeros.
+  bytes.resize(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_);
+  std::size_t read = 0;
+  const int err = ReadAt(fd_, bytes.data(), bytes.size(),
+                         static_cast<off_t>(first - 1) * recordLength_, &read);
+  if (err == 0) std::memset(bytes.data() + read, 0, bytes.size() - read);
+  return err;
 }
 
 namespace {
@@ -234,6 +241,9 @@ int ReplacementFile::Open(const std::string& hostPath) {
   temp_ = hostPath + ".cvtmp";
   error_ = 0;
   buffer_.clear();
+  // Room for a full buffer and the piece that takes it past the mark, so the
+  // buffer never moves while it fills.
+  buffer_.reserve(kFlushSize + (64 << 10));
   // The new file keeps the permissions of the one it replaces.
   struct stat old;
   mode_t mode = stat(hostPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;

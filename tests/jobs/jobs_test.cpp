@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,6 +247,52 @@ TEST(PlanCompactionTest, GivesTheExchangesOfCompactingInPlace) {
     for (std::size_t k = 0; k < made.size(); ++k) {
       EXPECT_EQ(planned[k].hole, made[k].hole) << p;
       EXPECT_EQ(planned[k].source, made[k].source) << p;
+    }
+  }
+}
+
+
+// One gap phase leaves every chain exactly as exchanging its out-of-order
+// neighbours until none is left does, for chains short and long and for few
+// and many distinct areas (the extremes of the area field included), so
+// every way the phase sorts a chain is checked against the exchanges.
+TEST(AreaPhaseTest, EachChainEndsAsNeighbourExchangesLeaveIt) {
+  struct Case {
+    std::size_t entries;
+    int distinctAreas;
+  };
+  const Case cases[] = {{40, 3}, {300, 2}, {1000, 5}, {1000, 300}, {3000, 2000}, {5000, 65536}};
+  std::mt19937 rng(11);
+  for (const Case& c : cases) {
+    std::string index;
+    for (std::size_t i = 0; i < c.entries; ++i) {
+      std::uint8_t entry[kIndexLength] = {};
+      const int v = static_cast<int>(rng() % static_cast<unsigned>(c.distinctAreas));
+      const int area = c.distinctAreas == 65536 ? v - 32768 : v * 7 - 1000;
+      PutInt16(entry, static_cast<std::int16_t>(area));
+      index.append(reinterpret_cast<const char*>(entry), kIndexLength);
+    }
+    AreaOrder order = StartAreaOrder(index);
+    // The expected order: areas and places moved by neighbour exchanges.
+    std::vector<std::pair<std::int16_t, std::uint32_t>> expected;
+    for (std::size_t p = 0; p < order.size(); ++p)
+      expected.emplace_back(order.AreaAt(p), order.PlaceAt(p));
+    const auto n = static_cast<std::int32_t>(c.entries);
+    for (std::int32_t gap = NextGap(n); gap > 0; gap = NextGap(gap)) {
+      SortChainsByArea(order, gap);
+      const auto step = static_cast<std::size_t>(gap);
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t p = 0; p + step < expected.size(); ++p)
+          if (expected[p].first > expected[p + step].first) {
+            std::swap(expected[p], expected[p + step]);
+            moved = true;
+          }
+      }
+      for (std::size_t p = 0; p < order.size(); ++p) {
+        ASSERT_EQ(order.AreaAt(p), expected[p].first) << c.entries << " gap " << gap << " at " << p;
+        ASSERT_EQ(order.PlaceAt(p), expected[p].second) << c.entries << " gap " << gap << " at " << p;
+      }
     }
   }
 }

@@ -1,6 +1,6 @@
 // A data file larger than the memory the process can get: the whole-file
-// reader of the jobs gives ENOMEM for the file instead of throwing, and the
-// screen ends with the data-file error window. The memory is limited with
+// reader gives ENOMEM for the file instead of throwing, and the rebuild of
+// the index, which streams the file, indexes it whole. The memory is limited with
 // RLIMIT_AS around the read; the data file is sparse, so it takes no room on
 // the disk.
 #include <gtest/gtest.h>
@@ -75,19 +75,31 @@ TEST_F(HugeDataFileTest, TheReaderGivesNotEnoughMemoryForTheFile) {
   EXPECT_EQ(areas, bbs.ReadFile("BBS/FILECFG.PRO"));
 }
 
-TEST_F(HugeDataFileTest, TheIndexRebuildEndsWithTheDataFileErrorWindow) {
-  const std::string index = bbs.ReadFile("CORV/CORVDATA.IDX");
-  scripted::PushKeys({' ', ' '});  // the error window waits for a key
+// The rebuild streams the master file through a buffer of its own, so a
+// master file far larger than the memory at hand is indexed whole: every
+// record gets its entry (these records are all zeros: no name, area 0).
+TEST_F(HugeDataFileTest, TheIndexRebuildStreamsAMasterFileLargerThanMemory) {
+  const std::int32_t count = bbs.s().db.masterCount;
   int status;
   {
     MemoryLimit limit;
     if (!limit.ok()) GTEST_SKIP() << "the address space cannot be limited here";
     status = RunUntilProgramEnds([&] { RebuildIndex(bbs.s()); });
   }
-  EXPECT_EQ(status, 1);
-  EXPECT_TRUE(SawText("Can't use CORVDATA.BBS:"));
-  EXPECT_TRUE(SawText("Not enough memory. The program ends."));
-  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), index);
+  EXPECT_EQ(status, -1);  // the program did not end
+  EXPECT_FALSE(SawText("Not enough memory"));
+  EXPECT_EQ(bbs.s().db.indexCount, count);
+  std::ifstream index(bbs.Host("CORV/CORVDATA.IDX"), std::ios::binary | std::ios::ate);
+  ASSERT_EQ(static_cast<std::int64_t>(index.tellg()), std::int64_t{count} * kIndexLength);
+  for (std::int32_t k : {1, count / 2, count}) {
+    std::uint8_t entry[kIndexLength];
+    index.seekg(std::int64_t{k - 1} * kIndexLength);
+    index.read(reinterpret_cast<char*>(entry), kIndexLength);
+    IndexRecord decoded;
+    DecodeIndex(entry, decoded);
+    EXPECT_EQ(decoded.area, 0) << k;
+    EXPECT_EQ(decoded.masterRecord, k) << k;
+  }
 }
 
 }  // namespace
