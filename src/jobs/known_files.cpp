@@ -245,18 +245,38 @@ FileError ExtendIndexTable(const Database& db, IndexTable& table) {
 
 // --- the table of the asked names ---
 
+// The filter's bit of a prefix (the filter holds a power of two of bits).
+std::size_t FilterBitOf(const IndexTable& table, std::uint32_t prefix) {
+  const std::size_t bits = table.askedPrefixBits.size() * 64;
+  return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> 32) & (bits - 1);
+}
+
+bool MayBeAsked(const IndexTable& table, std::uint32_t prefix) {
+  const std::size_t bit = FilterBitOf(table, prefix);
+  return (table.askedPrefixBits[bit / 64] >> (bit % 64)) & 1;
+}
+
+// Takes an asked name's prefix into the slots and the filter.
+void AskPrefix(IndexTable& table, std::uint32_t prefix) {
+  TakePrefixSlot(table, prefix);
+  const std::size_t bit = FilterBitOf(table, prefix);
+  table.askedPrefixBits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
 // Counts the records of a block holding an asked name and chains those
-// sharing an asked name's first four characters.
+// sharing an asked name's first four characters (a name shares its own).
 void CountAskedRecords(IndexTable& table, const std::string& bytes, std::int32_t first,
                        std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = NameAt(bytes, i);
-    if (std::uint32_t* copies = CopiesOf(table, NameOf(name))) ++*copies;
-    PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, PrefixOf(name))];
+    const std::uint32_t prefix = PrefixOf(name);
+    if (!MayBeAsked(table, prefix)) continue;
+    PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
     if (!Used(slot)) continue;
     table.prefixRecords.push_back(first + static_cast<std::int32_t>(i));
     table.nextWithPrefix.push_back(0);
     Chain(table, slot, static_cast<std::int32_t>(table.prefixRecords.size()));
+    if (std::uint32_t* copies = CopiesOf(table, NameOf(name))) ++*copies;
   }
 }
 
@@ -356,10 +376,12 @@ FileError LoadIndexTableFor(const Database& db, IndexTable& table,
   if (!table.present || db.indexCount <= 0) return {};
   ReserveNames(table, asked.size());
   ReservePrefixes(table, asked.size());
+  // About 32 bits per name: one record in thirty is looked up for nothing.
+  table.askedPrefixBits.assign(SlotsFor(asked.size() * 16, 512) / 64, 0);
   for (const std::string& name : asked) {
     const IndexName name12 = NameOf(TrimRight(name));
     AskName(table, name12);
-    TakePrefixSlot(table, PrefixOf(std::string_view(name12.data(), name12.size())));
+    AskPrefix(table, PrefixOf(std::string_view(name12.data(), name12.size())));
   }
   FileError error = ReadIndexBlocks(
       db, 1, db.indexCount, [&table](const std::string& bytes, std::int32_t first, std::size_t n) {

@@ -71,6 +71,9 @@ struct IndexTable {
   bool askedOnly = false;
   const Database* db = nullptr;  // where `whole` is read from
   std::vector<std::int32_t> prefixRecords;
+  // A bit per hash of the asked prefixes: most records share none, and this
+  // small filter tells so without a look in the slots.
+  std::vector<std::uint64_t> askedPrefixBits;
   std::vector<IndexRename> renames;  // in the order told
   mutable std::unique_ptr<IndexTable> whole;
   mutable FileError wholeError;  // `whole` could not be read
