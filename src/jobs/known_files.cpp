@@ -229,13 +229,17 @@ void AddRecords(IndexTable& table, const std::string& bytes, std::size_t count) 
   }
 }
 
-FileError ExtendIndexTable(const Database& db, IndexTable& table) {
-  if (!table.present || db.indexCount <= table.count) return {};
-  const std::size_t records = static_cast<std::size_t>(db.indexCount - table.count);
+// Room for `records` more records in a table of every name.
+void ReserveRecords(IndexTable& table, std::size_t records) {
   ReserveNames(table, records);
-  table.recordPrefixes.reserve(static_cast<std::size_t>(db.indexCount));
+  table.recordPrefixes.reserve(table.recordPrefixes.size() + records);
   table.names.reserve(table.names.size() + records);
   table.copies.reserve(table.copies.size() + records);
+}
+
+FileError ExtendIndexTable(const Database& db, IndexTable& table) {
+  if (!table.present || db.indexCount <= table.count) return {};
+  ReserveRecords(table, static_cast<std::size_t>(db.indexCount - table.count));
   return ReadIndexBlocks(db, table.count + 1, db.indexCount,
                          [&table](const std::string& bytes, std::int32_t, std::size_t count) {
                            AddRecords(table, bytes, count);
@@ -301,17 +305,15 @@ FileError ReadWholeTable(const IndexTable& asked, IndexTable& whole) {
   whole = IndexTable{};
   whole.present = asked.present;
   whole.db = asked.db;
-  const auto records = static_cast<std::size_t>(asked.count);
-  ReserveNames(whole, records);
-  whole.recordPrefixes.reserve(records);
-  FileError error = ReadIndexBlocks(
-      *asked.db, 1, asked.count,
-      [&](const std::string& bytes, std::int32_t first, std::size_t count) {
-        if (asked.renames.empty()) return AddRecords(whole, bytes, count);
-        std::string renamed = bytes;
-        ApplyRecordRenames(asked.renames, renamed, first, count);
-        AddRecords(whole, renamed, count);
-      });
+  ReserveRecords(whole, static_cast<std::size_t>(asked.count));
+  FileError error =
+      ReadIndexBlocks(*asked.db, 1, asked.count,
+                      [&](const std::string& bytes, std::int32_t first, std::size_t count) {
+                        if (asked.renames.empty()) return AddRecords(whole, bytes, count);
+                        std::string renamed = bytes;
+                        ApplyRecordRenames(asked.renames, renamed, first, count);
+                        AddRecords(whole, renamed, count);
+                      });
   if (error) return error;
   whole.count = asked.count;
   for (const IndexRename& r : asked.renames)
@@ -344,8 +346,8 @@ FileError TakeEveryName(IndexTable& table) {
 bool Holds(const IndexTable& table, const IndexName& name) {
   if (table.whole) return Holds(*table.whole, name);
   const std::size_t slot = FindName(table, name, HashOf(name));
+  if (!table.askedOnly) return slot != kNoSlot;  // a name no record holds is removed
   if (slot != kNoSlot) return table.copies[PositionOf(table.nameSlots[slot])] > 0;
-  if (!table.askedOnly) return false;
   const IndexTable* whole = WholeTable(table);
   return whole ? Holds(*whole, name) : true;
 }
@@ -416,7 +418,8 @@ namespace {
 // The records of an asked prefix's chain.
 std::vector<std::int32_t> AskedRecordsWithPrefix(const IndexTable& table, const PrefixSlot& slot) {
   std::vector<std::int32_t> records;
-  for (std::int32_t p = slot.first; p != 0; p = table.nextWithPrefix[static_cast<std::size_t>(p - 1)])
+  for (std::int32_t p = slot.first; p != 0;
+       p = table.nextWithPrefix[static_cast<std::size_t>(p - 1)])
     records.push_back(table.prefixRecords[static_cast<std::size_t>(p - 1)]);
   return records;
 }
