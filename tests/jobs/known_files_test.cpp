@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,13 @@ class AskedNamesTable : public SmallDatabase {
     ASSERT_FALSE(WriteIndex(db_, k, entry));
   }
 
-  // Records 4 (F0X3), 13 (F0X5) and 10 (F0X2) renamed within their prefixes,
-  // some in the index too.
+  // Records 4 (F0X3), 13 (F0X5), 10 (F0X2) and 85 (SHORT, held by no other)
+  // renamed within their prefixes, some in the index too.
   void RenameSome(IndexTable& table) {
     Rename(table, 4, "F0X3.ARJ", true);
     Rename(table, 13, "F0X5B.ZIP", false);
     Rename(table, 10, "F0X2.ARJ", true);
+    Rename(table, 85, "SHORTER", false);
   }
 
   std::vector<Entry> entries_;
@@ -161,6 +163,58 @@ TEST_F(AskedNamesTable, RecordsAppendedBetweenPassesAreSeenByTheNextPass) {
   ExpectAnswersOfRecords(table, records_, asked_);
   ExpectAnswersOfRecords(table, records_, others_);
   ExpectAnswersOfRecords(table, records_, {"ADDED.ZIP"});
+}
+
+// Random renames (written to the index or not) and appends between queries
+// of asked and other names, each answer against the records.
+TEST_F(AskedNamesTable, RandomRenamesAndAppendsLeaveTheAnswersOfTheRecords) {
+  std::mt19937 random(20261224);
+  auto pick = [&random](std::size_t n) {
+    return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+  };
+  std::vector<std::string> names = asked_;
+  names.insert(names.end(), others_.begin(), others_.end());
+  IndexTable table;
+  ASSERT_FALSE(LoadIndexTableFor(db_, table, asked_));
+  for (int step = 0; step < 600; ++step) {
+    const std::size_t k = 1 + pick(records_.size());
+    // Records appended at steps 200 and 400, seen by the next pass.
+    switch (step % 200 == 199 ? 3 : pick(3)) {
+      case 0:
+      case 1:
+        // The asked names alone at first, then any.
+        ExpectAnswersOfRecords(
+            table, records_,
+            {step < 150 ? asked_[pick(asked_.size())] : names[pick(names.size())]});
+        break;
+      case 2: {
+        // A new name within the record's prefix, now and then one asked.
+        std::string name = records_[k - 1].substr(0, 4) + std::to_string(pick(40)) + ".ZIP";
+        std::vector<std::string> samePrefix;
+        for (const std::string& n : names)
+          if (PadRight(n, 12).substr(0, 4) == records_[k - 1].substr(0, 4)) samePrefix.push_back(n);
+        if (!samePrefix.empty() && pick(2) == 0)
+          name = TrimRight(samePrefix[pick(samePrefix.size())]);
+        names.push_back(name);
+        Rename(table, static_cast<std::int32_t>(k), name, pick(2) == 0);
+        break;
+      }
+      default: {
+        NewFileEntry file;
+        file.name = PadRight(names[pick(names.size())], 12);
+        MasterRecord master;
+        IndexRecord index;
+        DescriptionRecord description;
+        ASSERT_FALSE(AppendNewRecord(db_, file, {1, "C:\\A\\"}, master, index, description));
+        records_.push_back(file.name);
+        ASSERT_FALSE(RefreshIndexTable(db_, table, true));
+      }
+    }
+    if (step == 149) {
+      EXPECT_FALSE(table.whole);  // the asked names alone answered so far
+    }
+  }
+  ExpectAnswersOfRecords(table, records_, names);
 }
 
 TEST_F(AskedNamesTable, AnIndexThatCannotBeReadAgainIsReportedAndAddsNothing) {
