@@ -181,14 +181,25 @@ void Chain(const IndexTable& table, PrefixSlot& slot, std::int32_t position) {
   slot.last = position;
 }
 
+// Appends record at the end of its prefix's chain (a table of every name).
+void AppendPrefix(const IndexTable& table, std::uint32_t prefix, std::int32_t record) {
+  ReservePrefixes(table, 1);
+  PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
+  if (!Used(slot)) {
+    slot = PrefixSlot{prefix, record, record};
+    ++table.prefixesHeld;
+    return;
+  }
+  table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = record;
+  slot.last = record;
+}
+
 // Chains the records not chained yet.
 void ChainPrefixes(const IndexTable& table) {
   const auto count = static_cast<std::size_t>(table.count);
   table.nextWithPrefix.resize(count, 0);
-  for (std::size_t k = static_cast<std::size_t>(table.prefixedCount); k < count; ++k) {
-    ReservePrefixes(table, 1);
-    Chain(table, TakePrefixSlot(table, table.recordPrefixes[k]), static_cast<std::int32_t>(k + 1));
-  }
+  for (std::size_t k = static_cast<std::size_t>(table.prefixedCount); k < count; ++k)
+    AppendPrefix(table, table.recordPrefixes[k], static_cast<std::int32_t>(k + 1));
   table.prefixedCount = table.count;
 }
 
