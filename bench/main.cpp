@@ -433,10 +433,11 @@ std::vector<Job> Jobs(const Bench& bench) {
         return f;
       },
       [](State& s) {
-        IndexTable table;
-        LoadIndexTable(s.db, table);
+        // As the directory pass does it: the table of the names it will ask.
         DirectoryScan scan(s.dos, "C:\\NEW\\");
         if (scan.Start() != 0) return;
+        IndexTable table;
+        LoadIndexTableFor(s.db, table, scan.Names());
         const std::unordered_set<std::string> accepted;
         while (scan.Next(table, accepted, NoProgress())) {
         }

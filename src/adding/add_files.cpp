@@ -134,7 +134,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
     run.aborted = true;
     return;
   }
-  IndexTable& table = PassIndexTable(s, run);
+  IndexTable& table = PassIndexTable(s, run, scan.Names());
   DirectoryProgress progress(s);
   ReviewedFile file;
   while (std::optional<FindEntry> found = scan.Next(table, run.newFileNames, progress)) {

@@ -13,8 +13,8 @@ bool InNewFileList(const AddingRun& run, std::string_view name12) {
   return run.newFileNames.count(PadRight(name12, 12)) > 0;
 }
 
-IndexTable& PassIndexTable(State& s, AddingRun& run) {
+IndexTable& PassIndexTable(State& s, AddingRun& run, const std::vector<std::string>& asked) {
   IndexTable& table = run.indexTable;
-  EndOnFileError(s, RefreshIndexTable(s.db, table, run.keepIndexTable));
+  EndOnFileError(s, RefreshIndexTable(s.db, table, run.keepIndexTable, asked));
   return table;
 }

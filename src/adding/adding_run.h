@@ -50,5 +50,6 @@ void ClearNewFileList(AddingRun& run);
 bool InNewFileList(const AddingRun& run, std::string_view name12);
 
 // The index names of one pass: reused and extended while keepIndexTable is
-// set, otherwise read afresh.
-IndexTable& PassIndexTable(State& s, AddingRun& run);
+// set, otherwise read afresh for the names the pass will ask about (every
+// name when none are given).
+IndexTable& PassIndexTable(State& s, AddingRun& run, const std::vector<std::string>& asked = {});

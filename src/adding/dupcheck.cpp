@@ -132,7 +132,9 @@ DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table,
   const ColorSet& w = s.cfg.Window1Colors;
   ShowCheckingLine(s);
   Spin(s);
-  for (std::int32_t k : RecordsWithPrefix(table, file.entry.name)) {
+  const std::vector<std::int32_t> proposed = RecordsWithPrefix(table, file.entry.name);
+  EndOnFileError(s, IndexTableError(table));
+  for (std::int32_t k : proposed) {
     if (k > s.db.indexCount) break;
     Spin(s);
     ReadIndex(s, k);

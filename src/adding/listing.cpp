@@ -166,7 +166,7 @@ void RunListingPass(State& s, AddingRun& run) {
   ShowPathLine(s, "");
   const std::vector<std::string> lines = SplitListing(ReadWholeFile(HostPathOf(s.dos, listing)));
   CountLines(s, lines);
-  IndexTable& table = PassIndexTable(s, run);
+  IndexTable& table = PassIndexTable(s, run, ListedNames(lines));
   const std::vector<ListingSlot> slots = FindNewFiles(s, run, table, lines);
   if (slots.empty()) {
     ShowAddingError(s, "Error!  All files in the specified directory ",

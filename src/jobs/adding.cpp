@@ -90,7 +90,12 @@ DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory)
 
 int DirectoryScan::Start() {
   const int found = FindFirst(dos_, entry_, scanDirectory_ + "*.*", attr::kArchive);
-  if (found == 0) return 0;
+  if (found == 0) {
+    // The search has found every entry: FindNext goes through them.
+    names_.reserve(dos_.search.size());
+    for (const FindEntry& e : dos_.search) names_.push_back(e.name);
+    return 0;
+  }
   ended_ = true;
   if (found != 18) return found;
   // The DOS search says 18 for both; a path that does not exist is 2.
@@ -178,6 +183,16 @@ ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::s
   return scan;
 }
 
+std::vector<std::string> ListedNames(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    if (!IsFileLine(line)) continue;
+    names.push_back(ReadFileLine(line).name);
+    names.push_back(UpperCase(names.back()));
+  }
+  return names;
+}
+
 ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot& slot,
                         std::string& description512) {
   const ListedLine listed = ReadFileLine(lines[slot.line - 1]);
@@ -208,7 +223,9 @@ FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
                                  std::string_view name12, std::vector<std::int32_t>& positions) {
   positions.clear();
   const std::string prefix = Prefix4(name12);
-  for (std::int32_t k : RecordsWithPrefix(table, name12)) {
+  const std::vector<std::int32_t> proposed = RecordsWithPrefix(table, name12);
+  if (FileError error = IndexTableError(table)) return error;
+  for (std::int32_t k : proposed) {
     if (k > db.indexCount) break;
     IndexRecord entry;
     if (FileError error = ReadIndex(db, k, entry)) return error;
@@ -248,7 +265,7 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
   if (inFile) {
     if (FileError error = WriteMaster(db, n, master)) return error;
   }
-  RenameIndexName(table, PadRight(entry.name, 12), newName);
+  RenameIndexName(table, k, PadRight(entry.name, 12), newName);
   IndexRecord renamed = entry;
   renamed.name = newName;
   if (FileError error = WriteIndex(db, k, renamed)) return error;

@@ -50,6 +50,10 @@ class DirectoryScan {
   // for a path that does not exist, 18 when it holds no files, -1 otherwise).
   int Start();
 
+  // The 12-character names of every entry the pass will go through, once
+  // it has started: the names it will ask the index about.
+  const std::vector<std::string>& Names() const { return names_; }
+
   // The next file that is neither known nor accepted; nullopt at the end.
   // Progress: one step per directory entry examined (the figure: entries
   // so far), before it is tested.
@@ -61,6 +65,7 @@ class DirectoryScan {
   DosSystem& dos_;
   std::string scanDirectory_;
   FindEntry entry_;
+  std::vector<std::string> names_;
   bool started_ = false;
   bool ended_ = false;
   std::int64_t examined_ = 0;
@@ -115,6 +120,10 @@ struct ListingScan {
 // is taken up, then Advance(1, h) when it is a file line.
 ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
                                Progress& progress);
+
+// The names a listing pass asks the index about: each file line's name, as
+// listed and in capitals (the name of the file found next to the listing).
+std::vector<std::string> ListedNames(const std::vector<std::string>& lines);
 
 // The slot's name and description: the first line's text, then the
 // continuation lines pass 1 counted (at most ten, each with "+" in front

@@ -121,39 +121,77 @@ void AddName(IndexTable& table, const IndexName& name) {
   ++table.namesHeld;
 }
 
-bool Holds(const IndexTable& table, const IndexName& name) {
-  return FindName(table, name, HashOf(name)) != kNoSlot;
+// Takes an asked name in, held by no record yet; room must have been reserved.
+void AskName(IndexTable& table, const IndexName& name) {
+  const std::size_t hash = HashOf(name);
+  std::size_t free = 0;
+  if (FindName(table, name, hash, &free) != kNoSlot) return;
+  table.names.push_back(name);
+  table.copies.push_back(0);
+  table.nameSlots[free] = SlotOf(static_cast<std::uint32_t>(table.names.size() - 1), hash);
+  ++table.namesHeld;
+}
+
+// The number of records holding the name, or nullptr when the table does
+// not hold the name.
+std::uint32_t* CopiesOf(IndexTable& table, const IndexName& name) {
+  const std::size_t slot = FindName(table, name, HashOf(name));
+  return slot == kNoSlot ? nullptr : &table.copies[PositionOf(table.nameSlots[slot])];
 }
 
 // --- the prefixes ---
+
+bool Used(const PrefixSlot& slot) {
+  return slot.last != 0;
+}
 
 // The slot of the prefix, or the empty slot where it goes.
 std::size_t PrefixSlotOf(const std::vector<PrefixSlot>& slots, std::uint32_t prefix) {
   const std::size_t mask = slots.size() - 1;
   std::size_t i = Mixed(prefix, 0) & mask;
-  while (slots[i].first != 0 && slots[i].prefix != prefix) i = (i + 1) & mask;
+  while (Used(slots[i]) && slots[i].prefix != prefix) i = (i + 1) & mask;
   return i;
 }
 
-void ReservePrefixes(const IndexTable& table) {
-  if (2 * (table.prefixesHeld + 1) <= table.prefixSlots.size()) return;
-  std::vector<PrefixSlot> slots(SlotsFor(table.prefixesHeld + 1, kFirstPrefixSlots));
+void ReservePrefixes(const IndexTable& table, std::size_t more) {
+  if (2 * (table.prefixesHeld + more) <= table.prefixSlots.size()) return;
+  std::vector<PrefixSlot> slots(SlotsFor(table.prefixesHeld + more, kFirstPrefixSlots));
   for (const PrefixSlot& s : table.prefixSlots)
-    if (s.first != 0) slots[PrefixSlotOf(slots, s.prefix)] = s;
+    if (Used(s)) slots[PrefixSlotOf(slots, s.prefix)] = s;
   table.prefixSlots = std::move(slots);
 }
 
-// Appends record at the end of its prefix's chain.
+// The prefix's slot, taken when it had none; room must have been reserved.
+PrefixSlot& TakePrefixSlot(const IndexTable& table, std::uint32_t prefix) {
+  PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
+  if (!Used(slot)) {
+    slot = PrefixSlot{prefix, 0, kNoRecordYet};
+    ++table.prefixesHeld;
+  }
+  return slot;
+}
+
+// Appends a position (a record, or a place in prefixRecords) at the end of
+// the slot's chain.
+void Chain(const IndexTable& table, PrefixSlot& slot, std::int32_t position) {
+  if (slot.first == 0)
+    slot.first = position;
+  else
+    table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = position;
+  slot.last = position;
+}
+
+// Appends record at the end of its prefix's chain (a table of every name).
 void AppendPrefix(const IndexTable& table, std::uint32_t prefix, std::int32_t record) {
-  ReservePrefixes(table);
-  PrefixSlot* slot = &table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
-  if (slot->first == 0) {
-    *slot = PrefixSlot{prefix, record, record};
+  ReservePrefixes(table, 1);
+  PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
+  if (!Used(slot)) {
+    slot = PrefixSlot{prefix, record, record};
     ++table.prefixesHeld;
     return;
   }
-  table.nextWithPrefix[static_cast<std::size_t>(slot->last - 1)] = record;
-  slot->last = record;
+  table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = record;
+  slot.last = record;
 }
 
 // Chains the records not chained yet.
@@ -165,56 +203,214 @@ void ChainPrefixes(const IndexTable& table) {
   table.prefixedCount = table.count;
 }
 
-}  // namespace
+// --- reading the index ---
+
+std::string_view NameAt(const std::string& bytes, std::size_t i) {
+  return std::string_view(bytes.data() + i * kIndexLength + kIndexNameOffset, 12);
+}
+
+// Reads records from..to of the index through the open file in blocks of one
+// reused buffer, handing each block (its bytes, its first record, its
+// records) to take; bytes past the end of a short file read as zeros, as a
+// record read gives them.
+template <typename Take>
+FileError ReadIndexBlocks(const Database& db, std::int32_t from, std::int32_t to, Take take) {
+  constexpr std::int32_t kBlock = 65536;
+  std::string bytes;
+  for (std::int32_t first = from; first <= to;) {
+    const std::int32_t count = std::min(kBlock, to - first + 1);
+    if (int err = db.indexFile.ReadRecords(first, count, bytes)) return db.indexFile.ErrorOf(err);
+    take(bytes, first, static_cast<std::size_t>(count));
+    first += count;
+  }
+  return {};
+}
 
 // Adds records first..first+count-1, held in bytes, to the names.
 void AddRecords(IndexTable& table, const std::string& bytes, std::size_t count) {
-  auto nameAt = [&bytes](std::size_t i) {
-    return std::string_view(bytes.data() + i * kIndexLength + kIndexNameOffset, 12);
-  };
   // The slots are touched at random: ask for a later record's slot early.
   constexpr std::size_t kAhead = 16;
   const std::size_t mask = table.nameSlots.size() - 1;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count)
-      __builtin_prefetch(&table.nameSlots[HashOf(NameOf(nameAt(i + kAhead))) & mask]);
-    const std::string_view name = nameAt(i);
+      __builtin_prefetch(&table.nameSlots[HashOf(NameOf(NameAt(bytes, i + kAhead))) & mask]);
+    const std::string_view name = NameAt(bytes, i);
     AddName(table, NameOf(name));
     table.recordPrefixes.push_back(PrefixOf(name));
   }
 }
 
-FileError ExtendIndexTable(const Database& db, IndexTable& table) {
-  if (!table.present || db.indexCount <= table.count) return {};
-  const std::size_t records = static_cast<std::size_t>(db.indexCount - table.count);
+// Room for `records` more records in a table of every name.
+void ReserveRecords(IndexTable& table, std::size_t records) {
   ReserveNames(table, records);
-  table.recordPrefixes.reserve(static_cast<std::size_t>(db.indexCount));
+  table.recordPrefixes.reserve(table.recordPrefixes.size() + records);
   table.names.reserve(table.names.size() + records);
   table.copies.reserve(table.copies.size() + records);
-  // Read through the open file in blocks of one reused buffer; bytes past the
-  // end of a short file read as zeros, as a record read gives them.
-  constexpr std::int32_t kBlock = 65536;
-  std::string bytes;
-  while (table.count < db.indexCount) {
-    const std::int32_t count = std::min(kBlock, db.indexCount - table.count);
-    if (int err = db.indexFile.ReadRecords(table.count + 1, count, bytes))
-      return db.indexFile.ErrorOf(err);
-    AddRecords(table, bytes, static_cast<std::size_t>(count));
-    table.count += count;
+}
+
+FileError ExtendIndexTable(const Database& db, IndexTable& table) {
+  if (!table.present || db.indexCount <= table.count) return {};
+  ReserveRecords(table, static_cast<std::size_t>(db.indexCount - table.count));
+  return ReadIndexBlocks(db, table.count + 1, db.indexCount,
+                         [&table](const std::string& bytes, std::int32_t, std::size_t count) {
+                           AddRecords(table, bytes, count);
+                           table.count += static_cast<std::int32_t>(count);
+                         });
+}
+
+// --- the table of the asked names ---
+
+// The filter's bit of a prefix (the filter holds a power of two of bits).
+std::size_t FilterBitOf(const IndexTable& table, std::uint32_t prefix) {
+  const std::size_t bits = table.askedPrefixBits.size() * 64;
+  return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ull) >> 32) & (bits - 1);
+}
+
+bool MayBeAsked(const IndexTable& table, std::uint32_t prefix) {
+  const std::size_t bit = FilterBitOf(table, prefix);
+  return (table.askedPrefixBits[bit / 64] >> (bit % 64)) & 1;
+}
+
+// Takes an asked name's prefix into the slots and the filter.
+void AskPrefix(IndexTable& table, std::uint32_t prefix) {
+  TakePrefixSlot(table, prefix);
+  const std::size_t bit = FilterBitOf(table, prefix);
+  table.askedPrefixBits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+// Counts the records of a block holding an asked name and chains those
+// sharing an asked name's first four characters (a name shares its own).
+void CountAskedRecords(IndexTable& table, const std::string& bytes, std::int32_t first,
+                       std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view name = NameAt(bytes, i);
+    const std::uint32_t prefix = PrefixOf(name);
+    if (!MayBeAsked(table, prefix)) continue;
+    PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
+    if (!Used(slot)) continue;
+    table.prefixRecords.push_back(first + static_cast<std::int32_t>(i));
+    table.nextWithPrefix.push_back(0);
+    Chain(table, slot, static_cast<std::int32_t>(table.prefixRecords.size()));
+    if (std::uint32_t* copies = CopiesOf(table, NameOf(name))) ++*copies;
   }
+}
+
+// Gives the renamed records of a block the names they were given.
+void ApplyRecordRenames(const std::vector<IndexRename>& renames, std::string& bytes,
+                        std::int32_t first, std::size_t count) {
+  for (const IndexRename& r : renames) {
+    if (r.record < first || r.record >= first + static_cast<std::int32_t>(count)) continue;
+    const auto i = static_cast<std::size_t>(r.record - first);
+    std::copy(r.newName.begin(), r.newName.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(i * kIndexLength + kIndexNameOffset));
+  }
+}
+
+std::string Text(const IndexName& name) {
+  return std::string(name.begin(), name.end());
+}
+
+// Reads the table of every name for a table of the asked names: the index
+// as it is, with the renames the table was told of.
+FileError ReadWholeTable(const IndexTable& asked, IndexTable& whole) {
+  whole = IndexTable{};
+  whole.present = asked.present;
+  whole.db = asked.db;
+  ReserveRecords(whole, static_cast<std::size_t>(asked.count));
+  FileError error =
+      ReadIndexBlocks(*asked.db, 1, asked.count,
+                      [&](const std::string& bytes, std::int32_t first, std::size_t count) {
+                        if (asked.renames.empty()) return AddRecords(whole, bytes, count);
+                        std::string renamed = bytes;
+                        ApplyRecordRenames(asked.renames, renamed, first, count);
+                        AddRecords(whole, renamed, count);
+                      });
+  if (error) return error;
+  whole.count = asked.count;
+  for (const IndexRename& r : asked.renames)
+    if (r.record == 0) RenameIndexName(whole, Text(r.oldName), Text(r.newName));
   return {};
 }
+
+// The table of every name behind a table of the asked names, read on first
+// need; nullptr when the index could not be read.
+const IndexTable* WholeTable(const IndexTable& table) {
+  if (!table.whole && !table.wholeError) {
+    auto whole = std::make_unique<IndexTable>();
+    table.wholeError = ReadWholeTable(table, *whole);
+    if (!table.wholeError) table.whole = std::move(whole);
+  }
+  return table.whole.get();
+}
+
+// Makes a table of the asked names a table of every name.
+FileError TakeEveryName(IndexTable& table) {
+  if (!table.askedOnly) return {};
+  if (!WholeTable(table)) return table.wholeError;
+  std::unique_ptr<IndexTable> whole = std::move(table.whole);
+  table = std::move(*whole);
+  return {};
+}
+
+// Whether a record holds the name (a name no record holds and the asked
+// names lack: the table of every name answers; an unreadable index: known).
+bool Holds(const IndexTable& table, const IndexName& name) {
+  if (table.whole) return Holds(*table.whole, name);
+  const std::size_t slot = FindName(table, name, HashOf(name));
+  if (!table.askedOnly) return slot != kNoSlot;  // a name no record holds is removed
+  if (slot != kNoSlot) return table.copies[PositionOf(table.nameSlots[slot])] > 0;
+  const IndexTable* whole = WholeTable(table);
+  return whole ? Holds(*whole, name) : true;
+}
+
+// A rename in a table of the asked names: the asked names' counts follow, and
+// the rename is kept for a table of every name read later.
+void RenameAsked(IndexTable& table, std::int32_t k, const IndexName& old, const IndexName& now) {
+  table.renames.push_back({k, old, now});
+  if (std::uint32_t* copies = CopiesOf(table, old); copies && *copies > 0) --*copies;
+  if (std::uint32_t* copies = CopiesOf(table, now)) ++*copies;
+}
+
+}  // namespace
 
 FileError LoadIndexTable(const Database& db, IndexTable& table) {
   table = IndexTable{};
   table.present = db.indexFile.PathExists();
+  table.db = &db;
   return ExtendIndexTable(db, table);
 }
 
-FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable) {
-  if (keepTable && table.present && table.count <= db.indexCount)
+FileError LoadIndexTableFor(const Database& db, IndexTable& table,
+                            const std::vector<std::string>& asked) {
+  table = IndexTable{};
+  table.present = db.indexFile.PathExists();
+  table.db = &db;
+  table.askedOnly = true;
+  if (!table.present || db.indexCount <= 0) return {};
+  ReserveNames(table, asked.size());
+  ReservePrefixes(table, asked.size());
+  // About 32 bits per name: one record in thirty is looked up for nothing.
+  table.askedPrefixBits.assign(SlotsFor(asked.size() * 16, 512) / 64, 0);
+  for (const std::string& name : asked) {
+    const IndexName name12 = NameOf(TrimRight(name));
+    AskName(table, name12);
+    AskPrefix(table, PrefixOf(std::string_view(name12.data(), name12.size())));
+  }
+  FileError error = ReadIndexBlocks(
+      db, 1, db.indexCount, [&table](const std::string& bytes, std::int32_t first, std::size_t n) {
+        CountAskedRecords(table, bytes, first, n);
+      });
+  if (!error) table.count = db.indexCount;
+  return error;
+}
+
+FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable,
+                            const std::vector<std::string>& asked) {
+  if (keepTable && table.present && table.count <= db.indexCount) {
+    if (FileError error = TakeEveryName(table)) return error;
     return ExtendIndexTable(db, table);
-  return LoadIndexTable(db, table);
+  }
+  return asked.empty() ? LoadIndexTable(db, table) : LoadIndexTableFor(db, table, asked);
 }
 
 bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12) {
@@ -228,8 +424,29 @@ bool IsKnownListedName(const IndexTable& table, std::string_view name) {
   return table.present && trimmed.size() <= 12 && Holds(table, NameOf(trimmed));
 }
 
-std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
+namespace {
+
+// The records of an asked prefix's chain.
+std::vector<std::int32_t> AskedRecordsWithPrefix(const IndexTable& table, const PrefixSlot& slot) {
   std::vector<std::int32_t> records;
+  for (std::int32_t p = slot.first; p != 0;
+       p = table.nextWithPrefix[static_cast<std::size_t>(p - 1)])
+    records.push_back(table.prefixRecords[static_cast<std::size_t>(p - 1)]);
+  return records;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
+  if (table.whole) return RecordsWithPrefix(*table.whole, name12);
+  std::vector<std::int32_t> records;
+  if (table.askedOnly) {
+    if (!table.present || table.count == 0) return records;
+    const PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, PrefixOf(name12))];
+    if (Used(slot)) return AskedRecordsWithPrefix(table, slot);
+    const IndexTable* whole = WholeTable(table);
+    return whole ? RecordsWithPrefix(*whole, name12) : records;
+  }
   ChainPrefixes(table);
   if (table.prefixSlots.empty()) return records;
   const std::size_t slot = PrefixSlotOf(table.prefixSlots, PrefixOf(name12));
@@ -239,8 +456,14 @@ std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string
   return records;
 }
 
-void RenameIndexName(IndexTable& table, const std::string& oldName12,
+FileError IndexTableError(const IndexTable& table) {
+  return table.wholeError;
+}
+
+void RenameIndexName(IndexTable& table, std::int32_t k, const std::string& oldName12,
                      const std::string& newName12) {
+  if (table.whole) return RenameIndexName(*table.whole, k, oldName12, newName12);
+  if (table.askedOnly) return RenameAsked(table, k, NameOf(oldName12), NameOf(newName12));
   const IndexName old = NameOf(oldName12);
   const std::size_t slot = FindName(table, old, HashOf(old));
   if (slot != kNoSlot && --table.copies[PositionOf(table.nameSlots[slot])] == 0)
@@ -248,4 +471,9 @@ void RenameIndexName(IndexTable& table, const std::string& oldName12,
   ReserveNames(table, 1);
   AddName(table, NameOf(newName12));
   // Old and new names share their first four characters, so the prefixes stand.
+}
+
+void RenameIndexName(IndexTable& table, const std::string& oldName12,
+                     const std::string& newName12) {
+  RenameIndexName(table, 0, oldName12, newName12);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,31 @@
 using IndexName = std::array<char, 12>;
 
 // One four-character prefix and the chain of the records that begin with it.
+// Both 0: an empty slot; first 0 and last kNoRecordYet: a prefix taken in
+// before any record (an asked name's).
 struct PrefixSlot {
   std::uint32_t prefix = 0;
-  std::int32_t first = 0;  // 0: an empty slot
+  std::int32_t first = 0;
   std::int32_t last = 0;
+};
+inline constexpr std::int32_t kNoRecordYet = -1;
+
+// A rename the table was told of: index record `record` (0: some record
+// holding oldName) now holds newName.
+struct IndexRename {
+  std::int32_t record = 0;
+  IndexName oldName{}, newName{};
 };
 
 // Built in one pass over the index: hashed, not sorted, so a pass over a
 // large index costs one visit per record.
+//
+// A table of every name (LoadIndexTable) holds each distinct name of the
+// index. A table of the asked names (LoadIndexTableFor) holds only the names
+// a pass said it will ask about, so it stays small whatever the size of the
+// index; a name or prefix it was not told of is answered by a table of every
+// name (`whole`), read from the index when first needed, the renames made
+// since the first reading applied.
 struct IndexTable {
   bool present = false;    // CORVDATA.IDX exists
   std::int32_t count = 0;  // records 1..count are in the table
@@ -44,18 +62,41 @@ struct IndexTable {
   mutable std::size_t prefixesHeld = 0;
   mutable std::vector<std::int32_t> nextWithPrefix;
   mutable std::int32_t prefixedCount = 0;
+
+  // --- a table of the asked names ---
+  // `names` holds the asked names only (a name no record holds with no
+  // copies), prefixSlots their first four characters, made with the table:
+  // its chains run through positions in prefixRecords (the records, in
+  // order) and nextWithPrefix (indexed by position).
+  bool askedOnly = false;
+  const Database* db = nullptr;  // where `whole` is read from
+  std::vector<std::int32_t> prefixRecords;
+  // A bit per hash of the asked prefixes: most records share none, and this
+  // small filter tells so without a look in the slots.
+  std::vector<std::uint64_t> askedPrefixBits;
+  std::vector<IndexRename> renames;  // in the order told
+  mutable std::unique_ptr<IndexTable> whole;
+  mutable FileError wholeError;  // `whole` could not be read
 };
 
 inline constexpr std::uint32_t kRemovedName = UINT32_MAX;
 
 // Reads records 1 to indexCount of CORVDATA.IDX in one piece (an empty
-// table without the file).
+// table without the file): a table of every name.
 FileError LoadIndexTable(const Database& db, IndexTable& table);
+
+// A table of the names asked (12-character names or listed names, trailing
+// blanks aside), read in one pass over the index like LoadIndexTable. Its
+// answers are those of a table of every name, for any name.
+FileError LoadIndexTableFor(const Database& db, IndexTable& table,
+                            const std::vector<std::string>& asked);
 
 // The table of one adding pass. With keepTable (an Import over every area)
 // the table of the previous pass is reused and only the records appended
-// since are read; otherwise it is read afresh.
-FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable);
+// since are read (it becomes a table of every name); otherwise it is read
+// afresh: a table of the asked names, or of every name when none are given.
+FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable,
+                            const std::vector<std::string>& asked = {});
 
 // FILES.BBS and FILES.BAK, and any name an index record holds exactly.
 bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12);
@@ -65,5 +106,13 @@ bool IsKnownListedName(const IndexTable& table, std::string_view name);
 // The index records whose names begin with the same four characters, in order.
 std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12);
 
-// Keeps the table in step when index record k is renamed.
+// The error of reading the index again for a name a table of the asked names
+// was not told of: the answers since are "known" and no records.
+FileError IndexTableError(const IndexTable& table);
+
+// Keeps the table in step when index record k is renamed; the new name
+// shares the old one's first four characters.
+void RenameIndexName(IndexTable& table, std::int32_t k, const std::string& oldName12,
+                     const std::string& newName12);
+// The same for some record holding the old name.
 void RenameIndexName(IndexTable& table, const std::string& oldName12, const std::string& newName12);
