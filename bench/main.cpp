@@ -212,6 +212,10 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     WriteBack(r.root);
     WarmFreePages(r.root, written);
     if (part == Part::floor) {
+      // The floor does not use the program's open data files: closed, they
+      // leave the floor's rename over a data file to free the old file then
+      // and there, as the job's replacing of it does.
+      CloseDatabase(r.s.db);
       const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
       MeasureFloor(job, bench, r.root, footprint, written, m);
     } else {
