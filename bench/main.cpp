@@ -410,10 +410,10 @@ std::vector<Job> Jobs(const Bench& bench) {
         ListsPolicy policy;
         policy.includeCdRomFiles = true;
         policy.createListDirectories = Decision::yes;
-        WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
-        WriteAllFilesBbs(in, source, policy, NoListsFace());
-        WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
-        WriteCatalogueList(in, source, ListKind::offLine, policy, NoListsFace());
+        WriteLists(in, source,
+                   {ListOutput::allList, ListOutput::filesBbs, ListOutput::onLineList,
+                    ListOutput::offLineList},
+                   policy, NoListsFace());
       });
   add(
       "5 search of the whole database, no match",
