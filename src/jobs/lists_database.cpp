@@ -25,14 +25,6 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
   if (FileError e = MapRecordBlock(files.masterFile, -1, db.master, kRemoved)) return e;
   if (FileError e = MapRecordBlock(files.descriptionFile, -1, db.description, kRemoved)) return e;
   const std::string_view index = indexBytes.view();
-  const std::size_t records = db.description.size() / kDescriptionLength;
-  db.linesInUse.assign(records, 0);
-  for (std::size_t r = 0; r < records; ++r) {
-    std::string_view text(db.description.data() + r * kDescriptionLength, kDescriptionTextLength);
-    for (int k = 1; k <= kDescriptionLines; ++k)
-      if (!IsBlankLine(DescriptionLine(text, k)))
-        db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
-  }
 
   // A stable counting sort of the index entries by area. An entry whose
   // master record is deleted (the index keeps it until the next sort) goes
@@ -74,8 +66,6 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   f.name = std::string_view(m + kMasterNameOffset, 12);
   f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
   f.description = std::string_view(d, kDescriptionTextLength);
-  if (n >= 1 && static_cast<std::size_t>(n) <= db.linesInUse.size())
-    f.linesInUse = db.linesInUse[static_cast<std::size_t>(n) - 1];
   return f;
 }
 

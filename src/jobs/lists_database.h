@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/database.h"
+#include "store/records.h"
 
 // The files and thousands of bytes of an area (or of all areas): on-line
 // means availability "+", off-line everything else. The kilobyte sums are
@@ -33,9 +34,6 @@ struct ListsDatabase {
   std::vector<std::int32_t> masterOfEntry;
   // Area a's entries are masterOfEntry[areaFirst[a] .. areaFirst[a + 1]).
   std::vector<std::int32_t> areaFirst;
-  // For each master record, bit k - 1 set when description line k is not
-  // blank: worked out once per visit for all four outputs.
-  std::vector<std::uint16_t> linesInUse;
 };
 
 // What a list needs of one file: its master record and its description.
@@ -44,12 +42,11 @@ struct ListedFile {
   std::string_view name;  // 12 characters
   std::int32_t size = 0;
   std::string_view description;  // 495 characters: 11 lines of 45
-  std::uint16_t linesInUse = 0;  // bit k - 1: line k is not blank
 };
 
 // True when line k (1-11) of the file's description is not blank.
 inline bool HasLine(const ListedFile& f, int k) {
-  return (f.linesInUse >> (k - 1)) & 1;
+  return !IsBlankLine(DescriptionLine(f.description, k));
 }
 
 // Maps the index, master and description files whole and groups the index
