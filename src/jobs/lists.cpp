@@ -3,6 +3,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 #include <sstream>
 
 #include "fsys/fsys.h"
@@ -255,9 +257,25 @@ std::vector<ListsOutcome> RunPass(const ListsInput& in, ListsSource& source,
   return ListsPass(in, source, outputs, policy, face, deferEvents).Go();
 }
 
-// The host path of a DOS path in capitals, as DOS compares names.
-std::string FileKey(const ListsInput& in, const std::string& dosPath) {
-  return UpperCase(HostPathOf(in.dos, dosPath));
+// A file as DOS compares names: its host directory and its name, in
+// capitals.
+using FileKey = std::pair<std::string, std::string>;
+
+FileKey KeyOf(const ListsInput& in, const std::string& dosPath) {
+  const std::string host = UpperCase(HostPathOf(in.dos, dosPath));
+  const std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return {"", host};
+  return {host.substr(0, slash), host.substr(slash + 1)};
+}
+
+// True when the listing at listPath (and its backup beside it) is none of
+// the files; false too for a listing path without a file name in a
+// directory, which is left to passes of their own.
+bool IsApart(const ListsInput& in, const std::string& listPath, const std::set<FileKey>& files) {
+  const std::size_t cut = listPath.find_last_of('\\');
+  if (cut == std::string::npos || cut + 1 == listPath.size()) return false;
+  const FileKey listing = KeyOf(in, listPath);
+  return !files.count(listing) && !files.count({listing.first, "FILES.BAK"});
 }
 
 // True when the outputs can share one pass and still leave every file as
@@ -268,23 +286,19 @@ bool CanShareOnePass(const ListsInput& in, const std::vector<ListOutput>& output
                      const ListsPolicy& policy) {
   if (outputs.size() < 2) return false;
   bool listings = false;
-  std::unordered_set<std::string> others;
-  if (!Trim(in.cfg.item[8]).empty()) others.insert(FileKey(in, Trim(in.cfg.item[8])));
+  std::set<FileKey> others;
+  if (!Trim(in.cfg.item[8]).empty()) others.insert(KeyOf(in, Trim(in.cfg.item[8])));
   for (ListOutput output : outputs) {
     listings = listings || !IsCatalogue(output);
     ListError unused;
     const std::string name = IsCatalogue(output) ? CatalogueListName(in, KindOf(output), unused) : "";
-    if (!name.empty() && !others.insert(FileKey(in, in.homePath + name)).second) return false;
+    if (!name.empty() && !others.insert(KeyOf(in, in.homePath + name)).second) return false;
   }
   if (listings && policy.createListDirectories == Decision::ask) return false;
   for (int a = 1; a <= in.db.areaCount; ++a) {
     AreaRecord record;
     if (ReadArea(in.db, a, record)) return false;
-    if (!listings) continue;
-    const std::string listPath = TrimRight(record.Text(AreaField::listPath));
-    if (others.count(FileKey(in, listPath)) ||
-        others.count(FileKey(in, DirectoryOf(listPath) + "FILES.BAK")))
-      return false;
+    if (listings && !IsApart(in, TrimRight(record.Text(AreaField::listPath)), others)) return false;
   }
   return true;
 }

@@ -32,7 +32,16 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
   const int areas = files.areaCount;
   std::vector<std::int16_t> areaOf(static_cast<std::size_t>(files.indexCount));
   db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
+  // The index is read in order, the master records it points to all over
+  // the file: each name is fetched some entries ahead of its turn.
+  constexpr std::int32_t kAhead = 16;
   for (std::int32_t k = 1; k <= files.indexCount; ++k) {
+    if (k + kAhead <= files.indexCount) {
+      const auto* ahead =
+          reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k + kAhead, kIndexLength));
+      __builtin_prefetch(RecordBytes(db.master.view(), GetInt32(ahead + 14), kMasterLength) +
+                         kMasterNameOffset);
+    }
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
     const char* m = RecordBytes(db.master.view(), GetInt32(p + 14), kMasterLength);
     std::int16_t area =
@@ -64,7 +73,7 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   ListedFile f;
   f.availability = m[0];
   f.name = std::string_view(m + kMasterNameOffset, 12);
-  f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
+  f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + kMasterSizeOffset));
   f.description = std::string_view(d, kDescriptionTextLength);
   return f;
 }
@@ -73,10 +82,11 @@ void PrefetchFile(const ListsDatabase& db, std::int32_t n, bool description) {
   if (n < 1) return;
   const std::size_t k = static_cast<std::size_t>(n - 1);
   if ((k + 1) * kMasterLength <= db.master.size()) {
+    // The lists read the record's first bytes up to the size (two cache
+    // lines at most).
     const char* m = db.master.data() + k * kMasterLength;
     __builtin_prefetch(m);
-    __builtin_prefetch(m + 64);
-    __builtin_prefetch(m + kMasterLength - 1);
+    __builtin_prefetch(m + kMasterSizeOffset + 3);
   }
   if (description && (k + 1) * kDescriptionLength <= db.description.size()) {
     const char* d = db.description.data() + k * kDescriptionLength;
