@@ -281,8 +281,8 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     }
     if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
     const bool findFiles = part == Part::memory && job.floorWritesEachFile;
-    SendFiles(pipefd[1], findFiles ? FilesWrittenSince(r.root, kWrittenMarker)
-                                   : std::vector<WrittenFile>{});
+    SendFiles(pipefd[1],
+              findFiles ? FilesWrittenSince(r.root, kWrittenMarker) : std::vector<WrittenFile>{});
     _exit(0);
   }
   close(pipefd[1]);

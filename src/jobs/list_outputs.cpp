@@ -109,7 +109,8 @@ void ListFile::Commit() {
 bool ListFile::Report(int err) {
   if (err == 0) return true;
   Fail(outcome_, face_,
-       {"Can't write " + dosPath_ + ":", std::string(std::strerror(err)) + ". The old file is kept."});
+       {"Can't write " + dosPath_ + ":",
+        std::string(std::strerror(err)) + ". The old file is kept."});
   return false;
 }
 
@@ -132,8 +133,7 @@ std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& er
 }
 
 CatalogueOutput::CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
-                                 const ListsPolicy& policy, ListsFace& face,
-                                 ListsOutcome& outcome)
+                                 const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
     : in_(in), source_(source), kind_(kind), policy_(policy), face_(face), outcome_(outcome) {}
 
 bool CatalogueOutput::Start() {

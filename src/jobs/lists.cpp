@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "fsys/fsys.h"
 #include "jobs/list_outputs.h"
@@ -118,9 +118,8 @@ struct PassSlot {
 // loaded before (LoadFreqDirectories).
 class ListsPass {
  public:
-  ListsPass(const ListsInput& in, const ListsSource& source,
-            const std::vector<ListOutput>& outputs, const ListsPolicy& policy, ListsFace& face,
-            bool deferEvents)
+  ListsPass(const ListsInput& in, const ListsSource& source, const std::vector<ListOutput>& outputs,
+            const ListsPolicy& policy, ListsFace& face, bool deferEvents)
       : in_(in), source_(source), face_(face), slots_(outputs.size()) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       PassSlot& slot = slots_[i];
@@ -250,8 +249,8 @@ class ListsPass {
 // A pass of the outputs; the F'Req directories are loaded first when a
 // catalogue list is among them.
 std::vector<ListsOutcome> RunPass(const ListsInput& in, ListsSource& source,
-                                  const std::vector<ListOutput>& outputs,
-                                  const ListsPolicy& policy, ListsFace& face, bool deferEvents) {
+                                  const std::vector<ListOutput>& outputs, const ListsPolicy& policy,
+                                  ListsFace& face, bool deferEvents) {
   for (ListOutput output : outputs)
     if (IsCatalogue(output)) LoadFreqDirectories(source, in.dos, in.cfg);
   return ListsPass(in, source, outputs, policy, face, deferEvents).Go();
@@ -291,7 +290,8 @@ bool CanShareOnePass(const ListsInput& in, const std::vector<ListOutput>& output
   for (ListOutput output : outputs) {
     listings = listings || !IsCatalogue(output);
     ListError unused;
-    const std::string name = IsCatalogue(output) ? CatalogueListName(in, KindOf(output), unused) : "";
+    const std::string name =
+        IsCatalogue(output) ? CatalogueListName(in, KindOf(output), unused) : "";
     if (!name.empty() && !others.insert(KeyOf(in, in.homePath + name)).second) return false;
   }
   if (listings && policy.createListDirectories == Decision::ask) return false;
