@@ -604,8 +604,9 @@ std::string WithCommas(int n) {
 
 }  // namespace
 
-// corvantile_bench [--files N]... [runs [job-prefix]]: every job at each
-// size given (100,000 files when none is), runs times each.
+// corvantile_bench [--files N]... [runs [job-prefix]...]: every job (or the
+// jobs whose names start with a prefix given) at each size given (100,000
+// files when none is), runs times each.
 int main(int argc, char** argv) {
   std::vector<int> sizes;
   std::vector<std::string> rest;
@@ -617,7 +618,14 @@ int main(int argc, char** argv) {
   }
   if (sizes.empty()) sizes.push_back(100000);
   const int runs = rest.size() > 0 ? std::max(1, std::atoi(rest[0].c_str())) : 5;
-  const std::string only = rest.size() > 1 ? rest[1] : "";  // the jobs whose names start so
+  // The jobs whose names start with one of the prefixes given (every job when none is).
+  const std::vector<std::string> only(rest.size() > 1 ? rest.begin() + 1 : rest.end(), rest.end());
+  auto chosen = [&](const std::string& name) {
+    if (only.empty()) return true;
+    for (const std::string& prefix : only)
+      if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
   // A work directory of this run's own, so two benchmarks at once do not
   // delete each other's copies.
   std::string pattern = fs::temp_directory_path().string() + "/corvantile-bench-XXXXXX";
@@ -639,7 +647,7 @@ int main(int argc, char** argv) {
         bench.archives.size(), bench.copies.size(), runs);
     std::map<std::string, double> medians;
     for (const Job& job : Jobs(bench)) {
-      if (job.name.rfind(only, 0) != 0) continue;
+      if (!chosen(job.name)) continue;
       const double t = RunJob(job, bench, work + "/run", runs, worst);
       medians[job.name] = t;
       if (job.sameWorkAs.empty()) continue;
