@@ -91,11 +91,11 @@ void AppendFileLines(std::string& out, const ListedFile& file) {
 
 // --- list files ---
 
-ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face,
-                   std::string dosPath)
-    : in_(in), outcome_(outcome), face_(face), dosPath_(std::move(dosPath)) {}
+ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face)
+    : in_(in), outcome_(outcome), face_(face) {}
 
-bool ListFile::Open() {
+bool ListFile::Open(std::string dosPath) {
+  dosPath_ = std::move(dosPath);
   const std::string host = HostPathOf(in_.dos, dosPath_);
   return Report(host.empty() ? ENOENT : file_.Open(host));
 }
@@ -134,7 +134,13 @@ std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& er
 
 CatalogueOutput::CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
                                  const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
-    : in_(in), source_(source), kind_(kind), policy_(policy), face_(face), outcome_(outcome) {}
+    : in_(in),
+      source_(source),
+      kind_(kind),
+      policy_(policy),
+      face_(face),
+      outcome_(outcome),
+      file_(in, outcome, face) {}
 
 bool CatalogueOutput::Start() {
   ListError error;
@@ -143,10 +149,7 @@ bool CatalogueOutput::Start() {
     Fail(outcome_, face_, std::move(error));
     return false;
   }
-  file_.emplace(in_, outcome_, face_, in_.homePath + name);
-  if (file_->Open()) return true;
-  file_.reset();
-  return false;
+  return file_.Open(in_.homePath + name);
 }
 
 bool CatalogueOutput::BeginArea(const PassArea& area) {
@@ -168,8 +171,7 @@ void CatalogueOutput::EndArea() {
 
 void CatalogueOutput::Finish() {
   AppendTotalsBox(out(), source_.grandTotals);
-  file_->Commit();
-  file_.reset();
+  file_.Commit();
 }
 
 // The entry's first line is the template
@@ -204,7 +206,12 @@ std::string DirectoryOf(const std::string& path) {
 
 FilesBbsOutput::FilesBbsOutput(const ListsInput& in, const ListsSource& source,
                                const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
-    : in_(in), source_(source), policy_(policy), face_(face), outcome_(outcome) {}
+    : in_(in),
+      source_(source),
+      policy_(policy),
+      face_(face),
+      outcome_(outcome),
+      file_(in, outcome, face) {}
 
 // Checks the first directory level below the drive's root of the listing
 // path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
@@ -251,12 +258,8 @@ bool FilesBbsOutput::BeginArea(const PassArea& area) {
   }
   if (!KeepBackup(listPath, directory)) return false;
   face_.AreaStarted(area.number, area.current.description);
-  file_.emplace(in_, outcome_, face_, listPath);
-  if (!file_->Open()) {
-    file_.reset();
-    return false;
-  }
-  std::string& out = file_->out();
+  if (!file_.Open(listPath)) return false;
+  std::string& out = file_.out();
   AppendNameBox(in_.cfg, out, ";");
   AppendAreaFrame(in_.dos, out, ";", area.current.description, source_.areaTotals[area.number]);
   AppendLine(out, ";");
@@ -264,11 +267,10 @@ bool FilesBbsOutput::BeginArea(const PassArea& area) {
 }
 
 void FilesBbsOutput::File(const ListedFile& file) {
-  AppendFileLines(file_->out(), file);
-  file_->FlushIfFull();
+  AppendFileLines(file_.out(), file);
+  file_.FlushIfFull();
 }
 
 void FilesBbsOutput::EndArea() {
-  file_->Commit();
-  file_.reset();
+  file_.Commit();
 }

@@ -5,7 +5,6 @@
 // Internal to the lists jobs (jobs/lists.cpp).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "jobs/lists.h"
@@ -19,16 +18,19 @@ struct PassArea {
   const CurrentArea& current;
 };
 
-// One list file being written: opened beside the old one, committed over it.
-// The errors it meets go to the outcome and the face.
+// A list file being written: opened beside the old one, committed over it,
+// then opened again for the next one (its buffer used again). The errors
+// it meets go to the outcome and the face.
 class ListFile {
  public:
-  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, std::string dosPath);
+  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face);
 
-  bool Open();
+  bool Open(std::string dosPath);
   std::string& out() { return file_.buffer(); }
   void FlushIfFull() { file_.FlushIfFull(); }
   void Commit();
+  // Leaves the old file as it was.
+  void Abandon() { file_.Abort(); }
 
  private:
   bool Report(int err);
@@ -54,13 +56,13 @@ class CatalogueOutput {
   // True when the list shows a file of this availability in the area begun.
   bool Lists(char availability) const;
   // The list's text so far (an entry goes at its end).
-  std::string& out() { return file_->out(); }
-  void FlushIfFull() { file_->FlushIfFull(); }
+  std::string& out() { return file_.out(); }
+  void FlushIfFull() { file_.FlushIfFull(); }
   void EndArea();
   // Writes the totals box and puts the list in place of the old one.
   void Finish();
   // Leaves the old list as it was.
-  void Abandon() { file_.reset(); }
+  void Abandon() { file_.Abandon(); }
 
  private:
   const ListsInput& in_;
@@ -69,7 +71,7 @@ class CatalogueOutput {
   const ListsPolicy& policy_;
   ListsFace& face_;
   ListsOutcome& outcome_;
-  std::optional<ListFile> file_;
+  ListFile file_;
   bool listsArea_ = false;
 };
 
@@ -103,7 +105,7 @@ class FilesBbsOutput {
   const ListsPolicy& policy_;
   ListsFace& face_;
   ListsOutcome& outcome_;
-  std::optional<ListFile> file_;
+  ListFile file_;
 };
 
 // The directory of a path: up to and including its last backslash ("" when

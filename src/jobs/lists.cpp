@@ -325,7 +325,7 @@ void ComputeAreaTotals(ListsSource& source, int areaCount, Progress& progress) {
     int sinceProgress = 0;
     std::int64_t files = 0;
     ForEachFileOfArea(source.db, a, false, [&](std::int32_t n) {
-      AddFile(totals, FileAt(source.db, n));
+      AddFile(totals, MasterFileAt(source.db, n));
       ++files;
       if (++sinceProgress == kProgressEvery) {
         progress.Advance(0, files);

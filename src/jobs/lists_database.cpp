@@ -67,14 +67,22 @@ std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area) {
       .subspan(db.areaFirst[area], db.areaFirst[area + 1] - db.areaFirst[area]);
 }
 
-ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
+ListedFile MasterFileAt(const ListsDatabase& db, std::int32_t n) {
   const char* m = RecordBytes(db.master.view(), n, kMasterLength);
-  const char* d = RecordBytes(db.description.view(), n, kDescriptionLength);
   ListedFile f;
   f.availability = m[0];
   f.name = std::string_view(m + kMasterNameOffset, 12);
   f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + kMasterSizeOffset));
-  f.description = std::string_view(d, kDescriptionTextLength);
+  return f;
+}
+
+ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
+  ListedFile f = MasterFileAt(db, n);
+  f.description = std::string_view(RecordBytes(db.description.view(), n, kDescriptionLength),
+                                   kDescriptionTextLength);
+  for (int k = 1; k <= kDescriptionLines; ++k)
+    if (!IsBlankLine(DescriptionLine(f.description, k)))
+      f.linesInUse |= static_cast<std::uint16_t>(1u << (k - 1));
   return f;
 }
 

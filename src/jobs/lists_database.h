@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "store/database.h"
-#include "store/records.h"
 
 // The files and thousands of bytes of an area (or of all areas): on-line
 // means availability "+", off-line everything else. The kilobyte sums are
@@ -42,11 +41,12 @@ struct ListedFile {
   std::string_view name;  // 12 characters
   std::int32_t size = 0;
   std::string_view description;  // 495 characters: 11 lines of 45
+  std::uint16_t linesInUse = 0;  // bit k - 1: line k is not blank
 };
 
 // True when line k (1-11) of the file's description is not blank.
 inline bool HasLine(const ListedFile& f, int k) {
-  return !IsBlankLine(DescriptionLine(f.description, k));
+  return (f.linesInUse >> (k - 1)) & 1;
 }
 
 // Maps the index, master and description files whole and groups the index
@@ -73,6 +73,10 @@ void ForEachFileOfArea(const ListsDatabase& db, int area, bool descriptions, Vis
   }
 }
 
-// Master record n and its description; a record the files do not hold (a
-// damaged index) reads as zeros, as a record read past the end of a file does.
+// Master record n and its description, with the lines of it in use; a
+// record the files do not hold (a damaged index) reads as zeros, as a record
+// read past the end of a file does.
 ListedFile FileAt(const ListsDatabase& db, std::int32_t n);
+
+// Master record n alone (no description): what the totals read.
+ListedFile MasterFileAt(const ListsDatabase& db, std::int32_t n);
