@@ -1,7 +1,8 @@
 // The honest floors of the benchmark's jobs: for each job the least any
 // program could do for the same work. A floor reads exactly the files and
 // byte ranges the job reads (as strace shows them), lists the directories
-// it lists, and writes as many bytes as the job writes; the sorts add one
+// it lists, and writes as many bytes as the job writes (or, for a job that
+// writes many files, the same files at the same sizes); the sorts add one
 // plain in-memory sort of the same keys, and copying has an in-process
 // floor of its own.
 //

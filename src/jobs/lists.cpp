@@ -103,8 +103,7 @@ ListOutput OutputOf(ListKind kind) {
 // One output of a pass: its writer, where its events go and how it ends.
 struct PassSlot {
   ListOutput output = ListOutput::allList;
-  ListsFace* face = nullptr;  // the caller's face, or deferred
-  std::optional<DeferredFace> deferred;
+  std::optional<DeferredFace> deferred;  // where its events go, when not to the caller's face
   ListsOutcome outcome;
   std::optional<CatalogueOutput> catalogue;
   std::optional<FilesBbsOutput> filesBbs;
@@ -124,12 +123,11 @@ class ListsPass {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       PassSlot& slot = slots_[i];
       slot.output = outputs[i];
-      slot.face = &face;
-      if (deferEvents) slot.face = &slot.deferred.emplace();
+      ListsFace& events = deferEvents ? slot.deferred.emplace() : face;
       if (IsCatalogue(slot.output))
-        slot.catalogue.emplace(in, source, KindOf(slot.output), policy, *slot.face, slot.outcome);
+        slot.catalogue.emplace(in, source, KindOf(slot.output), policy, events, slot.outcome);
       else
-        slot.filesBbs.emplace(in, source, policy, *slot.face, slot.outcome);
+        slot.filesBbs.emplace(in, source, policy, events, slot.outcome);
     }
   }
 
@@ -185,13 +183,15 @@ class ListsPass {
     for (std::size_t k = 0; k < slots_.size(); ++k) {
       PassSlot& slot = slots_[k];
       if (!slot.running) continue;
-      if (slot.catalogue && slot.catalogue->BeginArea(area)) {
+      if (slot.catalogue) {
+        if (!slot.catalogue->BeginArea(area)) continue;
         catalogues = true;
+        // The off-line list shows few files: their descriptions are not fetched ahead.
         descriptions = descriptions || slot.output != ListOutput::offLineList;
-      } else if (slot.filesBbs && slot.filesBbs->BeginArea(area)) {
+      } else if (slot.filesBbs->BeginArea(area)) {
         listing = &*slot.filesBbs;
         descriptions = true;
-      } else if (slot.filesBbs && slot.filesBbs->ended()) {
+      } else if (slot.filesBbs->ended()) {
         slot.running = false;
         DropAfter(k);
       }
