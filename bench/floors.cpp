@@ -68,24 +68,85 @@ void WriteBytes(int fd, long long bytes) {
   }
 }
 
+// Writes bytes into a new file at out, renamed over replaced when that is
+// not "".
+void WriteFile(const std::string& out, const std::string& replaced, long long bytes) {
+  int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  WriteBytes(fd, bytes);
+  close(fd);
+  if (!replaced.empty()) rename(out.c_str(), replaced.c_str());
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
-double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes) {
+double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes,
+               const std::vector<WrittenFile>& files) {
   ReadBuffer();
   const std::string replaced = footprint.replaces.empty() ? "" : root + "/" + footprint.replaces;
   const std::string out = replaced.empty() ? root + "/floor.tmp" : replaced + ".floor";
+  // Which of the files exist (and are replaced), found before the clock starts.
+  std::vector<bool> existing;
+  for (const WrittenFile& f : files) existing.push_back(Exists(root + "/" + f.path));
   auto start = Clock::now();
   for (const std::string& d : footprint.scans) ListDirectory(root + "/" + d);
   for (const FileRange& r : footprint.reads) ReadRange(root, r);
-  if (writeBytes > 0) {
-    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    WriteBytes(fd, writeBytes);
-    close(fd);
-    if (!replaced.empty()) rename(out.c_str(), replaced.c_str());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = root + "/" + files[i].path;
+    const std::size_t slash = path.find_last_of('/');
+    const auto backup = footprint.keepsOldAs.find(path.substr(slash + 1));
+    if (!existing[i]) {
+      WriteFile(path, "", files[i].bytes);
+    } else if (backup != footprint.keepsOldAs.end()) {
+      rename(path.c_str(), (path.substr(0, slash + 1) + backup->second).c_str());
+      WriteFile(path, "", files[i].bytes);
+    } else {
+      WriteFile(path + ".floor", path, files[i].bytes);
+    }
   }
+  if (files.empty() && writeBytes > 0) WriteFile(out, replaced, writeBytes);
   double seconds = SecondsSince(start);
   unlink(out.c_str());
   return seconds;
+}
+
+namespace {
+
+void CollectWrittenSince(const std::string& root, const std::string& dir, const timespec& since,
+                         const std::string& marker, std::vector<WrittenFile>& files) {
+  DIR* d = opendir((root + "/" + dir).c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = dir.empty() ? name : dir + "/" + name;
+    struct stat st {};
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      CollectWrittenSince(root, path, since, marker, files);
+    } else if (S_ISREG(st.st_mode) && path != marker &&
+               (st.st_mtim.tv_sec > since.tv_sec ||
+                (st.st_mtim.tv_sec == since.tv_sec && st.st_mtim.tv_nsec >= since.tv_nsec))) {
+      files.push_back({path, static_cast<long long>(st.st_size)});
+    }
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+std::vector<WrittenFile> FilesWrittenSince(const std::string& root, const std::string& marker) {
+  std::vector<WrittenFile> files;
+  struct stat st {};
+  if (stat((root + "/" + marker).c_str(), &st) != 0) return files;
+  CollectWrittenSince(root, "", st.st_mtim, marker, files);
+  std::sort(files.begin(), files.end(),
+            [](const WrittenFile& a, const WrittenFile& b) { return a.path < b.path; });
+  return files;
 }
 
 double InMemorySortOfIndexKeys(const std::string& indexPath) {

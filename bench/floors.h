@@ -1,7 +1,8 @@
 // The honest floors of the benchmark's jobs: for each job the least any
 // program could do for the same work. A floor reads exactly the files and
 // byte ranges the job reads (as strace shows them), lists the directories
-// it lists, and writes as many bytes as the job writes; the sorts add one
+// it lists, and writes as many bytes as the job writes (or, for a job that
+// writes many files, the same files at the same sizes); the sorts add one
 // plain in-memory sort of the same keys, and copying has an in-process
 // floor of its own.
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,32 @@ struct Footprint {
   // The file the job replaces (a temporary file renamed over it), "" for
   // none: the floor writes its bytes the same way.
   std::string replaces = "";
+  // For a floor that writes each file (IoFloor's files): the names of files
+  // whose old contents the job keeps under a second name in the same
+  // directory (FILES.BBS as FILES.BAK). The floor renames such a file to
+  // that name and writes the new one afresh, as the least that keeps both.
+  std::map<std::string, std::string> keepsOldAs = {};
+};
+
+// A file a job leaves written (below the root) and its size.
+struct WrittenFile {
+  std::string path;
+  long long bytes = 0;
 };
 
 // Reads the ranges, lists the directories (a stat of every entry) and
 // writes writeBytes into one new file (renamed over the file the job
-// replaces, if it replaces one): seconds taken.
-double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes);
+// replaces, if it replaces one): seconds taken. With files, it writes each
+// of them instead, in one write each: a new file directly, a file that
+// exists through a temporary file renamed over it (as the job replaces it),
+// or after renaming the old one to its backup name (keepsOldAs).
+double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes,
+               const std::vector<WrittenFile>& files = {});
+
+// The regular files below the root modified at or after the marker file's
+// modification time (the marker itself left out), with their sizes: the
+// files a job wrote since the marker was made.
+std::vector<WrittenFile> FilesWrittenSince(const std::string& root, const std::string& marker);
 
 // The index keys of CORVDATA.IDX (area, then name, then the entry's place)
 // put in order by one std::sort of 16-byte integer keys: seconds taken,

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -64,6 +65,9 @@ struct Job {
   // A command: the job it runs, whose time it may pass by at most 50 ms
   // (the command's own start-up); "" for none.
   std::string sameWorkAs = "";
+  // The floor writes each file the job leaves written, with its size,
+  // instead of as many bytes into one file.
+  bool floorWritesEachFile = false;
 };
 
 // The synthetic BBS of one size and what the jobs need to know of it.
@@ -134,16 +138,22 @@ struct Measurement {
   long long written = 0;  // bytes the job wrote
 };
 
-// The floor of a job in a fresh copy of the BBS; written is what the job wrote.
+// What the memory run found the job to write.
+struct Written {
+  long long bytes = 0;
+  std::vector<WrittenFile> files;  // for a floor that writes each file
+};
+
+// The floor of a job in a fresh copy of the BBS, writing what the job wrote.
 void MeasureFloor(const Job& job, const Bench& bench, const std::string& root,
-                  const Footprint& footprint, long long written, Measurement& m) {
+                  const Footprint& footprint, const Written& written, Measurement& m) {
   switch (job.floor) {
     case FloorKind::io:
-      m.floorSeconds = IoFloor(root, footprint, written);
+      m.floorSeconds = IoFloor(root, footprint, written.bytes, written.files);
       break;
     case FloorKind::ioAndSort:
       m.sortSeconds = InMemorySortOfIndexKeys(root + "/CORV/CORVDATA.IDX");
-      m.floorSeconds = IoFloor(root, footprint, written) + m.sortSeconds;
+      m.floorSeconds = IoFloor(root, footprint, written.bytes) + m.sortSeconds;
       break;
     case FloorKind::libarchive:
       m.floorSeconds = LibarchiveAlone(root, bench.archives);
@@ -194,13 +204,48 @@ enum class Part {
   memory,  // the job's peak anonymous memory (sampling slows the job: not timed)
 };
 
+// The file made just before a memory run's job starts: the files modified
+// since are the job's.
+const std::string kWrittenMarker = "written.mark";
+
+// Sends the files found written down the pipe, after the measurement.
+void SendFiles(int fd, const std::vector<WrittenFile>& files) {
+  std::string text;
+  for (const WrittenFile& f : files) text += std::to_string(f.bytes) + " " + f.path + "\n";
+  const std::uint64_t size = text.size();
+  if (write(fd, &size, sizeof size) != sizeof size) _exit(1);
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) _exit(1);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::vector<WrittenFile> ReceiveFiles(int fd) {
+  std::uint64_t size = 0;
+  if (read(fd, &size, sizeof size) != sizeof size) return {};
+  std::string text(size, '\0');
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = read(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return {};
+    done += static_cast<std::size_t>(n);
+  }
+  std::vector<WrittenFile> files;
+  std::istringstream lines(text);
+  WrittenFile f;
+  while (lines >> f.bytes && lines.get() == ' ' && std::getline(lines, f.path)) files.push_back(f);
+  return files;
+}
+
 // Runs a part in a child process of its own, in a fresh copy of the BBS
 // just made and written back, after as many bytes as the job writes were
 // written to a scratch file and deleted: the job and its floor start from
 // the same state of the page cache and of the kernel's free memory (the
-// same memory temperature), and the job's peak memory is its own.
+// same memory temperature), and the job's peak memory is its own. The
+// memory run also finds what the job writes (into *written), which the
+// job and floor runs then use.
 Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& work, Part part,
-                        long long written) {
+                        Written* written) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   pid_t pid = fork();
@@ -210,15 +255,17 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     Run r(bench.bbs.root, work);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
     WriteBack(r.root);
-    WarmFreePages(r.root, written);
+    WarmFreePages(r.root, written->bytes);
     if (part == Part::floor) {
       // The floor does not use the program's open data files: closed, they
       // leave the floor's rename over a data file to free the old file then
       // and there, as the job's replacing of it does.
       CloseDatabase(r.s.db);
       const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
-      MeasureFloor(job, bench, r.root, footprint, written, m);
+      MeasureFloor(job, bench, r.root, footprint, *written, m);
     } else {
+      if (part == Part::memory && job.floorWritesEachFile)
+        std::ofstream(r.root + "/" + kWrittenMarker).put('m');
       std::optional<AnonymousPeak> peak;
       if (part == Part::memory) peak.emplace();
       const long long before = WrittenBytesSoFar();
@@ -237,11 +284,16 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       if (peak) m.anonPeakKiB = peak->PeakKiB();
     }
     if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
+    const bool findFiles = part == Part::memory && job.floorWritesEachFile;
+    SendFiles(pipefd[1],
+              findFiles ? FilesWrittenSince(r.root, kWrittenMarker) : std::vector<WrittenFile>{});
     _exit(0);
   }
   close(pipefd[1]);
   Measurement m;
   if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
+  std::vector<WrittenFile> files = ReceiveFiles(pipefd[0]);
+  if (part == Part::memory) *written = {m.written, std::move(files)};
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -259,14 +311,15 @@ struct Worst {
 // Returns the median time.
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
   // The memory run first: it tells how many bytes the job writes.
-  const Measurement first = MeasureOnce(job, bench, work, Part::memory, 0);
+  Written written;
+  const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written);
   const long peak = first.anonPeakKiB;
   std::vector<double> times, floors, cpus, sorts, cps;
   for (int i = 0; i < runs; ++i) {
-    const Measurement m = MeasureOnce(job, bench, work, Part::job, first.written);
+    const Measurement m = MeasureOnce(job, bench, work, Part::job, &written);
     times.push_back(m.seconds);
     cpus.push_back(m.cpuSeconds);
-    const Measurement f = MeasureOnce(job, bench, work, Part::floor, first.written);
+    const Measurement f = MeasureOnce(job, bench, work, Part::floor, &written);
     floors.push_back(f.floorSeconds);
     sorts.push_back(f.sortSeconds);
     cps.push_back(f.cpSeconds);
@@ -281,6 +334,12 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   if (job.floor == FloorKind::ioAndSort)
     std::printf("%-44s floor: I/O %.4f s + in-memory sort of the keys %.4f s\n", "",
                 f - Median(sorts), Median(sorts));
+  if (job.floorWritesEachFile) {
+    long long bytes = 0;
+    for (const WrittenFile& f : written.files) bytes += f.bytes;
+    std::printf("%-44s floor: writes the %zu files the job writes, %lld of its %lld bytes\n", "",
+                written.files.size(), bytes, written.bytes);
+  }
   if (job.floor == FloorKind::libarchive && !bench.archives.empty())
     std::printf("%-44s %.4f ms per archive, libarchive alone %.4f ms\n", "",
                 1000 * t / bench.archives.size(), 1000 * f / bench.archives.size());
@@ -404,6 +463,7 @@ std::vector<Job> Jobs(const Bench& bench) {
       [](const std::string& root) {
         Footprint f = Reads({kIndex, kMaster, kDescriptions, kAreas, "BBS/FREQ.TXT"});
         f.scans = AreaDirectories(root);
+        f.keepsOldAs = {{"FILES.BBS", "FILES.BAK"}};
         return f;
       },
       [](State& s) {
@@ -414,11 +474,12 @@ std::vector<Job> Jobs(const Bench& bench) {
         ListsPolicy policy;
         policy.includeCdRomFiles = true;
         policy.createListDirectories = Decision::yes;
-        WriteCatalogueList(in, source, ListKind::all, policy, NoListsFace());
-        WriteAllFilesBbs(in, source, policy, NoListsFace());
-        WriteCatalogueList(in, source, ListKind::onLine, policy, NoListsFace());
-        WriteCatalogueList(in, source, ListKind::offLine, policy, NoListsFace());
-      });
+        WriteLists(in, source,
+                   {ListOutput::allList, ListOutput::filesBbs, ListOutput::onLineList,
+                    ListOutput::offLineList},
+                   policy, NoListsFace());
+      })
+      ->floorWritesEachFile = true;
   add(
       "5 search of the whole database, no match",
       [](const std::string&) {
@@ -548,8 +609,9 @@ std::string WithCommas(int n) {
 
 }  // namespace
 
-// corvantile_bench [--files N]... [runs [job-prefix]]: every job at each
-// size given (100,000 files when none is), runs times each.
+// corvantile_bench [--files N]... [runs [job-prefix]...]: every job (or the
+// jobs whose names start with a prefix given) at each size given (100,000
+// files when none is), runs times each.
 int main(int argc, char** argv) {
   std::vector<int> sizes;
   std::vector<std::string> rest;
@@ -561,7 +623,14 @@ int main(int argc, char** argv) {
   }
   if (sizes.empty()) sizes.push_back(100000);
   const int runs = rest.size() > 0 ? std::max(1, std::atoi(rest[0].c_str())) : 5;
-  const std::string only = rest.size() > 1 ? rest[1] : "";  // the jobs whose names start so
+  // The jobs whose names start with one of the prefixes given (every job when none is).
+  const std::vector<std::string> only(rest.size() > 1 ? rest.begin() + 1 : rest.end(), rest.end());
+  auto chosen = [&](const std::string& name) {
+    if (only.empty()) return true;
+    for (const std::string& prefix : only)
+      if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
   // A work directory of this run's own, so two benchmarks at once do not
   // delete each other's copies.
   std::string pattern = fs::temp_directory_path().string() + "/corvantile-bench-XXXXXX";
@@ -583,7 +652,7 @@ int main(int argc, char** argv) {
         bench.archives.size(), bench.copies.size(), runs);
     std::map<std::string, double> medians;
     for (const Job& job : Jobs(bench)) {
-      if (job.name.rfind(only, 0) != 0) continue;
+      if (!chosen(job.name)) continue;
       const double t = RunJob(job, bench, work + "/run", runs, worst);
       medians[job.name] = t;
       if (job.sameWorkAs.empty()) continue;

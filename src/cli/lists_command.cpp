@@ -9,55 +9,41 @@
 
 namespace {
 
-// One output of the lists menu, in the order its item 5 writes them.
-enum class Output { allList, filesBbs, onLineList, offLineList };
-
-std::vector<Output> OutputsOf(const ListsRequest& request) {
+// The outputs of the lists menu, in the order its item 5 writes them.
+std::vector<ListOutput> OutputsOf(const ListsRequest& request) {
   const bool none = !request.all && !request.onLine && !request.offLine && !request.filesBbs;
-  std::vector<Output> outputs;
-  if (none || request.all) outputs.push_back(Output::allList);
-  if (none || request.filesBbs) outputs.push_back(Output::filesBbs);
-  if (none || request.onLine) outputs.push_back(Output::onLineList);
-  if (none || request.offLine) outputs.push_back(Output::offLineList);
+  std::vector<ListOutput> outputs;
+  if (none || request.all) outputs.push_back(ListOutput::allList);
+  if (none || request.filesBbs) outputs.push_back(ListOutput::filesBbs);
+  if (none || request.onLine) outputs.push_back(ListOutput::onLineList);
+  if (none || request.offLine) outputs.push_back(ListOutput::offLineList);
   return outputs;
 }
 
-// Answers the directory question from the option and logs what the run meets.
+// Logs what the run meets and what each output wrote.
 class LoggingListsFace : public ListsFace {
  public:
-  LoggingListsFace(EventLog& log, bool create) : log_(log), create_(create) {}
+  explicit LoggingListsFace(EventLog& log) : log_(log) {}
 
   void ErrorMet(const ListError& error) override { log_.Error(error.line1 + " " + error.line2); }
-  bool CreateListDirectories(const std::string& listPath) override {
-    if (create_) {
+  void ListDirectoryMissing(const std::string& listPath, bool create) override {
+    if (create) {
       log_.Info("creating the directory of " + listPath);
     } else {
       log_.Warning("skipped " + listPath + ": its directory does not exist");
     }
-    return create_;
   }
   void DirectoryFailed(const std::string& listPath) override {
     log_.Error("can't create the directory of " + listPath + "; no more FILES.BBS written");
   }
+  void OutputFinished(ListOutput, const ListsOutcome& outcome) override {
+    for (const std::string& path : outcome.written) log_.Info("wrote " + path);
+    if (outcome.error) log_.Error(FileErrorText(outcome.error));
+  }
 
  private:
   EventLog& log_;
-  bool create_;
 };
-
-// Writes one output; false when the run has to end.
-bool Write(Output output, const ListsInput& in, ListsSource& source, const ListsPolicy& policy,
-           ListsFace& face, EventLog& log) {
-  static constexpr ListKind kKinds[] = {ListKind::all, ListKind::all, ListKind::onLine,
-                                        ListKind::offLine};
-  ListsOutcome outcome =
-      output == Output::filesBbs
-          ? WriteAllFilesBbs(in, source, policy, face)
-          : WriteCatalogueList(in, source, kKinds[static_cast<int>(output)], policy, face);
-  for (const std::string& path : outcome.written) log.Info("wrote " + path);
-  if (outcome.error) log.Error(FileErrorText(outcome.error));
-  return !outcome.error && !outcome.endedOnDirectory;
-}
 
 }  // namespace
 
@@ -77,15 +63,13 @@ int RunListsCommand(const ListsRequest& request, CommandSession& session, EventL
   const ListsInput in{session.db, session.dos, session.config, HomePath(session.dos)};
   ListsPolicy policy;
   policy.includeCdRomFiles = request.cdRom;
-  policy.createListDirectories = Decision::ask;  // answered by the face from --no-create
-  LoggingListsFace face(log, request.createDirectories);
+  policy.createListDirectories = request.createDirectories ? Decision::yes : Decision::no;
+  LoggingListsFace face(log);
+  const std::vector<ListOutput> outputs = OutputsOf(request);
   int written = 0;
-  for (Output output : OutputsOf(request)) {
-    if (!Write(output, in, source, policy, face, log)) break;
-    ++written;
-  }
-  log.Summary("lists: " + std::to_string(written) + " of " +
-              std::to_string(OutputsOf(request).size()) + " outputs written, " +
-              std::to_string(log.errors()) + " errors");
+  for (const ListsOutcome& outcome : WriteLists(in, source, outputs, policy, face))
+    if (!outcome.error && !outcome.endedOnDirectory) ++written;
+  log.Summary("lists: " + std::to_string(written) + " of " + std::to_string(outputs.size()) +
+              " outputs written, " + std::to_string(log.errors()) + " errors");
   return log.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
 }

@@ -1,6 +1,7 @@
 #include "jobs/list_text.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "jobs/lists_database.h"
 #include "platform/clock.h"
@@ -118,12 +119,19 @@ void AppendTextField(std::string& out, std::string_view text, std::size_t width)
 }
 
 void AppendNumberField(std::string& out, std::int64_t value, std::size_t width) {
+  // The digits from the right, then the sign: as "%lld" writes them.
   char digits[24];
-  const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-  const std::size_t n = static_cast<std::size_t>(length);
+  char* start = std::end(digits);
+  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  if (value < 0) *--start = '-';
+  const std::size_t n = static_cast<std::size_t>(std::end(digits) - start);
   if (n > width)
     out += '%';
   else
     out.append(width - n, ' ');
-  out.append(digits, n);
+  out.append(start, n);
 }

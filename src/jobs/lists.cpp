@@ -1,18 +1,16 @@
 #include "jobs/lists.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
-#include <string_view>
+#include <utility>
 
 #include "fsys/fsys.h"
-#include "jobs/list_text.h"
-#include "platform/cp437.h"
-#include "platform/template.h"
+#include "jobs/list_outputs.h"
 #include "platform/text.h"
-#include "store/datafile.h"
+#include "store/areas.h"
 #include "store/records.h"
 
 namespace {
@@ -54,291 +52,256 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-// Hands an error to the face as it is met and keeps it in the outcome.
-void Fail(ListsOutcome& outcome, ListsFace& face, ListError error) {
-  face.ErrorMet(error);
-  outcome.errors.push_back(std::move(error));
-}
-
-// One list file being written: opened beside the old one, committed over it.
-// The errors it meets go to the outcome and the face.
-class ListFile {
+// The events one output of a shared pass meets, kept until the pass is
+// over and then told to the caller's face, so that the face hears the
+// outputs one after another as when each has a pass of its own. A shared
+// pass asks nothing (its policy decides the listing directories).
+class DeferredFace : public ListsFace {
  public:
-  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, std::string dosPath)
-      : in_(in), outcome_(outcome), face_(face), dosPath_(std::move(dosPath)) {}
-
-  bool Open() {
-    const std::string host = HostPathOf(in_.dos, dosPath_);
-    return Report(host.empty() ? ENOENT : file_.Open(host));
+  void ErrorMet(const ListError& error) override {
+    Keep([error](ListsFace& face) { face.ErrorMet(error); });
   }
-  std::string& out() { return file_.buffer(); }
-  void FlushIfFull() { file_.FlushIfFull(); }
-  void Commit() {
-    if (!Report(file_.Commit())) return;
-    ++outcome_.listsWritten;
-    outcome_.written.push_back(dosPath_);
+  void AreaStarted(int area, const std::string& description) override {
+    Keep([area, description](ListsFace& face) { face.AreaStarted(area, description); });
   }
-
- private:
-  bool Report(int err) {
-    if (err == 0) return true;
-    Fail(outcome_, face_,
-         {"Can't write " + dosPath_ + ":",
-          std::string(std::strerror(err)) + ". The old file is kept."});
-    return false;
+  void ListDirectoryMissing(const std::string& listPath, bool create) override {
+    Keep([listPath, create](ListsFace& face) { face.ListDirectoryMissing(listPath, create); });
+  }
+  void DirectoryFailed(const std::string& listPath) override {
+    Keep([listPath](ListsFace& face) { face.DirectoryFailed(listPath); });
+  }
+  void TellTo(ListsFace& face) const {
+    for (const auto& event : events_) event(face);
   }
 
  private:
-  const ListsInput& in_;
-  ListsOutcome& outcome_;
-  ListsFace& face_;
-  std::string dosPath_;
-  ReplacementFile file_;
+  void Keep(std::function<void(ListsFace&)> event) { events_.push_back(std::move(event)); }
+  std::vector<std::function<void(ListsFace&)>> events_;
 };
 
-// --- catalogue lists ---
-
-struct KindTexts {
-  std::string_view title;
-  int configItem;
-  std::string_view description;  // for error messages
-};
-
-const KindTexts& TextsOf(ListKind kind) {
-  static const std::array<KindTexts, 3> kTexts = {{
-      {"Corvantile * All Files List", 4, "all-files list"},
-      {"Corvantile * On-Line Files List", 5, "on-line list"},
-      {"Corvantile * Off-Line Files List", 6, "off-line list"},
-  }};
-  return kTexts[static_cast<int>(kind)];
+bool IsCatalogue(ListOutput output) {
+  return output != ListOutput::filesBbs;
 }
 
-bool IsListedBy(ListKind kind, char availability) {
-  switch (kind) {
-    case ListKind::onLine:
-      return availability == '+' || availability == '@';
-    case ListKind::offLine:
-      return availability == '-' || availability == '@';
+ListKind KindOf(ListOutput output) {
+  switch (output) {
+    case ListOutput::onLineList:
+      return ListKind::onLine;
+    case ListOutput::offLineList:
+      return ListKind::offLine;
     default:
-      return true;
+      return ListKind::all;
   }
 }
 
-bool IsFileRequestable(const ListsSource& source, const std::string& filesPath) {
-  return source.freqLookup.count(TrimRight(filesPath)) > 0;
+ListOutput OutputOf(ListKind kind) {
+  static constexpr ListOutput kOutputs[] = {ListOutput::allList, ListOutput::onLineList,
+                                            ListOutput::offLineList};
+  return kOutputs[static_cast<int>(kind)];
 }
 
-void AppendListHeader(const ListsInput& in, std::string& out, std::string_view title) {
-  std::int64_t indent = RoundHalfEven(79 - static_cast<std::int64_t>(title.size()), 2);
-  AppendLine(out, std::string(static_cast<std::size_t>(indent), ' ') + std::string(title));
-  AppendNameBox(in.cfg, out, "");
-}
+// One output of a pass: its writer, where its events go and how it ends.
+struct PassSlot {
+  ListOutput output = ListOutput::allList;
+  std::optional<DeferredFace> deferred;  // where its events go, when not to the caller's face
+  ListsOutcome outcome;
+  std::optional<CatalogueOutput> catalogue;
+  std::optional<FilesBbsOutput> filesBbs;
+  bool running = false;  // still being written
+  bool dropped = false;  // after an output that ended the run: neither written nor told
+};
 
-void AppendAreaHeader(const ListsInput& in, const ListsSource& source, std::string& out, int area,
-                      const AreaRecord& record, const CurrentArea& current) {
-  AppendAreaFrame(in.dos, out, "", current.description, source.areaTotals[area]);
-  bool requestable = IsFileRequestable(source, record.Text(AreaField::filesPath));
-  const std::string& note = in.cfg.item[requestable ? 9 : 10];
-  AppendLine(out, std::string(8, ' ') + PadRight(note, 64));
-  AppendLine(out, std::string(79, ' '));
-}
-
-// The entry's first line is the template
-// "\\      \\ \\          \\ ####### \\ (43 blanks) \\" filled field by field.
-void AppendFileEntry(std::string& out, const ListedFile& file) {
-  AppendTextField(out, AvailabilityText(file.availability), 8);
-  out += ' ';
-  AppendTextField(out, file.name, 12);
-  out += ' ';
-  AppendNumberField(out, file.size, 7);
-  out += ' ';
-  AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
-  out += "\r\n";
-  for (int k = 2; k <= kDescriptionLines; ++k) {
-    std::string_view line = DescriptionLine(file.description, k);
-    if (!HasLine(file, k)) continue;
-    if (line[0] == '+' || line[0] == '!' || line[0] == ';') line.remove_prefix(1);
-    // The continuation template: 30 blanks, then the text in 45 columns.
-    out.append(30, ' ');
-    out.append(line);
-    out.append(kDescriptionLineWidth - line.size(), ' ');
-    out += "\r\n";
-  }
-}
-
-void AppendTotalsBox(std::string& out, const AreaTotals& grand) {
-  AppendLine(out, "                ┌─────────────────────────────────────────────┐"_cp);
-  AppendLine(
-      out, FormatWithTemplate("                ░ TOT On  Line Files:#####  Kbytes:########## ░"_cp,
-                              {std::int64_t{grand.onLineFiles}, grand.onLineKbytes}));
-  AppendLine(
-      out, FormatWithTemplate("                ░ TOT Off Line Files:#####  Kbytes:########## ░"_cp,
-                              {std::int64_t{grand.offLineFiles}, grand.offLineKbytes}));
-  AppendLine(out, "                └──▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄──┘"_cp);
-}
-
-// The list's name from its configuration item; "" with an error when the
-// name is unset or names anything but a file in the home directory.
-std::string ListFileName(const ListsInput& in, const KindTexts& texts, ListsOutcome& outcome,
-                         ListsFace& face) {
-  std::string name = TrimRight(in.cfg.item[texts.configItem]);
-  if (name.empty()) {
-    Fail(outcome, face,
-         {"No file name is set for the " + std::string(texts.description) + ".",
-          "The list was not written."});
-    return "";
-  }
-  if (name.find_first_of("\\/:") != std::string::npos || name == "." || name == "..") {
-    Fail(outcome, face,
-         {"The " + std::string(texts.description) + " name " + name,
-          "is not a plain file name. The list was not written."});
-    return "";
-  }
-  return name;
-}
-
-// Writes the complete text of the list (CP437, CR LF) into the file.
-FileError AppendCatalogueList(const ListsInput& in, const ListsSource& source, ListKind kind,
-                              const ListsPolicy& policy, ListFile& file) {
-  std::string& out = file.out();
-  for (int a = 1; a <= in.db.areaCount; ++a) {
-    AreaRecord record;
-    if (FileError error = ReadArea(in.db, a, record)) return error;
-    const CurrentArea current = DecodeCurrentArea(record);
-    if (a == 1) AppendListHeader(in, out, TextsOf(kind).title);
-    AppendAreaHeader(in, source, out, a, record, current);
-    if (IsCdRomArea(current.cdRom) && !policy.includeCdRomFiles) {
-      AppendLine(out, "* CD-ROM Area Files Not Listed");
-    } else {
-      ForEachFileOfArea(source.db, a, kind != ListKind::offLine, [&](std::int32_t n) {
-        ListedFile entry = FileAt(source.db, n);
-        if (IsListedBy(kind, entry.availability)) AppendFileEntry(out, entry);
-        file.FlushIfFull();
-      });
-    }
-    AppendLine(out, std::string(79, ' '));
-  }
-  AppendTotalsBox(out, source.grandTotals);
-  return {};
-}
-
-// --- FILES.BBS ---
-
-// The directory of a path: up to and including its last backslash ("" when
-// it has none).
-std::string DirectoryOf(const std::string& path) {
-  int last = FindCharFromRight(path, "\\", 1);
-  return last < 0 ? std::string() : path.substr(0, static_cast<std::size_t>(last));
-}
-
-// The first line is the template "\\          \\ \\ (43 blanks) \\" filled.
-void AppendFileLines(std::string& out, const ListedFile& file) {
-  AppendTextField(out, file.name, 12);
-  out += ' ';
-  AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
-  out += "\r\n";
-  for (int k = 2; k <= kDescriptionLines; ++k) {
-    std::string_view line = DescriptionLine(file.description, k);
-    if (HasLine(file, k)) AppendLine(out, line);
-  }
-}
-
-// One FILES.BBS run over the areas.
-class FilesBbsRun {
+// One pass over the areas and their files in index order, writing every
+// output given (in one pass each file's catalogue entry is made once and
+// goes into every catalogue list that shows it). The F'Req directories are
+// loaded before (LoadFreqDirectories).
+class ListsPass {
  public:
-  FilesBbsRun(const ListsInput& in, const ListsSource& source, const ListsPolicy& policy,
-              ListsFace& face)
-      : in_(in), source_(source), policy_(policy), face_(face) {}
-
-  ListsOutcome Go() {
-    for (int a = 1; a <= in_.db.areaCount; ++a) {
-      if (!WriteArea(a)) break;
+  ListsPass(const ListsInput& in, const ListsSource& source, const std::vector<ListOutput>& outputs,
+            const ListsPolicy& policy, ListsFace& face, bool deferEvents)
+      : in_(in), source_(source), face_(face), slots_(outputs.size()) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      PassSlot& slot = slots_[i];
+      slot.output = outputs[i];
+      ListsFace& events = deferEvents ? slot.deferred.emplace() : face;
+      if (IsCatalogue(slot.output))
+        slot.catalogue.emplace(in, source, KindOf(slot.output), policy, events, slot.outcome);
+      else
+        slot.filesBbs.emplace(in, source, policy, events, slot.outcome);
     }
-    return std::move(outcome_);
+  }
+
+  std::vector<ListsOutcome> Go() {
+    for (PassSlot& slot : slots_) slot.running = slot.filesBbs || slot.catalogue->Start();
+    for (int a = 1; a <= in_.db.areaCount && AnyRunning(); ++a) {
+      AreaRecord record;
+      if (FileError error = ReadArea(in_.db, a, record)) {
+        EndOnDataError(error);
+        break;
+      }
+      const CurrentArea current = DecodeCurrentArea(record);
+      VisitArea(PassArea{a, record, current});
+    }
+    for (PassSlot& slot : slots_)
+      if (slot.running && slot.catalogue) slot.catalogue->Finish();
+    return Tell();
   }
 
  private:
-  enum class Directory { ready, skipArea, endRun };
-
-  // Checks the first directory level below the drive's root of the listing
-  // path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
-  // needs nothing. When that level is missing, the whole chain of the
-  // listing's directory is created if the policy or the face says so.
-  Directory EnsureListDirectory(const std::string& listPath) {
-    std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
-    if (cut == std::string::npos) return Directory::ready;
-    if (DirExists(in_.dos, listPath.substr(0, cut))) return Directory::ready;
-    const bool create = policy_.createListDirectories == Decision::ask
-                            ? face_.CreateListDirectories(listPath)
-                            : policy_.createListDirectories == Decision::yes;
-    if (!create) return Directory::skipArea;
-    if (MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
-    face_.DirectoryFailed(listPath);
-    outcome_.endedOnDirectory = true;
-    return Directory::endRun;
-  }
-
-  // Keeps the existing listing as FILES.BAK beside it, while the listing
-  // itself stays in place until its replacement is complete.
-  bool KeepBackup(const std::string& listPath, const std::string& directory) {
-    if (!FileExists(in_.dos, listPath)) return true;
-    std::string backup = directory + "FILES.BAK";
-    if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
-    if (KeepAsBackup(in_.dos, listPath, backup) == 0) return true;
-    Fail(outcome_, face_,
-         {"Can't keep " + listPath + " as " + backup + ".", "The old listing is kept unchanged."});
+  bool AnyRunning() const {
+    for (const PassSlot& slot : slots_)
+      if (slot.running) return true;
     return false;
   }
 
-  // Writes one area's listing; false when the run has to end.
-  bool WriteArea(int area) {
-    AreaRecord record;
-    if (FileError error = ReadArea(in_.db, area, record)) {
-      outcome_.error = error;
-      return false;
+  // The outputs after slot k are not written: their files are left as they
+  // were and their events untold.
+  void DropAfter(std::size_t k) {
+    for (std::size_t i = k + 1; i < slots_.size(); ++i) {
+      if (slots_[i].catalogue) slots_[i].catalogue->Abandon();
+      slots_[i].running = false;
+      slots_[i].dropped = true;
     }
-    const CurrentArea current = DecodeCurrentArea(record);
-    const std::string listPath = TrimRight(record.Text(AreaField::listPath));
-    const std::string directory = DirectoryOf(listPath);
-    if (IsCdRomArea(current.cdRom) && DirectoryOf(current.filesPath) == directory)
-      return true;  // the listing lies on the CD itself
-    switch (EnsureListDirectory(listPath)) {
-      case Directory::endRun:
-        return false;
-      case Directory::skipArea:
-        return true;
-      case Directory::ready:
-        break;
+  }
+
+  // A data file that cannot be read ends the output being written first,
+  // and the run with it.
+  void EndOnDataError(FileError error) {
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      if (!slots_[k].running) continue;
+      slots_[k].outcome.error = error;
+      if (slots_[k].catalogue) slots_[k].catalogue->Abandon();
+      slots_[k].running = false;
+      DropAfter(k);
+      return;
     }
-    if (directory.empty()) {
-      Fail(outcome_, face_,
-           {"Area " + std::to_string(area) + " has no directory in its listing path",
-            "\"" + listPath + "\". No FILES.BBS was written for it."});
-      return true;
+  }
+
+  void VisitArea(const PassArea& area) {
+    FilesBbsOutput* listing = nullptr;
+    bool catalogues = false, descriptions = false;
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      PassSlot& slot = slots_[k];
+      if (!slot.running) continue;
+      if (slot.catalogue) {
+        if (!slot.catalogue->BeginArea(area)) continue;
+        catalogues = true;
+        // The off-line list shows few files: their descriptions are not fetched ahead.
+        descriptions = descriptions || slot.output != ListOutput::offLineList;
+      } else if (slot.filesBbs->BeginArea(area)) {
+        listing = &*slot.filesBbs;
+        descriptions = true;
+      } else if (slot.filesBbs->ended()) {
+        slot.running = false;
+        DropAfter(k);
+      }
     }
-    if (!KeepBackup(listPath, directory)) return true;
-    face_.AreaStarted(area, current.description);
-    ListFile file(in_, outcome_, face_, listPath);
-    if (!file.Open()) return true;
-    std::string& out = file.out();
-    AppendNameBox(in_.cfg, out, ";");
-    AppendAreaFrame(in_.dos, out, ";", current.description, source_.areaTotals[area]);
-    AppendLine(out, ";");
-    ForEachFileOfArea(source_.db, area, true, [&](std::int32_t n) {
-      AppendFileLines(out, FileAt(source_.db, n));
-      file.FlushIfFull();
-    });
-    file.Commit();
-    return true;
+    if (catalogues || listing)
+      ForEachFileOfArea(source_.db, area.number, descriptions, [&](std::int32_t n) {
+        const ListedFile file = FileAt(source_.db, n);
+        if (catalogues) AppendToCatalogues(file);
+        if (listing) listing->File(file);
+      });
+    for (PassSlot& slot : slots_)
+      if (slot.running && slot.catalogue) slot.catalogue->EndArea();
+    if (listing) listing->EndArea();
+  }
+
+  // The file's entry, made once, at the end of every catalogue list that
+  // shows it.
+  void AppendToCatalogues(const ListedFile& file) {
+    const std::string* made = nullptr;
+    std::size_t from = 0;
+    for (PassSlot& slot : slots_) {
+      if (!slot.running || !slot.catalogue || !slot.catalogue->Lists(file.availability)) continue;
+      std::string& out = slot.catalogue->out();
+      if (made) {
+        out.append(*made, from);
+      } else {
+        from = out.size();
+        AppendFileEntry(out, file);
+        made = &out;
+      }
+    }
+    for (PassSlot& slot : slots_)
+      if (slot.running && slot.catalogue) slot.catalogue->FlushIfFull();
+  }
+
+  // Tells the face each output's events (when they were kept) and its end,
+  // in order, up to the output that ended the run.
+  std::vector<ListsOutcome> Tell() {
+    std::vector<ListsOutcome> outcomes;
+    for (PassSlot& slot : slots_) {
+      if (slot.dropped) break;
+      if (slot.deferred) slot.deferred->TellTo(face_);
+      face_.OutputFinished(slot.output, slot.outcome);
+      outcomes.push_back(std::move(slot.outcome));
+    }
+    return outcomes;
   }
 
   const ListsInput& in_;
   const ListsSource& source_;
-  const ListsPolicy& policy_;
   ListsFace& face_;
-  ListsOutcome outcome_;
+  std::vector<PassSlot> slots_;
 };
 
+// A pass of the outputs; the F'Req directories are loaded first when a
+// catalogue list is among them.
+std::vector<ListsOutcome> RunPass(const ListsInput& in, ListsSource& source,
+                                  const std::vector<ListOutput>& outputs, const ListsPolicy& policy,
+                                  ListsFace& face, bool deferEvents) {
+  for (ListOutput output : outputs)
+    if (IsCatalogue(output)) LoadFreqDirectories(source, in.dos, in.cfg);
+  return ListsPass(in, source, outputs, policy, face, deferEvents).Go();
+}
+
+// A file as DOS compares names: its host directory and its name, in
+// capitals.
+using FileKey = std::pair<std::string, std::string>;
+
+FileKey KeyOf(const ListsInput& in, const std::string& dosPath) {
+  const std::string host = UpperCase(HostPathOf(in.dos, dosPath));
+  const std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return {"", host};
+  return {host.substr(0, slash), host.substr(slash + 1)};
+}
+
+// True when the listing at listPath (and its backup beside it) is none of
+// the files; false too for a listing path without a file name in a
+// directory, which is left to passes of their own.
+bool IsApart(const ListsInput& in, const std::string& listPath, const std::set<FileKey>& files) {
+  const std::size_t cut = listPath.find_last_of('\\');
+  if (cut == std::string::npos || cut + 1 == listPath.size()) return false;
+  const FileKey listing = KeyOf(in, listPath);
+  return !files.count(listing) && !files.count({listing.first, "FILES.BAK"});
+}
+
+// True when the outputs can share one pass and still leave every file as
+// passes of their own do, one after another: nothing is asked on the way,
+// every area can be read, no two catalogue lists are one file, and no
+// listing (nor its backup) is a catalogue list or the F'Req file.
+bool CanShareOnePass(const ListsInput& in, const std::vector<ListOutput>& outputs,
+                     const ListsPolicy& policy) {
+  if (outputs.size() < 2) return false;
+  bool listings = false;
+  std::set<FileKey> others;
+  if (!Trim(in.cfg.item[8]).empty()) others.insert(KeyOf(in, Trim(in.cfg.item[8])));
+  for (ListOutput output : outputs) {
+    listings = listings || !IsCatalogue(output);
+    ListError unused;
+    const std::string name =
+        IsCatalogue(output) ? CatalogueListName(in, KindOf(output), unused) : "";
+    if (!name.empty() && !others.insert(KeyOf(in, in.homePath + name)).second) return false;
+  }
+  if (listings && policy.createListDirectories == Decision::ask) return false;
+  for (int a = 1; a <= in.db.areaCount; ++a) {
+    AreaRecord record;
+    if (ReadArea(in.db, a, record)) return false;
+    if (listings && !IsApart(in, TrimRight(record.Text(AreaField::listPath)), others)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 ListsFace& NoListsFace() {
@@ -362,7 +325,7 @@ void ComputeAreaTotals(ListsSource& source, int areaCount, Progress& progress) {
     int sinceProgress = 0;
     std::int64_t files = 0;
     ForEachFileOfArea(source.db, a, false, [&](std::int32_t n) {
-      AddFile(totals, FileAt(source.db, n));
+      AddFile(totals, MasterFileAt(source.db, n));
       ++files;
       if (++sinceProgress == kProgressEvery) {
         progress.Advance(0, files);
@@ -403,21 +366,22 @@ FileError HasCdRomArea(const Database& db, bool& any) {
 
 ListsOutcome WriteCatalogueList(const ListsInput& in, ListsSource& source, ListKind kind,
                                 const ListsPolicy& policy, ListsFace& face) {
-  ListsOutcome outcome;
-  LoadFreqDirectories(source, in.dos, in.cfg);
-  const std::string name = ListFileName(in, TextsOf(kind), outcome, face);
-  if (name.empty()) return outcome;
-  ListFile file(in, outcome, face, in.homePath + name);
-  if (!file.Open()) return outcome;
-  if (FileError error = AppendCatalogueList(in, source, kind, policy, file)) {
-    outcome.error = error;
-    return outcome;
-  }
-  file.Commit();
-  return outcome;
+  return RunPass(in, source, {OutputOf(kind)}, policy, face, false).front();
 }
 
 ListsOutcome WriteAllFilesBbs(const ListsInput& in, const ListsSource& source,
                               const ListsPolicy& policy, ListsFace& face) {
-  return FilesBbsRun(in, source, policy, face).Go();
+  return ListsPass(in, source, {ListOutput::filesBbs}, policy, face, false).Go().front();
+}
+
+std::vector<ListsOutcome> WriteLists(const ListsInput& in, ListsSource& source,
+                                     const std::vector<ListOutput>& outputs,
+                                     const ListsPolicy& policy, ListsFace& face) {
+  if (CanShareOnePass(in, outputs, policy)) return RunPass(in, source, outputs, policy, face, true);
+  std::vector<ListsOutcome> outcomes;
+  for (ListOutput output : outputs) {
+    outcomes.push_back(RunPass(in, source, {output}, policy, face, false).front());
+    if (outcomes.back().error || outcomes.back().endedOnDirectory) break;
+  }
+  return outcomes;
 }

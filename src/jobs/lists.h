@@ -23,6 +23,10 @@
 
 enum class ListKind { all, onLine, offLine };
 
+// The outputs of the lists function, in the order "make all lists" writes
+// them.
+enum class ListOutput { allList, filesBbs, onLineList, offLineList };
+
 // What every list of one visit reads.
 struct ListsSource {
   ListsDatabase db;
@@ -86,8 +90,20 @@ class ListsFace {
     (void)listPath;
     return false;
   }
+  // The first directory level of the listing is missing: its chain is now
+  // created (create), or the area is left without a listing; said once the
+  // policy or CreateListDirectories has decided.
+  virtual void ListDirectoryMissing(const std::string& listPath, bool create) {
+    (void)listPath;
+    (void)create;
+  }
   // A directory of the chain could not be made; the run ends after this.
   virtual void DirectoryFailed(const std::string& listPath) { (void)listPath; }
+  // An output of WriteLists is done: its events were all told before this.
+  virtual void OutputFinished(ListOutput output, const ListsOutcome& outcome) {
+    (void)output;
+    (void)outcome;
+  }
 };
 
 // A face that shows nothing and refuses every question.
@@ -128,3 +144,18 @@ ListsOutcome WriteCatalogueList(const ListsInput& in, ListsSource& source, ListK
 // written.
 ListsOutcome WriteAllFilesBbs(const ListsInput& in, const ListsSource& source,
                               const ListsPolicy& policy, ListsFace& face);
+
+// Writes the outputs in the order given, each as the writers above write
+// it, and ends after an output that met a data file error or ended on a
+// directory: the outputs after it are not written. The face hears each
+// output's events in turn, then OutputFinished. Returns the outcome of
+// every output tried.
+//
+// Several outputs are written in one pass over the areas and their files
+// when nothing needs asking on the way (the policy decides the listing
+// directories) and no output writes a file another one writes or reads;
+// the face then hears each output's events once the pass is over.
+// Otherwise each output has a pass of its own.
+std::vector<ListsOutcome> WriteLists(const ListsInput& in, ListsSource& source,
+                                     const std::vector<ListOutput>& outputs,
+                                     const ListsPolicy& policy, ListsFace& face);

@@ -25,14 +25,6 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
   if (FileError e = MapRecordBlock(files.masterFile, -1, db.master, kRemoved)) return e;
   if (FileError e = MapRecordBlock(files.descriptionFile, -1, db.description, kRemoved)) return e;
   const std::string_view index = indexBytes.view();
-  const std::size_t records = db.description.size() / kDescriptionLength;
-  db.linesInUse.assign(records, 0);
-  for (std::size_t r = 0; r < records; ++r) {
-    std::string_view text(db.description.data() + r * kDescriptionLength, kDescriptionTextLength);
-    for (int k = 1; k <= kDescriptionLines; ++k)
-      if (!IsBlankLine(DescriptionLine(text, k)))
-        db.linesInUse[r] |= static_cast<std::uint16_t>(1u << (k - 1));
-  }
 
   // A stable counting sort of the index entries by area. An entry whose
   // master record is deleted (the index keeps it until the next sort) goes
@@ -40,7 +32,16 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
   const int areas = files.areaCount;
   std::vector<std::int16_t> areaOf(static_cast<std::size_t>(files.indexCount));
   db.areaFirst.assign(static_cast<std::size_t>(areas) + 2, 0);
+  // The index is read in order, the master records it points to all over
+  // the file: each name is fetched some entries ahead of its turn.
+  constexpr std::int32_t kAhead = 16;
   for (std::int32_t k = 1; k <= files.indexCount; ++k) {
+    if (k + kAhead <= files.indexCount) {
+      const auto* ahead =
+          reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k + kAhead, kIndexLength));
+      __builtin_prefetch(RecordBytes(db.master.view(), GetInt32(ahead + 14), kMasterLength) +
+                         kMasterNameOffset);
+    }
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
     const char* m = RecordBytes(db.master.view(), GetInt32(p + 14), kMasterLength);
     std::int16_t area =
@@ -66,16 +67,22 @@ std::span<const std::int32_t> FilesOfArea(const ListsDatabase& db, int area) {
       .subspan(db.areaFirst[area], db.areaFirst[area + 1] - db.areaFirst[area]);
 }
 
-ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
+ListedFile MasterFileAt(const ListsDatabase& db, std::int32_t n) {
   const char* m = RecordBytes(db.master.view(), n, kMasterLength);
-  const char* d = RecordBytes(db.description.view(), n, kDescriptionLength);
   ListedFile f;
   f.availability = m[0];
   f.name = std::string_view(m + kMasterNameOffset, 12);
-  f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + 77));
-  f.description = std::string_view(d, kDescriptionTextLength);
-  if (n >= 1 && static_cast<std::size_t>(n) <= db.linesInUse.size())
-    f.linesInUse = db.linesInUse[static_cast<std::size_t>(n) - 1];
+  f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + kMasterSizeOffset));
+  return f;
+}
+
+ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
+  ListedFile f = MasterFileAt(db, n);
+  f.description = std::string_view(RecordBytes(db.description.view(), n, kDescriptionLength),
+                                   kDescriptionTextLength);
+  for (int k = 1; k <= kDescriptionLines; ++k)
+    if (!IsBlankLine(DescriptionLine(f.description, k)))
+      f.linesInUse |= static_cast<std::uint16_t>(1u << (k - 1));
   return f;
 }
 
@@ -83,10 +90,11 @@ void PrefetchFile(const ListsDatabase& db, std::int32_t n, bool description) {
   if (n < 1) return;
   const std::size_t k = static_cast<std::size_t>(n - 1);
   if ((k + 1) * kMasterLength <= db.master.size()) {
+    // The lists read the record's first bytes up to the size (two cache
+    // lines at most).
     const char* m = db.master.data() + k * kMasterLength;
     __builtin_prefetch(m);
-    __builtin_prefetch(m + 64);
-    __builtin_prefetch(m + kMasterLength - 1);
+    __builtin_prefetch(m + kMasterSizeOffset + 3);
   }
   if (description && (k + 1) * kDescriptionLength <= db.description.size()) {
     const char* d = db.description.data() + k * kDescriptionLength;

@@ -33,9 +33,6 @@ struct ListsDatabase {
   std::vector<std::int32_t> masterOfEntry;
   // Area a's entries are masterOfEntry[areaFirst[a] .. areaFirst[a + 1]).
   std::vector<std::int32_t> areaFirst;
-  // For each master record, bit k - 1 set when description line k is not
-  // blank: worked out once per visit for all four outputs.
-  std::vector<std::uint16_t> linesInUse;
 };
 
 // What a list needs of one file: its master record and its description.
@@ -76,6 +73,10 @@ void ForEachFileOfArea(const ListsDatabase& db, int area, bool descriptions, Vis
   }
 }
 
-// Master record n and its description; a record the files do not hold (a
-// damaged index) reads as zeros, as a record read past the end of a file does.
+// Master record n and its description, with the lines of it in use; a
+// record the files do not hold (a damaged index) reads as zeros, as a record
+// read past the end of a file does.
 ListedFile FileAt(const ListsDatabase& db, std::int32_t n);
+
+// Master record n alone (no description): what the totals read.
+ListedFile MasterFileAt(const ListsDatabase& db, std::int32_t n);

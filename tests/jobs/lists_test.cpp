@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "jobs/list_text.h"
 #include "jobs/reindex.h"
+#include "platform/template.h"
 #include "small_database.h"
 
 namespace {
@@ -147,6 +149,25 @@ TEST_F(ListsJob, FilesBbsKeepsTheOldListingAsBackupAndReportsAPathWithoutDirecto
   ASSERT_EQ(outcome.errors.size(), 1u);
   EXPECT_EQ(outcome.errors[0].line1, "Area 1 has no directory in its listing path");
   EXPECT_EQ(outcome.listsWritten, 0);
+}
+
+// The entry fields appended directly fill exactly as the template
+// formatter fills the same fields.
+TEST(ListFields, FillAsTheTemplateFormatterDoes) {
+  for (std::int64_t value :
+       {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{999999},
+        std::int64_t{1234567}, std::int64_t{-123456}, std::int64_t{-1234567},
+        std::int64_t{12345678}, std::int64_t{2147483647}, std::int64_t{-2147483647} - 1,
+        std::int64_t{INT64_MIN}}) {
+    std::string direct = "x";
+    AppendNumberField(direct, value, 7);
+    EXPECT_EQ(direct, "x" + FormatWithTemplate("#######", {value})) << value;
+  }
+  for (const char* text : {"", "A.ZIP", "EXACTLY12CHR", "LONGER THAN TWELVE"}) {
+    std::string direct;
+    AppendTextField(direct, text, 12);
+    EXPECT_EQ(direct, FormatWithTemplate("\\          \\", {std::string(text)})) << text;
+  }
 }
 
 }  // namespace

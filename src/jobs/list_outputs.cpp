@@ -1,0 +1,276 @@
+#include "jobs/list_outputs.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "fsys/fsys.h"
+#include "jobs/list_text.h"
+#include "platform/cp437.h"
+#include "platform/template.h"
+#include "platform/text.h"
+
+namespace {
+
+// Hands an error to the face as it is met and keeps it in the outcome.
+void Fail(ListsOutcome& outcome, ListsFace& face, ListError error) {
+  face.ErrorMet(error);
+  outcome.errors.push_back(std::move(error));
+}
+
+struct KindTexts {
+  std::string_view title;
+  int configItem;
+  std::string_view description;  // for error messages
+};
+
+const KindTexts& TextsOf(ListKind kind) {
+  static const std::array<KindTexts, 3> kTexts = {{
+      {"Corvantile * All Files List", 4, "all-files list"},
+      {"Corvantile * On-Line Files List", 5, "on-line list"},
+      {"Corvantile * Off-Line Files List", 6, "off-line list"},
+  }};
+  return kTexts[static_cast<int>(kind)];
+}
+
+bool IsListedBy(ListKind kind, char availability) {
+  switch (kind) {
+    case ListKind::onLine:
+      return availability == '+' || availability == '@';
+    case ListKind::offLine:
+      return availability == '-' || availability == '@';
+    default:
+      return true;
+  }
+}
+
+bool IsFileRequestable(const ListsSource& source, const std::string& filesPath) {
+  return source.freqLookup.count(TrimRight(filesPath)) > 0;
+}
+
+void AppendListHeader(const ListsInput& in, std::string& out, std::string_view title) {
+  std::int64_t indent = RoundHalfEven(79 - static_cast<std::int64_t>(title.size()), 2);
+  AppendLine(out, std::string(static_cast<std::size_t>(indent), ' ') + std::string(title));
+  AppendNameBox(in.cfg, out, "");
+}
+
+void AppendAreaHeader(const ListsInput& in, const ListsSource& source, std::string& out,
+                      const PassArea& area) {
+  AppendAreaFrame(in.dos, out, "", area.current.description, source.areaTotals[area.number]);
+  bool requestable = IsFileRequestable(source, area.record.Text(AreaField::filesPath));
+  const std::string& note = in.cfg.item[requestable ? 9 : 10];
+  AppendLine(out, std::string(8, ' ') + PadRight(note, 64));
+  AppendLine(out, std::string(79, ' '));
+}
+
+void AppendTotalsBox(std::string& out, const AreaTotals& grand) {
+  AppendLine(out, "                ┌─────────────────────────────────────────────┐"_cp);
+  AppendLine(
+      out, FormatWithTemplate("                ░ TOT On  Line Files:#####  Kbytes:########## ░"_cp,
+                              {std::int64_t{grand.onLineFiles}, grand.onLineKbytes}));
+  AppendLine(
+      out, FormatWithTemplate("                ░ TOT Off Line Files:#####  Kbytes:########## ░"_cp,
+                              {std::int64_t{grand.offLineFiles}, grand.offLineKbytes}));
+  AppendLine(out, "                └──▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄──┘"_cp);
+}
+
+// The first line is the template "\\          \\ \\ (43 blanks) \\" filled.
+void AppendFileLines(std::string& out, const ListedFile& file) {
+  AppendTextField(out, file.name, 12);
+  out += ' ';
+  AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
+  out += "\r\n";
+  for (int k = 2; k <= kDescriptionLines; ++k) {
+    std::string_view line = DescriptionLine(file.description, k);
+    if (HasLine(file, k)) AppendLine(out, line);
+  }
+}
+
+}  // namespace
+
+// --- list files ---
+
+ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face)
+    : in_(in), outcome_(outcome), face_(face) {}
+
+bool ListFile::Open(std::string dosPath) {
+  dosPath_ = std::move(dosPath);
+  const std::string host = HostPathOf(in_.dos, dosPath_);
+  return Report(host.empty() ? ENOENT : file_.Open(host));
+}
+
+void ListFile::Commit() {
+  if (!Report(file_.Commit())) return;
+  ++outcome_.listsWritten;
+  outcome_.written.push_back(dosPath_);
+}
+
+bool ListFile::Report(int err) {
+  if (err == 0) return true;
+  Fail(outcome_, face_,
+       {"Can't write " + dosPath_ + ":",
+        std::string(std::strerror(err)) + ". The old file is kept."});
+  return false;
+}
+
+// --- catalogue lists ---
+
+std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& error) {
+  const KindTexts& texts = TextsOf(kind);
+  std::string name = TrimRight(in.cfg.item[texts.configItem]);
+  if (name.empty()) {
+    error = {"No file name is set for the " + std::string(texts.description) + ".",
+             "The list was not written."};
+    return "";
+  }
+  if (name.find_first_of("\\/:") != std::string::npos || name == "." || name == "..") {
+    error = {"The " + std::string(texts.description) + " name " + name,
+             "is not a plain file name. The list was not written."};
+    return "";
+  }
+  return name;
+}
+
+CatalogueOutput::CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
+                                 const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
+    : in_(in),
+      source_(source),
+      kind_(kind),
+      policy_(policy),
+      face_(face),
+      outcome_(outcome),
+      file_(in, outcome, face) {}
+
+bool CatalogueOutput::Start() {
+  ListError error;
+  const std::string name = CatalogueListName(in_, kind_, error);
+  if (name.empty()) {
+    Fail(outcome_, face_, std::move(error));
+    return false;
+  }
+  return file_.Open(in_.homePath + name);
+}
+
+bool CatalogueOutput::BeginArea(const PassArea& area) {
+  std::string& text = out();
+  if (area.number == 1) AppendListHeader(in_, text, TextsOf(kind_).title);
+  AppendAreaHeader(in_, source_, text, area);
+  listsArea_ = !IsCdRomArea(area.current.cdRom) || policy_.includeCdRomFiles;
+  if (!listsArea_) AppendLine(text, "* CD-ROM Area Files Not Listed");
+  return listsArea_;
+}
+
+bool CatalogueOutput::Lists(char availability) const {
+  return listsArea_ && IsListedBy(kind_, availability);
+}
+
+void CatalogueOutput::EndArea() {
+  AppendLine(out(), std::string(79, ' '));
+}
+
+void CatalogueOutput::Finish() {
+  AppendTotalsBox(out(), source_.grandTotals);
+  file_.Commit();
+}
+
+// The entry's first line is the template
+// "\\      \\ \\          \\ ####### \\ (43 blanks) \\" filled field by field.
+void AppendFileEntry(std::string& out, const ListedFile& file) {
+  AppendTextField(out, AvailabilityText(file.availability), 8);
+  out += ' ';
+  AppendTextField(out, file.name, 12);
+  out += ' ';
+  AppendNumberField(out, file.size, 7);
+  out += ' ';
+  AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
+  out += "\r\n";
+  for (int k = 2; k <= kDescriptionLines; ++k) {
+    std::string_view line = DescriptionLine(file.description, k);
+    if (!HasLine(file, k)) continue;
+    if (line[0] == '+' || line[0] == '!' || line[0] == ';') line.remove_prefix(1);
+    // The continuation template: 30 blanks, then the text in 45 columns.
+    out.append(30, ' ');
+    out.append(line);
+    out.append(kDescriptionLineWidth - line.size(), ' ');
+    out += "\r\n";
+  }
+}
+
+// --- FILES.BBS ---
+
+std::string DirectoryOf(const std::string& path) {
+  int last = FindCharFromRight(path, "\\", 1);
+  return last < 0 ? std::string() : path.substr(0, static_cast<std::size_t>(last));
+}
+
+FilesBbsOutput::FilesBbsOutput(const ListsInput& in, const ListsSource& source,
+                               const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
+    : in_(in),
+      source_(source),
+      policy_(policy),
+      face_(face),
+      outcome_(outcome),
+      file_(in, outcome, face) {}
+
+// Checks the first directory level below the drive's root of the listing
+// path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
+// needs nothing. When that level is missing, the whole chain of the
+// listing's directory is created if the policy or the face says so.
+FilesBbsOutput::Directory FilesBbsOutput::EnsureListDirectory(const std::string& listPath) {
+  std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
+  if (cut == std::string::npos) return Directory::ready;
+  if (DirExists(in_.dos, listPath.substr(0, cut))) return Directory::ready;
+  const bool create = policy_.createListDirectories == Decision::ask
+                          ? face_.CreateListDirectories(listPath)
+                          : policy_.createListDirectories == Decision::yes;
+  face_.ListDirectoryMissing(listPath, create);
+  if (!create) return Directory::skipArea;
+  if (MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
+  face_.DirectoryFailed(listPath);
+  outcome_.endedOnDirectory = true;
+  return Directory::endRun;
+}
+
+// Keeps the existing listing as FILES.BAK beside it, while the listing
+// itself stays in place until its replacement is complete.
+bool FilesBbsOutput::KeepBackup(const std::string& listPath, const std::string& directory) {
+  if (!FileExists(in_.dos, listPath)) return true;
+  std::string backup = directory + "FILES.BAK";
+  if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
+  if (KeepAsBackup(in_.dos, listPath, backup) == 0) return true;
+  Fail(outcome_, face_,
+       {"Can't keep " + listPath + " as " + backup + ".", "The old listing is kept unchanged."});
+  return false;
+}
+
+bool FilesBbsOutput::BeginArea(const PassArea& area) {
+  const std::string listPath = TrimRight(area.record.Text(AreaField::listPath));
+  const std::string directory = DirectoryOf(listPath);
+  if (IsCdRomArea(area.current.cdRom) && DirectoryOf(area.current.filesPath) == directory)
+    return false;  // the listing lies on the CD itself
+  if (EnsureListDirectory(listPath) != Directory::ready) return false;
+  if (directory.empty()) {
+    Fail(outcome_, face_,
+         {"Area " + std::to_string(area.number) + " has no directory in its listing path",
+          "\"" + listPath + "\". No FILES.BBS was written for it."});
+    return false;
+  }
+  if (!KeepBackup(listPath, directory)) return false;
+  face_.AreaStarted(area.number, area.current.description);
+  if (!file_.Open(listPath)) return false;
+  std::string& out = file_.out();
+  AppendNameBox(in_.cfg, out, ";");
+  AppendAreaFrame(in_.dos, out, ";", area.current.description, source_.areaTotals[area.number]);
+  AppendLine(out, ";");
+  return true;
+}
+
+void FilesBbsOutput::File(const ListedFile& file) {
+  AppendFileLines(file_.out(), file);
+  file_.FlushIfFull();
+}
+
+void FilesBbsOutput::EndArea() {
+  file_.Commit();
+}
