@@ -159,10 +159,6 @@ void NoteLastRecords(ReindexOutcome& outcome, const AreaTable& table, const char
   outcome.lastArea = table.records[examined - 1];
 }
 
-// Master records handed over in blocks, in record order.
-using MasterBlocks = std::function<FileError(std::int32_t first, std::int32_t count,
-                                             std::string_view& records)>;
-
 // Writes one index entry per master record into the replacement file:
 // the area of the record's path, its name, its number.
 class EntryWriter {
@@ -216,11 +212,11 @@ class EntryWriter {
   char lastMaster_[kMasterLength] = {};
 };
 
-// Records between two writes of the new index: a block of whole master
-// records of about a mebibyte.
-constexpr std::int32_t kBlockRecords = (256 << 10) / kMasterLength;
+// Hands the master records 1..masterCount to the writer, block by block in
+// record order.
+using MasterFeed = std::function<FileError(EntryWriter& writer)>;
 
-ReindexOutcome WriteIndexFrom(Database& db, const MasterBlocks& blocks, Progress& progress) {
+ReindexOutcome WriteIndexFrom(Database& db, const MasterFeed& feed, Progress& progress) {
   ReindexOutcome outcome;
   outcome.ran = true;
   const std::int32_t count = db.masterCount;
@@ -235,12 +231,7 @@ ReindexOutcome WriteIndexFrom(Database& db, const MasterBlocks& blocks, Progress
     return outcome;
   }
   EntryWriter writer(table, out, progress, db.areaCount, count);
-  for (std::int32_t first = 1; first <= count; first += kBlockRecords) {
-    std::string_view records;
-    if ((outcome.error = blocks(first, std::min(kBlockRecords, count - first + 1), records)))
-      return outcome;
-    writer.Write(records, first);
-  }
+  if ((outcome.error = feed(writer))) return outcome;
   if ((outcome.error = CommitIndexFile(db, out))) return outcome;
   db.indexCount = count;
   outcome.entriesWritten = count;
@@ -256,26 +247,29 @@ ReindexOutcome WriteIndexFrom(Database& db, const MasterBlocks& blocks, Progress
 ReindexOutcome RebuildIndex(Database& db, Progress& progress) {
   if (!db.masterFile.PathExists()) return {};
   progress.Begin(JobStage::indexing, db.masterCount);
-  std::string buffer;
   return WriteIndexFrom(
       db,
-      [&](std::int32_t first, std::int32_t count, std::string_view& records) -> FileError {
-        if (int err = db.masterFile.ReadRecords(first, count, buffer))
-          return db.masterFile.ErrorOf(err);
-        records = buffer;
-        return {};
+      [&db](EntryWriter& writer) {
+        return ForEachRecordBlock(db.masterFile, db.masterCount,
+                                  [&writer](std::int64_t first, std::string_view records) {
+                                    writer.Write(records, static_cast<std::int32_t>(first));
+                                  });
       },
       progress);
 }
 
+// The records in memory handed over in blocks of the same size, so the
+// entries of one block stay small.
 ReindexOutcome RebuildIndexFrom(Database& db, std::string_view masterBytes, Progress& progress) {
   if (!db.masterFile.PathExists()) return {};
   progress.Begin(JobStage::indexing, db.masterCount);
   return WriteIndexFrom(
       db,
-      [masterBytes](std::int32_t first, std::int32_t count, std::string_view& records) {
-        records = masterBytes.substr(static_cast<std::size_t>(first - 1) * kMasterLength,
-                                     static_cast<std::size_t>(count) * kMasterLength);
+      [masterBytes](EntryWriter& writer) {
+        constexpr std::size_t kBlock = ((256 << 10) / kMasterLength) * kMasterLength;
+        for (std::size_t at = 0; at < masterBytes.size(); at += kBlock)
+          writer.Write(masterBytes.substr(at, kBlock),
+                       static_cast<std::int32_t>(at / kMasterLength + 1));
         return FileError{};
       },
       progress);

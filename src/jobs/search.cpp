@@ -12,9 +12,6 @@ namespace {
 // Positions between two progress reports.
 constexpr std::int32_t kProgressStride = 4096;
 
-// Master records read at a time: about a quarter mebibyte.
-constexpr std::int64_t kBlockRecords = (256 << 10) / kMasterLength;
-
 FileError ReadAreaTexts(const Database& db, std::vector<std::string>& texts) {
   texts.assign(static_cast<std::size_t>(db.areaCount) + 1, std::string());
   texts[0] = "NONE";
@@ -76,20 +73,17 @@ FileError Work(const Database& db, const SearchQuery& q, Answers& answers) {
       answers.area.push_back(text.find(q.text) != std::string::npos);
     return {};
   }
-  // The master file read a block at a time into one buffer used again for
-  // every block (a record cut short by the end of the file reads as zeros).
+  // The master file read a block at a time (a record cut short by the end of
+  // the file reads as zeros).
   const std::int64_t records = db.masterFile.RoundedCount();
   answers.master.resize(static_cast<std::size_t>(records));
-  std::string block;
-  for (std::int64_t first = 0; first < records; first += kBlockRecords) {
-    const std::int64_t count = std::min<std::int64_t>(kBlockRecords, records - first);
-    if (int err = db.masterFile.ReadRecords(first + 1, count, block))
-      return db.masterFile.ErrorOf(err);
-    for (std::int64_t i = 0; i < count; ++i)
-      answers.master[static_cast<std::size_t>(first + i)] = RecordMatches(
-          q, std::string_view(block).substr(static_cast<std::size_t>(i) * kMasterLength,
-                                            kMasterLength));
-  }
+  FileError error = ForEachRecordBlock(
+      db.masterFile, records, [&](std::int64_t first, std::string_view block) {
+        for (std::size_t i = 0; i * kMasterLength < block.size(); ++i)
+          answers.master[static_cast<std::size_t>(first - 1) + i] =
+              RecordMatches(q, block.substr(i * kMasterLength, kMasterLength));
+      });
+  if (error) return error;
   static const std::string kEmptyRecord(kMasterLength, '\0');
   answers.beyondMaster = RecordMatches(q, kEmptyRecord);
   return {};

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "fsys/fsys.h"
@@ -126,6 +127,18 @@ FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes
   }
   if (err != 0) bytes.Unmap();
   return file.ErrorOf(err);
+}
+
+FileError ForEachRecordBlock(const RecordFile& file, std::int64_t count,
+                             const RecordBlockVisitor& visit) {
+  const std::int64_t blockRecords = std::max<std::int64_t>(1, (256 << 10) / file.recordLength());
+  std::string block;
+  for (std::int64_t first = 1; first <= count; first += blockRecords) {
+    if (int err = file.ReadRecords(first, std::min(blockRecords, count - first + 1), block))
+      return file.ErrorOf(err);
+    visit(first, block);
+  }
+  return {};
 }
 
 FileError ReplaceIndexFile(Database& db, const std::string& bytes) {

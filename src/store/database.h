@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/drives.h"
 #include "store/areas.h"
@@ -64,6 +66,16 @@ FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::strin
 // no copy and no fresh memory. Populate for a job that reads every record.
 FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
                          MissingFile missing = MissingFile::isError, bool populate = true);
+
+// Records first..first+count-1 of a block, as the file holds them.
+using RecordBlockVisitor = std::function<void(std::int64_t first, std::string_view records)>;
+
+// Records 1..count of an open data file handed to visit in blocks of about a
+// quarter mebibyte of whole records, read into one buffer used again for
+// every block, so a file of any size is read in bounded memory; records
+// past the end of a short file read as zeros, as a record read gives them.
+FileError ForEachRecordBlock(const RecordFile& file, std::int64_t count,
+                             const RecordBlockVisitor& visit);
 
 // Replaces CORVDATA.IDX by the bytes through a temporary file and a rename,
 // so an interruption leaves the old index whole, then reopens it; indexCount
