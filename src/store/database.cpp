@@ -141,13 +141,6 @@ FileError ForEachRecordBlock(const RecordFile& file, std::int64_t count,
   return {};
 }
 
-FileError ReplaceIndexFile(Database& db, const std::string& bytes) {
-  ReplacementFile file;
-  if (int err = file.Open(db.indexFile.hostPath())) return {kIndexFileName, err};
-  file.buffer() = bytes;
-  return CommitIndexFile(db, file);
-}
-
 FileError CommitIndexFile(Database& db, ReplacementFile& file) {
   const std::string hostPath = db.indexFile.hostPath();
   db.indexFile.Close();

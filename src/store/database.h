@@ -77,15 +77,11 @@ using RecordBlockVisitor = std::function<void(std::int64_t first, std::string_vi
 FileError ForEachRecordBlock(const RecordFile& file, std::int64_t count,
                              const RecordBlockVisitor& visit);
 
-// Replaces CORVDATA.IDX by the bytes through a temporary file and a rename,
-// so an interruption leaves the old index whole, then reopens it; indexCount
-// is left to the caller. On failure the old index stays untouched.
-FileError ReplaceIndexFile(Database& db, const std::string& bytes);
-
 // Puts a new CORVDATA.IDX that the caller wrote into `file` (opened on the
-// index's path) in place of the old one and reopens the index, the new one
-// or, on failure, the old one, which stays untouched; indexCount is left to
-// the caller.
+// index's path: a temporary file beside it) in place of the old one by a
+// rename, so an interruption leaves the old index whole, and reopens the
+// index, the new one or, on failure, the old one, which stays untouched;
+// indexCount is left to the caller.
 FileError CommitIndexFile(Database& db, ReplacementFile& file);
 
 // True when master record n lies in CORVDATA.BBS or just past its end, the
