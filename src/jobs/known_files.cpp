@@ -205,29 +205,24 @@ void ChainPrefixes(const IndexTable& table) {
 
 // --- reading the index ---
 
-std::string_view NameAt(const std::string& bytes, std::size_t i) {
+std::string_view NameAt(std::string_view bytes, std::size_t i) {
   return std::string_view(bytes.data() + i * kIndexLength + kIndexNameOffset, 12);
 }
 
-// Reads records from..to of the index through the open file in blocks of one
-// reused buffer, handing each block (its bytes, its first record, its
-// records) to take; bytes past the end of a short file read as zeros, as a
-// record read gives them.
+// Reads records from..to of the index through the open file a block at a
+// time, handing each block (its bytes, its first record, its records) to
+// take; bytes past the end of a short file read as zeros.
 template <typename Take>
 FileError ReadIndexBlocks(const Database& db, std::int32_t from, std::int32_t to, Take take) {
-  constexpr std::int32_t kBlock = 65536;
-  std::string bytes;
-  for (std::int32_t first = from; first <= to;) {
-    const std::int32_t count = std::min(kBlock, to - first + 1);
-    if (int err = db.indexFile.ReadRecords(first, count, bytes)) return db.indexFile.ErrorOf(err);
-    take(bytes, first, static_cast<std::size_t>(count));
-    first += count;
-  }
-  return {};
+  return ForEachRecordBlock(db.indexFile, from, to,
+                            [&take](std::int64_t first, std::string_view bytes) {
+                              take(bytes, static_cast<std::int32_t>(first),
+                                   bytes.size() / kIndexLength);
+                            });
 }
 
 // Adds records first..first+count-1, held in bytes, to the names.
-void AddRecords(IndexTable& table, const std::string& bytes, std::size_t count) {
+void AddRecords(IndexTable& table, std::string_view bytes, std::size_t count) {
   // The slots are touched at random: ask for a later record's slot early.
   constexpr std::size_t kAhead = 16;
   const std::size_t mask = table.nameSlots.size() - 1;
@@ -252,7 +247,7 @@ FileError ExtendIndexTable(const Database& db, IndexTable& table) {
   if (!table.present || db.indexCount <= table.count) return {};
   ReserveRecords(table, static_cast<std::size_t>(db.indexCount - table.count));
   return ReadIndexBlocks(db, table.count + 1, db.indexCount,
-                         [&table](const std::string& bytes, std::int32_t, std::size_t count) {
+                         [&table](std::string_view bytes, std::int32_t, std::size_t count) {
                            AddRecords(table, bytes, count);
                            table.count += static_cast<std::int32_t>(count);
                          });
@@ -280,7 +275,7 @@ void AskPrefix(IndexTable& table, std::uint32_t prefix) {
 
 // Counts the records of a block holding an asked name and chains those
 // sharing an asked name's first four characters (a name shares its own).
-void CountAskedRecords(IndexTable& table, const std::string& bytes, std::int32_t first,
+void CountAskedRecords(IndexTable& table, std::string_view bytes, std::int32_t first,
                        std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = NameAt(bytes, i);
@@ -319,9 +314,9 @@ FileError ReadWholeTable(const IndexTable& asked, IndexTable& whole) {
   ReserveRecords(whole, static_cast<std::size_t>(asked.count));
   FileError error =
       ReadIndexBlocks(*asked.db, 1, asked.count,
-                      [&](const std::string& bytes, std::int32_t first, std::size_t count) {
+                      [&](std::string_view bytes, std::int32_t first, std::size_t count) {
                         if (asked.renames.empty()) return AddRecords(whole, bytes, count);
-                        std::string renamed = bytes;
+                        std::string renamed(bytes);
                         ApplyRecordRenames(asked.renames, renamed, first, count);
                         AddRecords(whole, renamed, count);
                       });
@@ -397,7 +392,7 @@ FileError LoadIndexTableFor(const Database& db, IndexTable& table,
     AskPrefix(table, PrefixOf(std::string_view(name12.data(), name12.size())));
   }
   FileError error = ReadIndexBlocks(
-      db, 1, db.indexCount, [&table](const std::string& bytes, std::int32_t first, std::size_t n) {
+      db, 1, db.indexCount, [&table](std::string_view bytes, std::int32_t first, std::size_t n) {
         CountAskedRecords(table, bytes, first, n);
       });
   if (!error) table.count = db.indexCount;

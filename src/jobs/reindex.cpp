@@ -250,7 +250,7 @@ ReindexOutcome RebuildIndex(Database& db, Progress& progress) {
   return WriteIndexFrom(
       db,
       [&db](EntryWriter& writer) {
-        return ForEachRecordBlock(db.masterFile, db.masterCount,
+        return ForEachRecordBlock(db.masterFile, 1, db.masterCount,
                                   [&writer](std::int64_t first, std::string_view records) {
                                     writer.Write(records, static_cast<std::int32_t>(first));
                                   });

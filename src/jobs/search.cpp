@@ -78,7 +78,7 @@ FileError Work(const Database& db, const SearchQuery& q, Answers& answers) {
   const std::int64_t records = db.masterFile.RoundedCount();
   answers.master.resize(static_cast<std::size_t>(records));
   FileError error = ForEachRecordBlock(
-      db.masterFile, records, [&](std::int64_t first, std::string_view block) {
+      db.masterFile, 1, records, [&](std::int64_t first, std::string_view block) {
         for (std::size_t i = 0; i * kMasterLength < block.size(); ++i)
           answers.master[static_cast<std::size_t>(first - 1) + i] =
               RecordMatches(q, block.substr(i * kMasterLength, kMasterLength));

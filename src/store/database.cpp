@@ -129,12 +129,12 @@ FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes
   return file.ErrorOf(err);
 }
 
-FileError ForEachRecordBlock(const RecordFile& file, std::int64_t count,
+FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int64_t to,
                              const RecordBlockVisitor& visit) {
   const std::int64_t blockRecords = std::max<std::int64_t>(1, (256 << 10) / file.recordLength());
   std::string block;
-  for (std::int64_t first = 1; first <= count; first += blockRecords) {
-    if (int err = file.ReadRecords(first, std::min(blockRecords, count - first + 1), block))
+  for (std::int64_t first = from; first <= to; first += blockRecords) {
+    if (int err = file.ReadRecords(first, std::min(blockRecords, to - first + 1), block))
       return file.ErrorOf(err);
     visit(first, block);
   }

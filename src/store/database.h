@@ -67,14 +67,14 @@ FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::strin
 FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
                          MissingFile missing = MissingFile::isError, bool populate = true);
 
-// Records first..first+count-1 of a block, as the file holds them.
+// A block of whole records, the first of them numbered first.
 using RecordBlockVisitor = std::function<void(std::int64_t first, std::string_view records)>;
 
-// Records 1..count of an open data file handed to visit in blocks of about a
-// quarter mebibyte of whole records, read into one buffer used again for
+// Records from..to of an open data file handed to visit in blocks of about
+// a quarter mebibyte of whole records, read into one buffer used again for
 // every block, so a file of any size is read in bounded memory; records
 // past the end of a short file read as zeros, as a record read gives them.
-FileError ForEachRecordBlock(const RecordFile& file, std::int64_t count,
+FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int64_t to,
                              const RecordBlockVisitor& visit);
 
 // Puts a new CORVDATA.IDX that the caller wrote into `file` (opened on the
