@@ -9,7 +9,20 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { help, version, lists, import, add, copy, move, sort, reindex, check };
+enum class CommandKind {
+  help,
+  version,
+  lists,
+  import,
+  add,
+  copy,
+  move,
+  sort,
+  reindex,
+  check,
+  exportCatalogue,
+  find,
+};
 
 // What to do with a new file whose first four characters match a known one.
 enum class DuplicateAction { add, skip };
@@ -54,6 +67,21 @@ struct CheckRequest {
   bool repair = false;
 };
 
+// What `export` writes.
+enum class ExportFormat { json, html };
+
+struct ExportRequest {
+  ExportFormat format = ExportFormat::json;
+  std::string target = "-";  // a file, "-" for standard output, or the site's directory
+  bool jsonLines = false;    // --jsonl
+};
+
+struct FindRequest {
+  std::vector<std::string> words;  // as typed (UTF-8)
+  int area = 0;                    // --area N; 0: every area
+  bool json = false;               // --json: one JSON record a line
+};
+
 struct Invocation {
   CommandKind command = CommandKind::help;
   std::string startDirectory;  // -C DIR; empty: the working directory
@@ -66,6 +94,8 @@ struct Invocation {
   AddRequest add;
   TransferRequest transfer;  // copy and move
   CheckRequest check;
+  ExportRequest exportCatalogue;
+  FindRequest find;
 };
 
 // The invocation, or the one-line reason why the words are wrong usage
