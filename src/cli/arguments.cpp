@@ -173,9 +173,34 @@ constexpr OptionRule kTransferOptions[] = {
      [](Invocation& v, const std::string& value) { return ParseOffline(v.transfer, value); }},
 };
 
+// --link-prefix URL, or N=URL for one area.
+std::string ParseLinkPrefix(ExportRequest& request, const std::string& value) {
+  std::size_t equals = value.find('=');
+  if (equals != std::string::npos && equals > 0) {
+    if (std::optional<int> n = WholeNumber(value.substr(0, equals), 1, kMaxAreaNumber)) {
+      request.areaLinkPrefix[*n] = value.substr(equals + 1);
+      return "";
+    }
+  }
+  if (value.empty()) return "'--link-prefix' needs a URL";
+  request.linkPrefix = value;
+  return "";
+}
+
 constexpr OptionRule kExportOptions[] = {
     {"--jsonl", false,
      [](Invocation& v, const std::string&) { return SetFlag(v.exportCatalogue.jsonLines); }},
+    {"--new-days", true,
+     [](Invocation& v, const std::string& value) {
+       std::optional<int> n = WholeNumber(value, 0, 36500);
+       if (!n) return "'--new-days' needs a number of days (0 to 36500), not '" + value + "'";
+       v.exportCatalogue.newDays = *n;
+       return std::string();
+     }},
+    {"--link-prefix", true,
+     [](Invocation& v, const std::string& value) {
+       return ParseLinkPrefix(v.exportCatalogue, value);
+     }},
 };
 
 constexpr OptionRule kFindOptions[] = {
@@ -339,6 +364,9 @@ class Parser {
     }
     if (error_.empty() && request.jsonLines && request.format != ExportFormat::json)
       error_ = "'--jsonl' is for export json";
+    const bool htmlOptions = !request.linkPrefix.empty() || !request.areaLinkPrefix.empty();
+    if (error_.empty() && htmlOptions && request.format != ExportFormat::html)
+      error_ = "'--link-prefix' is for export html";
   }
 
   void FinishHelp() {

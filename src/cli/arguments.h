@@ -5,6 +5,7 @@
 // command, when the area table is known.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ struct ExportRequest {
   ExportFormat format = ExportFormat::json;
   std::string target = "-";  // a file, "-" for standard output, or the site's directory
   bool jsonLines = false;    // --jsonl
+  int newDays = 14;          // --new-days N (html)
+  // --link-prefix URL for every area, --link-prefix N=URL for area N (html).
+  std::string linkPrefix;
+  std::map<int, std::string> areaLinkPrefix;
 };
 
 struct FindRequest {

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/job_progress.h"
+#include "jobs/export_html.h"
 #include "jobs/export_json.h"
 #include "jobs/find_files.h"
 #include "platform/cp437.h"
@@ -83,14 +84,35 @@ int RunJsonExport(const ExportRequest& request, CommandSession& session, EventLo
   return exit_status::kDone;
 }
 
+int RunHtmlExport(const ExportRequest& request, CommandSession& session, EventLog& log) {
+  HtmlExportPolicy policy;
+  policy.bbsName = session.config.item[2];
+  policy.now = Now(session.dos.fixedClock);
+  policy.newDays = request.newDays;
+  policy.linkPrefix = request.linkPrefix;
+  policy.areaLinkPrefix = request.areaLinkPrefix;
+  BarProgress progress(log.bar());
+  HtmlExportOutcome outcome = ExportHtml(session.db, session.dos, request.target, policy, progress);
+  if (outcome.error) return EndWith(outcome.error, log);
+  if (outcome.systemError) {
+    log.Error("can't write " + outcome.failedPath + ": " + std::strerror(outcome.systemError) +
+              "; the site is as it was");
+    return exit_status::kErrors;
+  }
+  log.Summary("export: " + std::to_string(outcome.files) + " files, " +
+              std::to_string(outcome.newFiles) + " new, " +
+              std::to_string(outcome.areaPagesWritten) + " area pages written, " +
+              std::to_string(outcome.areaPagesKept) + " unchanged, in " + request.target);
+  return exit_status::kDone;
+}
+
 }  // namespace
 
 int RunExportCommand(const ExportRequest& request, CommandSession& session, EventLog& log) {
   if (request.target == "-") log.SendEventsToErrorStream();
   if (FileError e = OpenDatabase(session)) return EndWith(e, log);
   if (request.format == ExportFormat::json) return RunJsonExport(request, session, log);
-  log.Error("export html is not built yet");
-  return exit_status::kErrors;
+  return RunHtmlExport(request, session, log);
 }
 
 int RunFindCommand(const FindRequest& request, CommandSession& session, EventLog& log) {

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "jobs/lists_database.h"
 #include "jobs/progress.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -43,6 +46,33 @@ struct CatalogueWalk {
 };
 
 using CatalogueVisitor = std::function<void(const CatalogueEntry&)>;
+
+// The data files mapped once and grouped by area, for jobs that visit the
+// catalogue area by area (the web export decides per area whether to write).
+class Catalogue {
+ public:
+  explicit Catalogue(DosSystem& dos) : dos_(dos) {}
+  // Maps the data files and reads the areas' descriptions.
+  FileError Load(const Database& db);
+
+  int areaCount() const { return static_cast<int>(areaNames_.size()) - 1; }
+  std::string_view AreaName(int area) const { return areaNames_[area]; }
+  // The files of an area (1 to areaCount).
+  std::size_t FileCount(int area) const { return FilesOfArea(lists_, area).size(); }
+
+  // The files of an area in index order; with withFileDates each file's
+  // date is read from its directory (each directory listed once per run).
+  void ForEachEntryOfArea(int area, bool withFileDates, const CatalogueVisitor& visit);
+
+ private:
+  using Dates = std::unordered_map<std::string, DateTime>;
+  std::optional<DateTime> FileDate(std::string_view directory, std::string_view name);
+
+  DosSystem& dos_;
+  ListsDatabase lists_;
+  std::vector<std::string> areaNames_{1};
+  std::unordered_map<std::string, Dates> directories_;
+};
 
 // Visits the files of areas 1 to areaCount in index order; entries of no
 // area, of an area outside the table and of deleted records are left out.
