@@ -4,9 +4,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev googletest \
             libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip \
-            python3 clang libclang-rt-14-dev
+            python3 clang libclang-rt-14-dev nlohmann-json3-dev python3-jsonschema chromium tidy \
+            lintian man-db
 
-.PHONY: all build run test deps install bench fuzz clean demo
+.PHONY: all build run test deps install bench fuzz clean demo deb
 
 all: build
 
@@ -64,6 +65,12 @@ install: build
 	$(SUDO) install -m 0755 $(BUILD)/corvantile /usr/local/bin/corvantile
 	$(SUDO) install -d /usr/local/share/man/man1
 	$(SUDO) install -m 0644 doc/corvantile.1 /usr/local/share/man/man1/corvantile.1
+
+# The Debian package corvantile_VERSION_ARCH.deb in $(BUILD), checked by lintian.
+deb: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target corvantile
+	bash tools/make_deb.sh $(BUILD) $(BUILD)
+	lintian --fail-on error,warning $(BUILD)/corvantile_*.deb
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

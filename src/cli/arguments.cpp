@@ -15,7 +15,7 @@ struct CommandEntry {
 };
 
 // The commands that are typed as words (--version is only an option).
-constexpr std::array<CommandEntry, 9> kCommands = {{
+constexpr std::array<CommandEntry, 11> kCommands = {{
     {CommandKind::help, "help"},
     {CommandKind::lists, "lists"},
     {CommandKind::import, "import"},
@@ -25,6 +25,8 @@ constexpr std::array<CommandEntry, 9> kCommands = {{
     {CommandKind::sort, "sort"},
     {CommandKind::reindex, "reindex"},
     {CommandKind::check, "check"},
+    {CommandKind::exportCatalogue, "export"},
+    {CommandKind::find, "find"},
 }};
 
 // A whole decimal number from first to last; nullopt for anything else.
@@ -171,6 +173,47 @@ constexpr OptionRule kTransferOptions[] = {
      [](Invocation& v, const std::string& value) { return ParseOffline(v.transfer, value); }},
 };
 
+// --link-prefix URL, or N=URL for one area.
+std::string ParseLinkPrefix(ExportRequest& request, const std::string& value) {
+  std::size_t equals = value.find('=');
+  if (equals != std::string::npos && equals > 0) {
+    if (std::optional<int> n = WholeNumber(value.substr(0, equals), 1, kMaxAreaNumber)) {
+      request.areaLinkPrefix[*n] = value.substr(equals + 1);
+      return "";
+    }
+  }
+  if (value.empty()) return "'--link-prefix' needs a URL";
+  request.linkPrefix = value;
+  return "";
+}
+
+constexpr OptionRule kExportOptions[] = {
+    {"--jsonl", false,
+     [](Invocation& v, const std::string&) { return SetFlag(v.exportCatalogue.jsonLines); }},
+    {"--new-days", true,
+     [](Invocation& v, const std::string& value) {
+       std::optional<int> n = WholeNumber(value, 0, 36500);
+       if (!n) return "'--new-days' needs a number of days (0 to 36500), not '" + value + "'";
+       v.exportCatalogue.newDays = *n;
+       return std::string();
+     }},
+    {"--link-prefix", true,
+     [](Invocation& v, const std::string& value) {
+       return ParseLinkPrefix(v.exportCatalogue, value);
+     }},
+};
+
+constexpr OptionRule kFindOptions[] = {
+    {"--area", true,
+     [](Invocation& v, const std::string& value) {
+       std::optional<int> n = WholeNumber(value, 1, kMaxAreaNumber);
+       if (!n) return "'--area' needs an area number (1 to 32767), not '" + value + "'";
+       v.find.area = *n;
+       return std::string();
+     }},
+    {"--json", false, [](Invocation& v, const std::string&) { return SetFlag(v.find.json); }},
+};
+
 constexpr OptionRule kCheckOptions[] = {
     {"--repair", false, [](Invocation& v, const std::string&) { return SetFlag(v.check.repair); }},
 };
@@ -188,6 +231,10 @@ std::span<const OptionRule> OptionsOf(CommandKind command) {
       return kTransferOptions;
     case CommandKind::check:
       return kCheckOptions;
+    case CommandKind::exportCatalogue:
+      return kExportOptions;
+    case CommandKind::find:
+      return kFindOptions;
     default:
       return {};
   }
@@ -283,9 +330,43 @@ class Parser {
       case CommandKind::move:
         TakeDirectory(invocation_.transfer.directory);
         return;
+      case CommandKind::exportCatalogue:
+        return TakeExport(invocation_.exportCatalogue);
+      case CommandKind::find:
+        invocation_.find.words = positionals_;
+        if (positionals_.empty()) error_ = "find needs a text to look for";
+        return;
       default:
         NoPositionals();
     }
+  }
+
+  // export json [FILE|-] or export html DIR.
+  void TakeExport(ExportRequest& request) {
+    if (positionals_.empty()) {
+      error_ = "export needs a format: json or html";
+      return;
+    }
+    if (positionals_[0] == "json") {
+      request.format = ExportFormat::json;
+    } else if (positionals_[0] == "html") {
+      request.format = ExportFormat::html;
+    } else {
+      error_ = "export writes json or html, not '" + positionals_[0] + "'";
+      return;
+    }
+    if (positionals_.size() > 2) {
+      error_ = "export takes one target, and '" + positionals_[2] + "' is one too many";
+    } else if (positionals_.size() == 2) {
+      request.target = positionals_[1];
+    } else if (request.format == ExportFormat::html) {
+      error_ = "export html needs a directory";
+    }
+    if (error_.empty() && request.jsonLines && request.format != ExportFormat::json)
+      error_ = "'--jsonl' is for export json";
+    const bool htmlOptions = !request.linkPrefix.empty() || !request.areaLinkPrefix.empty();
+    if (error_.empty() && htmlOptions && request.format != ExportFormat::html)
+      error_ = "'--link-prefix' is for export html";
   }
 
   void FinishHelp() {

@@ -5,11 +5,25 @@
 // command, when the area table is known.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class CommandKind { help, version, lists, import, add, copy, move, sort, reindex, check };
+enum class CommandKind {
+  help,
+  version,
+  lists,
+  import,
+  add,
+  copy,
+  move,
+  sort,
+  reindex,
+  check,
+  exportCatalogue,
+  find,
+};
 
 // What to do with a new file whose first four characters match a known one.
 enum class DuplicateAction { add, skip };
@@ -54,6 +68,25 @@ struct CheckRequest {
   bool repair = false;
 };
 
+// What `export` writes.
+enum class ExportFormat { json, html };
+
+struct ExportRequest {
+  ExportFormat format = ExportFormat::json;
+  std::string target = "-";  // a file, "-" for standard output, or the site's directory
+  bool jsonLines = false;    // --jsonl
+  int newDays = 14;          // --new-days N (html)
+  // --link-prefix URL for every area, --link-prefix N=URL for area N (html).
+  std::string linkPrefix;
+  std::map<int, std::string> areaLinkPrefix;
+};
+
+struct FindRequest {
+  std::vector<std::string> words;  // as typed (UTF-8)
+  int area = 0;                    // --area N; 0: every area
+  bool json = false;               // --json: one JSON record a line
+};
+
 struct Invocation {
   CommandKind command = CommandKind::help;
   std::string startDirectory;  // -C DIR; empty: the working directory
@@ -66,6 +99,8 @@ struct Invocation {
   AddRequest add;
   TransferRequest transfer;  // copy and move
   CheckRequest check;
+  ExportRequest exportCatalogue;
+  FindRequest find;
 };
 
 // The invocation, or the one-line reason why the words are wrong usage

@@ -53,6 +53,10 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
       return RunSortCommand(session, log);
     case CommandKind::reindex:
       return RunReindexCommand(session, log);
+    case CommandKind::exportCatalogue:
+      return RunExportCommand(invocation.exportCatalogue, session, log);
+    case CommandKind::find:
+      return RunFindCommand(invocation.find, session, log);
     case CommandKind::help:
     case CommandKind::version:
       break;  // answered before a session is opened

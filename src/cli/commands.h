@@ -17,6 +17,8 @@ int RunImportCommand(const ImportRequest& request, CommandSession& session, Even
 int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& log);
 int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log);
 int RunSortCommand(CommandSession& session, EventLog& log);
+int RunExportCommand(const ExportRequest& request, CommandSession& session, EventLog& log);
+int RunFindCommand(const FindRequest& request, CommandSession& session, EventLog& log);
 int RunReindexCommand(CommandSession& session, EventLog& log);
 
 // Re-creates the index of the open database (menu item 6) and logs it.

@@ -22,6 +22,9 @@ class EventLog {
   // The progress bar of the command, taken off the terminal before a line
   // is printed; without one, bar() is a bar that draws nothing.
   void SetProgressBar(ProgressBar* bar) { bar_ = bar; }
+  // For a command whose standard output is its data (an export to "-", a
+  // search): the events go to the error stream instead.
+  void SendEventsToErrorStream() { out_ = err_; }
   ProgressBar& bar();
 
   void Info(std::string_view line) { Write(EventLevel::info, line); }

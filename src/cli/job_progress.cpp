@@ -23,6 +23,7 @@ constexpr StageRule kRules[] = {
     {JobStage::scanningDirectory, "scanning", BarProgress::Count::stepsTaken, false},
     {JobStage::readingListing, "reading FILES.BBS", BarProgress::Count::figureIsDone, true},
     {JobStage::appending, "adding", BarProgress::Count::stepsTaken, true},
+    {JobStage::exporting, "exporting", BarProgress::Count::stepsTaken, true},
 };
 
 constexpr StageRule kOtherStage{JobStage::compacting, "working", BarProgress::Count::stepsTaken,

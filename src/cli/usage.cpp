@@ -28,6 +28,8 @@ constexpr const char* kOverview =
     "  sort      sort the master file by area and name\n"
     "  reindex   re-create the index from the master file\n"
     "  check     check the database; --repair mends the index and double records\n"
+    "  export    write the catalogue for other programs: export json|html\n"
+    "  find      print the files whose name or description holds every word given\n"
     "  help      show a command's options: corvantile help COMMAND\n"
     "\n"
     "Options:\n"
@@ -142,6 +144,35 @@ constexpr CommandText kCommandTexts[] = {
      "\n"
      "  --repair  remove the second copy of records present twice and re-create the\n"
      "            index (then run 'corvantile sort'); nothing else is written\n"},
+    {CommandKind::exportCatalogue,
+     "Usage: corvantile export json [FILE|-] [--jsonl]\n"
+     "       corvantile export html DIR [--new-days N] [--link-prefix [N=]URL]\n"
+     "\n"
+     "Writes every file of every area, in index order, as JSON in UTF-8: one document\n"
+     "{\"schema\": 1, \"bbs\": ..., \"files\": [...]}, or with --jsonl one record a line.\n"
+     "FILE is replaced whole when the export is complete; without FILE or with \"-\"\n"
+     "the export goes to standard output. doc/export-json.md describes the fields.\n"
+     "\n"
+     "\n"
+     "export html writes a static web catalogue into DIR: index.html with the totals\n"
+     "and a chart, one page per area (area-N-P.html, 500 files a page), new.html and\n"
+     "feed.atom with the files of the last days, search.html over search.json, and\n"
+     "style.css. The new site replaces the old one whole; an area page that did not\n"
+     "change keeps its old file.\n"
+     "\n"
+     "  --jsonl                one JSON record a line (JSON Lines)\n"
+     "  --new-days N           the files of the last N days are new (default 14)\n"
+     "  --link-prefix URL      link each on-line file as URL followed by its name\n"
+     "  --link-prefix N=URL    the same for area N only (given again for more areas)\n"},
+    {CommandKind::find,
+     "Usage: corvantile find WORD... [--area N] [--json]\n"
+     "\n"
+     "Prints the files whose name or description holds every WORD (letters compared\n"
+     "without regard to case), one line each: area, name, size and the first line of\n"
+     "the description. Exit status 0 when a file was found, 1 when none was.\n"
+     "\n"
+     "  --area N  look in area N only\n"
+     "  --json    one JSON record a line, as 'export json --jsonl' writes them\n"},
 };
 
 }  // namespace

@@ -86,6 +86,10 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
   return f;
 }
 
+std::string_view MasterPathAt(const ListsDatabase& db, std::int32_t n) {
+  return std::string_view(RecordBytes(db.master.view(), n, kMasterLength) + kMasterPathOffset, 64);
+}
+
 void PrefetchFile(const ListsDatabase& db, std::int32_t n, bool description) {
   if (n < 1) return;
   const std::size_t k = static_cast<std::size_t>(n - 1);

@@ -77,6 +77,8 @@ void ForEachFileOfArea(const ListsDatabase& db, int area, bool descriptions, Vis
 // record the files do not hold (a damaged index) reads as zeros, as a record
 // read past the end of a file does.
 ListedFile FileAt(const ListsDatabase& db, std::int32_t n);
+// The 64-character path of master record n (zeros past the end of the file).
+std::string_view MasterPathAt(const ListsDatabase& db, std::int32_t n);
 
 // Master record n alone (no description): what the totals read.
 ListedFile MasterFileAt(const ListsDatabase& db, std::int32_t n);

@@ -19,6 +19,7 @@ enum class JobStage {
   scanningDirectory,  // batch import: the entries of a directory
   readingListing,     // batch import: the lines of a FILES.BBS
   appending,          // batch import: the new records, each with its description
+  exporting,          // exports and the catalogue search: the files visited
 };
 
 class Progress {
