@@ -6,7 +6,7 @@ PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev
             libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip \
             python3 clang libclang-rt-14-dev
 
-.PHONY: all build run test deps install bench fuzz clean demo
+.PHONY: all build program run test deps install bench fuzz clean demo
 
 all: build
 
@@ -25,12 +25,18 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The program alone, without the test programs.
+program: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target corvantile
+
+# The demo BBS needs no program; it is made by a shell script.
+demo:
 	rm -rf $(BUILD)/demo
 	bash tools/make_demo_bbs.sh $(BUILD)/demo
 
-# Starts the program in a fresh demo BBS with C: mapped onto it.
-run: demo
+# Starts the program in a fresh demo BBS with C: mapped onto it; builds only
+# what it runs.
+run: program demo
 	cd $(BUILD)/demo/CORV && CORVANTILE_DRIVE_C=$(abspath $(BUILD)/demo) $(abspath $(BUILD))/corvantile
 
 test: build
