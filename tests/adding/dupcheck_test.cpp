@@ -151,6 +151,23 @@ TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeDeletedAtTheEndOfThePass) {
   EXPECT_TRUE(b.run.newFiles.empty());
 }
 
+// A queued deletion that fails names the file and the system's reason (a
+// directory where the old file was: unlink refuses it even for root).
+TEST_F(DuplicateCheckTest, AFailedDeletionSaysWhy) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\");
+  b.bbs.MakeDir("FILES/GAMES/GAME11.ZIP");
+  b.MakeFile("UP/GAME12.ZIP");
+  AddFromUp({key::kEnter, 'R', 'd', ' '});
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  const Page& p = LastSeen();
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += RowText(p, row, 1, 80) + "\n";
+  EXPECT_NE(shown.find("File Error"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Can't delete C:\\FILES\\GAMES\\GAME11.ZIP:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Is a directory."), std::string::npos) << shown;
+  EXPECT_TRUE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
+}
+
 TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeMoved) {
   b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\");
   b.MakeFile("FILES/GAMES/GAME11.ZIP");
