@@ -87,6 +87,14 @@ void ShowPathLine(State& s, std::string_view suffix) {
 
 namespace {
 
+// A failure line of rows 19-21: what failed and the system's reason for
+// error (none for 0), cut to the 59 columns of the window.
+std::string FailureLine(const std::string& what, int error) {
+  std::string line = what;
+  if (error != 0) line += std::string(" ") + std::strerror(error) + ".";
+  return line.substr(0, 59);
+}
+
 bool IsHostDirectory(const DosSystem& dos, const std::string& path) {
   const std::string host = HostPathOf(dos, path);
   std::error_code ec;
@@ -154,12 +162,6 @@ bool SettleTargetDirectory(State& s, const std::string& target) {
 }
 
 }  // namespace
-
-std::string FailureLine(const std::string& what, int error) {
-  std::string line = what;
-  if (error != 0) line += std::string(" ") + std::strerror(error) + ".";
-  return line.substr(0, 59);
-}
 
 MoveOutcome PromptAndMoveFile(State& s, const std::string& source) {
   const ColorSet& w1 = s.cfg.Window1Colors;

@@ -32,10 +32,6 @@ enum class MoveOutcome { notAsked, moved, failed };
 // row 21 says why.
 MoveOutcome PromptAndMoveFile(State& s, const std::string& source);
 
-// A failure line of rows 19-21: what failed and the system's reason for
-// error (none for 0), cut to the 59 columns of the window.
-std::string FailureLine(const std::string& what, int error);
-
 // True when a typed path names a diskette drive (begins with A or B).
 bool IsDiskettePath(std::string_view path);
 
