@@ -7,7 +7,7 @@ PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev
             python3 clang libclang-rt-14-dev nlohmann-json3-dev python3-jsonschema chromium tidy \
             lintian man-db
 
-.PHONY: all build run test deps install bench fuzz clean demo deb
+.PHONY: all build program run test deps install bench fuzz clean demo deb
 
 all: build
 
@@ -26,12 +26,18 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The program alone, without the test programs.
+program: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target corvantile
+
+# The demo BBS needs no program; it is made by a shell script.
+demo:
 	rm -rf $(BUILD)/demo
 	bash tools/make_demo_bbs.sh $(BUILD)/demo
 
-# Starts the program in a fresh demo BBS with C: mapped onto it.
-run: demo
+# Starts the program in a fresh demo BBS with C: mapped onto it; builds only
+# what it runs.
+run: program demo
 	cd $(BUILD)/demo/CORV && CORVANTILE_DRIVE_C=$(abspath $(BUILD)/demo) $(abspath $(BUILD))/corvantile
 
 test: build
@@ -67,8 +73,7 @@ install: build
 	$(SUDO) install -m 0644 doc/corvantile.1 /usr/local/share/man/man1/corvantile.1
 
 # The Debian package corvantile_VERSION_ARCH.deb in $(BUILD), checked by lintian.
-deb: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target corvantile
+deb: program
 	bash tools/make_deb.sh $(BUILD) $(BUILD)
 	lintian --fail-on error,warning $(BUILD)/corvantile_*.deb
 

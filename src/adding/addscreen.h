@@ -24,8 +24,12 @@ void ShowDisketteReminder(State& s, int workPage, int shownPage);
 enum class MoveOutcome { notAsked, moved, failed };
 
 // The move prompt of the adding passes on page 1 (rows 11-13, the source
-// offered in the field) and the move itself, shown on rows 19-20 of window 1;
-// notAsked when the sysop left the field empty (page 3 is then shown again).
+// offered in the field) and the move itself, shown on rows 19-20 of window 1.
+// A destination ending in a backslash or naming an existing directory takes
+// the file under its own name; a missing directory of the target is made
+// after the copy screens' question. notAsked when the sysop left the field
+// empty or declined the directory (page 3 is then shown again); on failure
+// row 21 says why.
 MoveOutcome PromptAndMoveFile(State& s, const std::string& source);
 
 // True when a typed path names a diskette drive (begins with A or B).
@@ -41,5 +45,6 @@ void DrawSearchWindow(State& s);
 void ShowPathLine(State& s, std::string_view suffix);
 
 // Deletes every queued file in order, empties the queue; the pass ends
-// with aborted = 0.
+// with aborted = 0. A file that cannot be deleted (other than one gone
+// already) is named in an error window with the system's reason.
 void EndPass(State& s, AddingRun& run);

@@ -10,6 +10,7 @@
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "jobs/adding.h"
+#include "jobs/description_import.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/records.h"
@@ -101,14 +102,27 @@ void AskAboutOldFile(State& s, AddingRun& run, const std::string& oldFile) {
   PrintAt(s.con, 21, 17, w1.normal, std::string(59, ' '));
 }
 
+// The description a replacing file brings: in a directory pass, where a new
+// file's description comes from its archive, the FILE_ID.DIZ or DESC.SDI of
+// the new archive; otherwise (or when the archive has none) the reviewed one.
+std::string ReplacingDescription(State& s, const AddingRun& run, const ReviewedFile& file) {
+  if (run.source != AddSource::directory) return file.description;
+  const std::optional<DescriptionSource> source =
+      DescriptionSourceOf(s.dos, s.scanDirectory, TrimRight(file.entry.name));
+  if (!source) return file.description;
+  const ImportedDescription imported = ReadDescription(s.dos, *source, s.scratchDir);
+  return imported.read ? imported.description : file.description;
+}
+
 // Gives the record of index position k (in s.index) the new file's name and
-// size (ReplaceWithNewFile); the buffers then hold the records as written.
+// size and, when it brings one, its description (ReplaceWithNewFile); the
+// buffers then hold the records as written.
 void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
                    const ReviewedFile& file) {
   NewFileEntry entry;
   entry.name = file.entry.name;
   entry.size = file.entry.size;
-  entry.description = file.description;
+  entry.description = ReplacingDescription(s, run, file);
   std::string oldFile;
   EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, s.index, entry, oldFile));
   const std::int32_t n = s.index.masterRecord > 0 ? s.index.masterRecord : 1;
@@ -118,7 +132,7 @@ void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
     // A record far past the end was not written: the buffer holds what was meant.
     s.master.name = PadRight(entry.name, 12);
     s.master.size = entry.size;
-  } else if (!Trim(file.description.substr(0, kDescriptionTextLength)).empty()) {
+  } else if (!Trim(entry.description.substr(0, kDescriptionTextLength)).empty()) {
     ReadDescription(s, n);
   }
   if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, run, oldFile);

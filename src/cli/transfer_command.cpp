@@ -10,6 +10,11 @@
 
 namespace {
 
+// ": reason" after a failure's line, nothing when the system left none.
+std::string WithReason(const std::string& reason) {
+  return reason.empty() ? "" : ": " + reason;
+}
+
 // The run's events as log lines, and its count on the progress bar.
 class LoggingFace : public CopyMoveFace {
  public:
@@ -48,17 +53,17 @@ class LoggingFace : public CopyMoveFace {
         return log_.Warning("left " + name + ": " + to + " does not exist");
       case FileResult::skippedOnError:
         return log_.Error("could not " + std::string(verb_ == "copied" ? "copy " : "move ") + name +
-                          " to " + to);
+                          " to " + to + WithReason(outcome.reason));
     }
   }
 
   void DestinationChosen(const std::string& destination) override { destination_ = destination; }
 
-  void RunEnding(RunEnd end) override {
+  void RunEnding(RunEnd end, const std::string& reason) override {
     if (end == RunEnd::noRoom)
       log_.Error("no room for the next file in " + destination_ + "; the run ends");
     if (end == RunEnd::directoryFailed)
-      log_.Error("can't create " + destination_ + "; the run ends");
+      log_.Error("can't create " + destination_ + WithReason(reason) + "; the run ends");
   }
 
  private:

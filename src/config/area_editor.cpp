@@ -15,6 +15,7 @@
 #include "console/keyin.h"
 #include "console/state.h"
 #include "console/windows.h"
+#include "editor/globchg.h"
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
@@ -184,14 +185,17 @@ bool EditItem(State& s, int item) {
 }
 
 // The four items in order; writes the area once at the end when anything
-// was entered. True when the record was written.
+// was entered, then offers to move the records of a changed files path
+// along (a new area has no records yet). True when the record was written.
 bool EditArea(State& s, int r, bool addMode) {
   if (addMode) StoreAreaText(s.area, "", AreaField::description);
+  const std::string oldFilesPath = addMode ? "" : s.currentArea.filesPath;
   bool changed = false;
   for (int item = kDescription; item <= kCdRomFlag; ++item)
     if (EditItem(s, item)) changed = true;
   if (!changed) return false;
   WriteArea(s, r);
+  OfferAreaPathChange(s, oldFilesPath, s.currentArea.filesPath);
   return true;
 }
 

@@ -130,8 +130,11 @@ class CopyMoveScreen : public CopyMoveFace {
     }
     WriteNotMovedLine(s_, lists_, outcome.file.name, ReasonText(outcome.result));
   }
-  void RunEnding(RunEnd end) override {
-    ShowMessage(s_, end == RunEnd::noRoom ? kNoSpace : kCannotCreate);
+  void RunEnding(RunEnd end, const std::string& reason) override {
+    if (end == RunEnd::noRoom)
+      ShowMessage(s_, kNoSpace);
+    else
+      ShowMessage(s_, kCannotCreate, reason);
   }
 
   bool CreateDirectories(const std::string&) override {
@@ -144,7 +147,9 @@ class CopyMoveScreen : public CopyMoveFace {
     OpenDialog(s_, kAlreadyExists);
     return ReadChoice(s_, {'O', 'o', key::kEsc}, 2) != key::kEsc;
   }
-  bool SkipAfterFailure(const SourceFile&) override { return AskAfterFailedTransfer(s_); }
+  bool SkipAfterFailure(const SourceFile&, const std::string& reason) override {
+    return AskAfterFailedTransfer(s_, reason);
+  }
   std::optional<std::string> OffLineDestination(const std::string& offered) override {
     return AskOffLineDestination(s_, offered);
   }

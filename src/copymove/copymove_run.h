@@ -52,8 +52,9 @@ void WriteDialogLines(State& s, const DialogText& text);
 KeyCode ReadChoice(State& s, std::initializer_list<KeyCode> accepted, int shellEnabled);
 // Shows the progress screen (page 3) again.
 void CloseDialog(State& s);
-// A message box: open, wait for any key, close.
-void ShowMessage(State& s, const DialogText& text);
-// The error dialog after a failed transfer: true after Skip, false after
-// Exit.
-bool AskAfterFailedTransfer(State& s);
+// A message box: open, wait for any key, close. A reason (the system's
+// words for a failure) is shown in the box's bottom frame line.
+void ShowMessage(State& s, const DialogText& text, std::string_view reason = "");
+// The error dialog after a failed transfer, with the reason in its bottom
+// frame line: true after Skip, false after Exit.
+bool AskAfterFailedTransfer(State& s, std::string_view reason);

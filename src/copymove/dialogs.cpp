@@ -33,6 +33,15 @@ void PrintKeyLine(State& s, int row, std::string_view text) {
   }
 }
 
+// The reason of a failure on the bottom frame line of the box, cut to fit.
+void PrintReason(State& s, std::string_view reason) {
+  if (reason.empty()) return;
+  constexpr std::size_t kRoom = 30;
+  const std::string text = " " + std::string(reason.substr(0, kRoom)) + " ";
+  const ColorPair& normal = s.cfg.Window2Colors.normal;
+  PrintAt(s.con, 19, 37, normal, text);
+}
+
 }  // namespace
 
 void OpenDialog(State& s, const DialogText& text) {
@@ -61,15 +70,17 @@ void CloseDialog(State& s) {
   s.con.SetPages(3, 3);
 }
 
-void ShowMessage(State& s, const DialogText& text) {
+void ShowMessage(State& s, const DialogText& text, std::string_view reason) {
   OpenDialog(s, text);
+  PrintReason(s, reason);
   const ColorPair& normal = s.cfg.Window2Colors.normal;
   GetKey(s, {normal, 2, 2});
   CloseDialog(s);
 }
 
-bool AskAfterFailedTransfer(State& s) {
+bool AskAfterFailedTransfer(State& s, std::string_view reason) {
   OpenDialog(s, kFailedTransfer);
+  PrintReason(s, reason);
   KeyCode k = ReadChoice(s, {'S', 's', 'E', 'e'}, 1);
   CloseDialog(s);
   return k != 'E' && k != 'e';

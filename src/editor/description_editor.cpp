@@ -1,5 +1,6 @@
 #include "editor/description_editor.h"
 
+#include "console/error_window.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"
@@ -83,16 +84,20 @@ void ShowText(State& s, const DescriptionEdit& e) {
 }
 
 // Ctrl+V: the document viewer over a saved copy of page 3; its marked text
-// becomes the description unless it is empty.
+// becomes the description unless it is empty. When nothing could be listed
+// the reason is shown in a window and the text stays as it was.
 void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
   s.con.CopyPage(3, 0);
-  const std::string kept = e.text;
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  std::string result =
-      ViewArchiveDocs(s, directory, TrimRight(s.master.name), w2.fg, w2.bg, 3, 3, 1);
-  e.text = Trim(result).empty() ? kept : PadRight(result, kDescriptionTextLength);
+  const std::string name = TrimRight(s.master.name);
+  const ArchiveDocs docs = ViewArchiveDocs(s, directory, name, w2.fg, w2.bg, 3, 3, 1);
+  if (!Trim(docs.marked).empty()) e.text = PadRight(docs.marked, kDescriptionTextLength);
   s.con.CopyPage(0, 3);
   s.con.SetPages(3, 3);
+  if (!docs.failure.empty()) {
+    ShowErrorWindow(s, std::string("╡ View Docs ╞"_cp), docs.failure, directory + name);
+    s.con.SetPages(3, 3);
+  }
   e.line = 1;
   e.pos = 1;
 }

@@ -1,10 +1,12 @@
 #include "editor/globchg.h"
 
 #include "console/buffers.h"
+#include "console/getkey.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "jobs/global_change.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -31,14 +33,39 @@ class GlobalChangeProgress : public Progress {
   State& s_;
 };
 
-}  // namespace
-
-void GlobalPathChange(State& s) {
-  if (!s.editor.globalChangePending) return;
+void ChangePath(State& s, const std::string& oldPath, const std::string& newPath) {
   ShowProgressWindow(s);
   s.SpinnerPhase = 0;
   GlobalChangeProgress progress(s);
-  EndOnFileError(s, ChangeGlobalPath(s.db, s.editor.oldPath, s.master.path, progress).error);
+  EndOnFileError(s, ChangeGlobalPath(s.db, oldPath, newPath, progress).error);
+}
+
+bool AskToChangeRecords(State& s, std::int32_t records) {
+  const ColorSet& w2 = s.cfg.Window2Colors;
+  const std::string question =
+      "Change the path of the " + std::to_string(records) + " files of this area too? (";
+  const int width = static_cast<int>(question.size()) + 8;
+  const int column = (80 - width) / 2;
+  DrawWindow(s.con, 10, column, width, 7, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3, 2);
+  s.con.Locate(13, column + 2);
+  PrintPieces(s.con, w2, false, {question, "Y", "/n)"});
+  s.con.SetPages(3, 3);
+  return ReadYesNo(s, {w2.normal, 3, 3});
+}
+
+}  // namespace
+
+void OfferAreaPathChange(State& s, const std::string& oldPath, const std::string& newPath) {
+  if (TrimRight(oldPath).empty() || TrimRight(oldPath) == TrimRight(newPath)) return;
+  const PathCount count = CountRecordsOfPath(s.db, oldPath);
+  EndOnFileError(s, count.error);
+  if (count.records > 0 && AskToChangeRecords(s, count.records)) ChangePath(s, oldPath, newPath);
+  s.con.SetPages(2, 2);
+}
+
+void GlobalPathChange(State& s) {
+  if (!s.editor.globalChangePending) return;
+  ChangePath(s, s.editor.oldPath, s.master.path);
   ReadIndex(s, s.editor.position);
   ReadMaster(s, s.editor.recordNumber);
   s.editor.globalChangePending = false;

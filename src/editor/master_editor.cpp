@@ -1,5 +1,8 @@
 #include "editor/master_editor.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/main_screen.h"
@@ -103,6 +106,15 @@ void StepDown(State& s) {
   if (++k > s.db.indexCount) k = 1;
 }
 
+// Home, End, PgUp and PgDn: a jump that stops at the first or last record
+// instead of wrapping round as the single steps do.
+void JumpTo(State& s, std::int64_t target) {
+  const std::int64_t last = std::max<std::int64_t>(s.db.indexCount, 1);
+  s.editor.position = static_cast<std::int32_t>(std::clamp<std::int64_t>(target, 1, last));
+}
+
+constexpr int kPageStep = 20;
+
 // Acts on one key of the browser; false when the sysop leaves.
 bool ActOnKey(State& s, KeyCode k) {
   // Delete, Edit and Search need a record: on an empty database they would
@@ -114,6 +126,18 @@ bool ActOnKey(State& s, KeyCode k) {
       return true;
     case key::kDown:
       StepDown(s);
+      return true;
+    case key::kHome:
+      JumpTo(s, 1);
+      return true;
+    case key::kEnd:
+      JumpTo(s, s.db.indexCount);
+      return true;
+    case key::kPgUp:
+      JumpTo(s, std::int64_t{s.editor.position} - kPageStep);
+      return true;
+    case key::kPgDn:
+      JumpTo(s, std::int64_t{s.editor.position} + kPageStep);
       return true;
     case key::kEsc:
     case 'Q':

@@ -172,14 +172,19 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
   if (!from || !to) return -1;
   struct stat st;
   if (lstat(from->host.c_str(), &st) != 0) return -1;
-  if (lstat(to->host.c_str(), &st) == 0) return -1;  // never replace an existing target
+  if (lstat(to->host.c_str(), &st) == 0) {  // never replace an existing target
+    errno = EEXIST;
+    return -1;
+  }
   if (from->drive == to->drive) {
     if (rename(from->host.c_str(), to->host.c_str()) == 0) return 0;
     if (errno != EXDEV) return -1;
   }
   if (!CopyHost(from->host, to->host)) return -1;
   if (unlink(from->host.c_str()) != 0) {
+    const int reason = errno;  // the caller reports why the source stayed
     unlink(to->host.c_str());
+    errno = reason;
     return -1;
   }
   return 0;

@@ -32,6 +32,7 @@ int CopyHostFile(const std::string& fromHost, const std::string& toHost);
 
 // 0 moved; -1 failure. A rename on one drive; across drives a copy, then the
 // source is deleted. An existing target makes it fail with nothing changed.
+// On failure errno holds the reason (EEXIST for an existing target).
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 
 // 0 when backup now names the present contents of path; -1 failure. For a

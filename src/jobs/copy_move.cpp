@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +88,11 @@ std::int32_t FindMasterRecord(const NameIndex& names, const std::string& name) {
   return found == names.end() ? 0 : found->second;
 }
 
+// The system's words for an errno value; "" when no reason was left.
+std::string SystemReason(int error) {
+  return error == 0 ? "" : std::strerror(error);
+}
+
 // A drive's root ("C:\") always exists, though DirExists cannot test it.
 bool IsDriveRoot(std::string_view destination) {
   return destination.size() == 3 && destination[1] == ':' && destination[2] == '\\';
@@ -163,14 +169,19 @@ std::string AsideName(DosSystem& dos, const std::string& destination) {
 // in, and only then is the old one deleted; a failed move puts it back.
 bool MoveReplacing(DosSystem& dos, const std::string& source, const std::string& destination,
                    const std::string& target) {
-  if (IsDirectory(dos, target)) return false;
+  if (IsDirectory(dos, target)) {
+    errno = EISDIR;
+    return false;
+  }
   const std::string aside = AsideName(dos, destination);
   if (aside.empty() || MoveFile(dos, target, aside) != 0) return false;
   if (MoveFile(dos, source, target) == 0) {
     DeleteFile(dos, aside);
     return true;
   }
+  const int reason = errno;  // the failed move's, not the restoring one's
   MoveFile(dos, aside, target);
+  errno = reason;
   return false;
 }
 
@@ -209,9 +220,10 @@ class Run {
     }
     for (const SourceFile& file : request_.files) {
       face_.FileStarted(file);
-      FileOutcome done{file, FileResult::notInDatabase, ""};
+      FileOutcome done{file, FileResult::notInDatabase, "", ""};
       if (std::optional<RunEnd> end = HandleFile(names, done)) {
-        if (*end == RunEnd::noRoom || *end == RunEnd::directoryFailed) face_.RunEnding(*end);
+        if (*end == RunEnd::noRoom || *end == RunEnd::directoryFailed)
+          face_.RunEnding(*end, endReason_);
         return Ended(*end, error_);
       }
       outcome_.files.push_back(done);
@@ -345,7 +357,11 @@ class Run {
         done.result = FileResult::directoryMissing;
         return {};
       }
-      if (!MakeDirectoryChain(dos_, destination)) return RunEnd::directoryFailed;
+      errno = 0;
+      if (!MakeDirectoryChain(dos_, destination)) {
+        endReason_ = SystemReason(errno);
+        return RunEnd::directoryFailed;
+      }
       Created(destination);
     }
     const std::string target = destination + done.file.name;
@@ -370,7 +386,7 @@ class Run {
   Step TransferOrSkip(FileOutcome& done, TransferMode mode) {
     if (TransferListed(done, mode)) return {};
     const bool asked = policy_.skipFailed == Decision::ask;
-    if (!Decide(policy_.skipFailed, asked && face_.SkipAfterFailure(done.file)))
+    if (!Decide(policy_.skipFailed, asked && face_.SkipAfterFailure(done.file, done.reason)))
       return RunEnd::refused;
     done.result = FileResult::skippedOnError;
     return {};
@@ -379,16 +395,19 @@ class Run {
   // A copy goes between the host paths the listings give; a move through
   // the file services, which set an old target aside. Either way the
   // listings learn what changed.
-  bool TransferListed(const FileOutcome& done, TransferMode mode) {
+  bool TransferListed(FileOutcome& done, TransferMode mode) {
     ListedDirectory& from = Listing(request_.sourceDir);
     ListedDirectory& into = Listing(done.destination);
     const std::string sourceHost = from.HostPathOf(done.file.name);
     const std::string targetHost = into.HostPathOf(done.file.name);
     const bool moved = mode == TransferMode::move;
+    errno = 0;
     if (moved ? !Transfer(dos_, request_.sourceDir + done.file.name, done.destination,
                           done.file.name, mode)
-              : CopyHostFile(sourceHost, targetHost) != 0)
+              : CopyHostFile(sourceHost, targetHost) != 0) {
+      done.reason = SystemReason(errno);
       return false;
+    }
     room_.Wrote(done.destination, done.file.size);
     if (moved) from.Remove(BaseName(sourceHost));
     into.Add(BaseName(targetHost));
@@ -440,6 +459,7 @@ class Run {
   std::unordered_set<std::string> exists_;  // directories known to exist
   std::string lastOffLine_;
   FileError error_;
+  std::string endReason_;  // why a directory chain could not be made
   CopyMoveOutcome outcome_;
 };
 

@@ -80,6 +80,7 @@ struct FileOutcome {
   SourceFile file;
   FileResult result = FileResult::notInDatabase;
   std::string destination;  // the directory it went to or was meant for ("" if none)
+  std::string reason;       // why a transfer failed, in the system's words ("" otherwise)
 };
 
 // The running figures: files transferred into their areas and their bytes.
@@ -126,9 +127,12 @@ class CopyMoveFace {
     (void)outcome;
     (void)tally;
   }
-  // The run ends early: a directory could not be made, or (on-line) the
-  // destination drive has no room.
-  virtual void RunEnding(RunEnd end) { (void)end; }
+  // The run ends early: a directory could not be made (reason: why, in the
+  // system's words), or (on-line) the destination drive has no room.
+  virtual void RunEnding(RunEnd end, const std::string& reason) {
+    (void)end;
+    (void)reason;
+  }
 
   // Questions. True creates the missing directory chain; false ends the run.
   virtual bool CreateDirectories(const std::string& destination) {
@@ -140,9 +144,11 @@ class CopyMoveFace {
     (void)target;
     return false;
   }
-  // True skips the file after a failed transfer; false ends the run.
-  virtual bool SkipAfterFailure(const SourceFile& file) {
+  // True skips the file after a failed transfer (reason: why it failed, in
+  // the system's words); false ends the run.
+  virtual bool SkipAfterFailure(const SourceFile& file, const std::string& reason) {
     (void)file;
+    (void)reason;
     return false;
   }
   // The off-line destination for the file, offered is the last one; the

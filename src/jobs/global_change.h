@@ -20,3 +20,12 @@ struct GlobalChangeOutcome {
 // Progress: one step of stage changingPaths per index entry.
 GlobalChangeOutcome ChangeGlobalPath(Database& db, const std::string& oldPath,
                                      const std::string& newPath, Progress& progress);
+
+// How many records in use (not deleted) reached through the index have the
+// path (trailing blanks removed on both sides, exact case): the files a path
+// change of that path would move. 0 when the master files are not open.
+struct PathCount {
+  FileError error;
+  std::int32_t records = 0;
+};
+PathCount CountRecordsOfPath(const Database& db, const std::string& path);

@@ -121,6 +121,21 @@ void AddExtraKey(const char* capability, KeyCode code) {
   if (k > 0) Term().extraKeys.emplace_back(k, code);
 }
 
+// Home and End arrive in other forms than the terminfo entry's when the
+// terminal and TERM disagree (tmux and screen send the VT220 forms whatever
+// TERM says, rxvt its own, xterm without keypad mode the cursor forms); each
+// form the entry leaves unknown is taught to the library.
+void AddHomeAndEndForms() {
+  constexpr struct {
+    const char* sequence;
+    int key;
+  } kForms[] = {{"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},
+                {"\033OH", KEY_HOME},  {"\033[4~", KEY_END},  {"\033[8~", KEY_END},
+                {"\033[F", KEY_END},   {"\033OF", KEY_END}};
+  for (const auto& form : kForms)
+    if (key_defined(form.sequence) == 0) define_key(form.sequence, form.key);
+}
+
 // Shows the cursor hidden (0), normal (1) or in the insert shape (2), with a
 // terminal write only when that changes. On tmux and screen the insert shape
 // (cvvis) only changes the style of a cursor and leaves a hidden one hidden,
@@ -185,6 +200,7 @@ void OpenTerminal() {
   SetupColors();
   for (const keydecode::ExtraKeyName& extra : keydecode::kExtraKeyNames)
     AddExtraKey(extra.capability, extra.code);
+  AddHomeAndEndForms();
   t.insertShape = Capability("cvvis") != nullptr;
   t.cursor = -1;
   t.open = true;

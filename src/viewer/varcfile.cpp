@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "console/keyin.h"
@@ -142,24 +143,24 @@ std::string ExtractAndView(State& s, ArchiveKind kind, const std::string& archiv
   return text;
 }
 
-std::string Finish(State& s, std::string result) {
+ArchiveDocs Finish(State& s, std::string marked, std::string failure = "") {
   RemoveListingFile(s);
   s.con.Locate(1, 1);
   s.con.ShowCursor(false);
-  return result;
+  return {std::move(marked), std::move(failure)};
 }
 
 }  // namespace
 
-std::string ViewArchiveDocs(State& s, const std::string& directory, const std::string& fileName,
+ArchiveDocs ViewArchiveDocs(State& s, const std::string& directory, const std::string& fileName,
                             int fg, int bg, int workPage, int shownPage, int shellEnabled) {
   s.con.SetPages(workPage, shownPage);
   ClearScreen(s.con, fg, bg);
   const ArchiveKind kind = KindOfArchive(fileName);
-  if (kind == ArchiveKind::none) return Finish(s, "Not An Archive");
+  if (kind == ArchiveKind::none) return Finish(s, "", "Not An Archive");
   const std::string archivePath = directory + fileName;
   if (!IsPlainArchivePath(archivePath) || !FileExists(s.dos, archivePath))
-    return Finish(s, "File Not Found");
+    return Finish(s, "", "File Not Found");
 
   const std::vector<std::string> names = ListDocuments(s, kind, archivePath);
   std::string result;

@@ -5,8 +5,15 @@
 
 struct State;
 
-// Lists the documentation members of directory + fileName, lets the sysop
-// view them and returns the text marked in the last viewing; "Not An Archive"
-// or "File Not Found" when there is nothing to list.
-std::string ViewArchiveDocs(State& s, const std::string& directory, const std::string& fileName,
+// What the viewer hands back: the text marked in the last viewing ("" when
+// nothing was marked or no member viewed), or why there was nothing to list
+// ("Not An Archive", "File Not Found"; "" when the archive was listed).
+struct ArchiveDocs {
+  std::string marked;
+  std::string failure;
+};
+
+// Lists the documentation members of directory + fileName and lets the sysop
+// view them.
+ArchiveDocs ViewArchiveDocs(State& s, const std::string& directory, const std::string& fileName,
                             int fg, int bg, int workPage, int shownPage, int shellEnabled);

@@ -149,19 +149,62 @@ TEST_F(DirectoryPassTest, EscAtTheMovePromptBringsTheFileBack) {
 TEST_F(DirectoryPassTest, MoveTakesTheTypedDestinationAndFailureLeavesTheFile) {
   b.MakeFile("UP/GOOD.ZIP");
   b.MakeFile("UP/BAD.ZIP");
-  b.bbs.MakeDir("DEST");
+  b.MakeFile("DEST/TAKEN.ZIP");
   StartInteractive("C:\\UP");
   for (const std::string& name : SearchOrder(b.s(), "C:\\UP\\*.*")) {
     Keys({'M', key::kCtrlEnd});
-    Text(name == "GOOD.ZIP" ? "c:\\dest\\good.zip" : "C:\\MISSING\\BAD.ZIP");
+    Text(name == "GOOD.ZIP" ? "c:\\dest\\good.zip" : "C:\\DEST\\TAKEN.ZIP");
     Keys({key::kEnter, ' '});
   }
   AddFiles(b.s(), b.run);
   EXPECT_TRUE(b.bbs.Exists("DEST/GOOD.ZIP"));
   EXPECT_FALSE(b.bbs.Exists("UP/GOOD.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("UP/BAD.ZIP"));
-  EXPECT_EQ(WaitsShowing(21, 17, "ERROR trying to move file!").size(), 1u);
+  // The failure says why, in the system's words.
+  EXPECT_EQ(WaitsShowing(21, 17, "ERROR trying to move file! File exists.").size(), 1u);
   EXPECT_TRUE(b.run.newFiles.empty());
+}
+
+// A destination that is a directory takes the file under its own name; a
+// missing one is made after the copy screens' question.
+TEST(DirectoryPassMoveTest, MoveIntoADirectory) {
+  struct Case {
+    const char* typed;
+    std::vector<KeyCode> answer;  // to the directory question
+    const char* movedTo;          // "" when the file stays
+  } cases[] = {
+      {"C:\\OLD\\", {}, "OLD/GAME.ZIP"},
+      {"c:\\old", {}, "OLD/GAME.ZIP"},
+      {"C:\\OLD\\KEPT.ZIP", {}, "OLD/KEPT.ZIP"},
+      {"C:\\NEW\\SUB\\", {'x', 'c'}, "NEW/SUB/GAME.ZIP"},
+      {"C:\\NEW\\SUB\\G.ZIP", {'C'}, "NEW/SUB/G.ZIP"},
+      {"C:\\NEW\\SUB\\", {key::kEsc}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    scripted::Reset();
+    AddingBbs fresh;
+    fresh.MakeFile("UP/GAME.ZIP");
+    fresh.bbs.MakeDir("OLD");
+    Keys({'d'});
+    TypePath("C:\\UP");
+    Keys({'M', key::kCtrlEnd});
+    Text(c.typed);
+    Keys({key::kEnter});
+    for (KeyCode k : c.answer) Keys({k});
+    // After a move any key; after Esc the review again, skipped with Esc.
+    Keys({*c.movedTo ? KeyCode{' '} : key::kEsc});
+    AddFiles(fresh.s(), fresh.run);
+    EXPECT_TRUE(scripted::Current().keys.empty());
+    EXPECT_EQ(fresh.bbs.Exists("UP/GAME.ZIP"), !*c.movedTo);
+    EXPECT_TRUE(!*c.movedTo || fresh.bbs.Exists(c.movedTo));
+    EXPECT_FALSE(fresh.bbs.Exists("GAME.ZIP"));
+    EXPECT_FALSE(fresh.bbs.Exists("OLD/OLD"));
+    const bool asked = !c.answer.empty();
+    EXPECT_EQ(WaitsShowing(16, 25, "  Sub-Directory Does Not Exist  ").empty(), !asked);
+    EXPECT_EQ(scripted::Current().beeps, c.answer.size() > 1 ? 1 : 0);
+    EXPECT_TRUE(*c.movedTo || !fresh.bbs.Exists("NEW"));
+  }
 }
 
 TEST_F(DirectoryPassTest, CdRomAreaImportShowsAndStoresTheAtSign) {

@@ -8,6 +8,7 @@
 #include "adding/adding_fixture.h"
 #include "console/buffers.h"
 #include "store/areas.h"
+#include "support/archive_fixture.h"
 
 namespace {
 
@@ -78,6 +79,43 @@ TEST_F(DuplicateCheckTest, ReplaceKeepsPathAvailabilityAndOldDescription) {
   EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
 }
 
+// A new archive with a FILE_ID.DIZ brings its description to the record it
+// replaces, together with its own size; one without keeps the old text.
+TEST(DuplicateReplaceTest, ReplacingArchiveBringsItsDescriptionAndSize) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> members;
+    const char* line1;
+    const char* line2;
+  } cases[] = {
+      {"with FILE_ID.DIZ",
+       {{"FILE_ID.DIZ", "Game 1.2 by Someone\r\nNow with sound\r\n"}},
+       "Game 1.2 by Someone",
+       "+Now with sound"},
+      {"without", {{"README.TXT", "read me"}}, "The old description", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted::Reset();
+    AddingBbs fresh;
+    fresh.AddRecord("GAME11.ZIP", 2, "C:\\FILES\\UTILS\\", '+', 111, "The old description");
+    const std::string zip = archive_fixture::MakeZip(c.members);
+    fresh.bbs.MakeDir("UP");
+    fresh.bbs.WriteFile("UP/GAME12.ZIP", zip);
+    Keys({'D'});
+    TypePath("C:\\UP");
+    Keys({key::kEnter, 'r'});
+    AddFiles(fresh.s(), fresh.run);
+    ReadMaster(fresh.s(), 1);
+    EXPECT_EQ(fresh.s().master.name, "GAME12.ZIP  ");
+    EXPECT_EQ(fresh.s().master.size, static_cast<std::int32_t>(zip.size()));
+    ReadDescription(fresh.s(), 1);
+    EXPECT_EQ(TrimRight(fresh.s().description.Line(1)), c.line1);
+    EXPECT_EQ(TrimRight(fresh.s().description.Line(2)), c.line2);
+    EXPECT_TRUE(fresh.run.newFiles.empty());
+  }
+}
+
 TEST_F(DuplicateCheckTest, ReplaceOfAnEntryFarPastTheEndRenamesOnlyTheEntry) {
   b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\", '+', 111, "The old description");
   // A damaged entry: blanks where its master record number belongs.
@@ -111,6 +149,23 @@ TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeDeletedAtTheEndOfThePass) {
   EXPECT_FALSE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("UP/GAME12.ZIP"));
   EXPECT_TRUE(b.run.newFiles.empty());
+}
+
+// A queued deletion that fails names the file and the system's reason (a
+// directory where the old file was: unlink refuses it even for root).
+TEST_F(DuplicateCheckTest, AFailedDeletionSaysWhy) {
+  b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\");
+  b.bbs.MakeDir("FILES/GAMES/GAME11.ZIP");
+  b.MakeFile("UP/GAME12.ZIP");
+  AddFromUp({key::kEnter, 'R', 'd', ' '});
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  const Page& p = LastSeen();
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += RowText(p, row, 1, 80) + "\n";
+  EXPECT_NE(shown.find("File Error"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Can't delete C:\\FILES\\GAMES\\GAME11.ZIP:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Is a directory."), std::string::npos) << shown;
+  EXPECT_TRUE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
 }
 
 TEST_F(DuplicateCheckTest, ReplacedOldFileCanBeMoved) {

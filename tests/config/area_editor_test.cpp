@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "config_fixture.h"
+#include "platform/text.h"
+#include "store/records.h"
 
 namespace {
 
@@ -261,6 +263,97 @@ TEST_F(AreaEditorTest, AnUnusableBbsDirectoryIsReported) {
   EXPECT_NE(RowText(LastSeen(), 10, 1, 80).find("Can't open or create C:\\NOSUCH\\FILECFG.PRO:"),
             std::string::npos);
   EXPECT_EQ(bbs.s().con.shownPage, 1);
+}
+
+// Records of the areas' directories for the path question: two in use and a
+// deleted one in C:\FILES\GAMES\, one in C:\FILES\UTILS\.
+class AreaPathTest : public AreaEditorTest {
+ protected:
+  void SetUp() override {
+    const struct {
+      const char* path;
+      std::string name;
+    } records[] = {{"C:\\FILES\\GAMES\\", "DOOM.ZIP"},
+                   {"C:\\FILES\\UTILS\\", "PKZ.ZIP"},
+                   {"C:\\FILES\\GAMES\\", DeletedName()},
+                   {"C:\\FILES\\GAMES\\", "QUAKE.ZIP"}};
+    std::string master, index;
+    std::uint8_t bytes[kMasterLength];
+    std::int32_t n = 0;
+    for (const auto& r : records) {
+      MasterRecord m;
+      m.availability = '+';
+      m.path = PadRight(r.path, 64);
+      m.name = PadRight(r.name, 12);
+      EncodeMaster(m, bytes);
+      master.append(reinterpret_cast<char*>(bytes), kMasterLength);
+      EncodeIndex({2, m.name, ++n}, bytes);
+      index.append(reinterpret_cast<char*>(bytes), kIndexLength);
+    }
+    bbs.WriteFile("CORV/CORVDATA.BBS", master);
+    bbs.WriteFile("CORV/DESCFILE.BBS", std::string(n * kDescriptionLength, ' '));
+    bbs.WriteFile("CORV/CORVDATA.IDX", index);
+  }
+  // The files path of area 2 (or of area 3, reached with Up) typed anew,
+  // then the answer keys.
+  bool EditFilesPath(const std::string& typed, std::initializer_list<KeyCode> answer,
+                     bool games = true) {
+    Start(kThreeAreas);
+    scripted::PushKeys({games ? key::kDown : key::kUp});
+    scripted::PushKeys({key::kEnter, kKeep, kKeep, key::kCtrlEnd});
+    scripted::PushText(typed);
+    scripted::PushKeys({key::kEnter, kKeep});
+    scripted::PushKeys(answer);
+    return Run();
+  }
+  std::string PathOnDisk(int n) {
+    return TrimRight(bbs.ReadFile("CORV/CORVDATA.BBS").substr((n - 1) * kMasterLength + 1, 64));
+  }
+  std::vector<std::string> Paths() {
+    return {PathOnDisk(1), PathOnDisk(2), PathOnDisk(3), PathOnDisk(4)};
+  }
+  // The question as the first page that asked it shows it (row 13, from
+  // column 13 to the window's frame), "" when none did.
+  std::string Question() {
+    for (const auto& w : scripted::Current().waits) {
+      const std::string row = RowText(w.page, 13, 13, 56);
+      if (row.find("Change the path") != std::string::npos) return row;
+    }
+    return "";
+  }
+};
+
+TEST_F(AreaPathTest, ANewFilesPathOffersToMoveTheRecordsAlong) {
+  const std::string games = "C:\\FILES\\GAMES\\", utils = "C:\\FILES\\UTILS\\";
+  const std::string fresh = "C:\\FILES\\NEWGAMES\\";
+  struct Case {
+    KeyCode answer;
+    std::vector<std::string> paths;
+  } cases[] = {{'y', {fresh, utils, fresh, fresh}},
+               {key::kEnter, {fresh, utils, fresh, fresh}},
+               {'n', {games, utils, games, games}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    scripted::Reset();
+    SetUp();
+    EXPECT_TRUE(EditFilesPath("c:\\files\\newgames", {c.answer}));
+    // Two records in use: the deleted one is not counted but moves along.
+    EXPECT_EQ(Question(), "Change the path of the 2 files of this area too? (Y/n) ║");
+    EXPECT_EQ(Paths(), c.paths);
+    EXPECT_EQ(Field(Record(2), 160), fresh);
+    EXPECT_EQ(bbs.s().con.shownPage, 2);
+  }
+}
+
+TEST_F(AreaPathTest, NoQuestionWithoutAChangeOrWithoutRecords) {
+  // The same path typed in another case; the CD-ROM area has no records.
+  EXPECT_TRUE(EditFilesPath("c:\\files\\games", {}));
+  EXPECT_EQ(Question(), "");
+  scripted::Reset();
+  EXPECT_TRUE(EditFilesPath("c:\\cdrom\\other", {}, false));
+  EXPECT_EQ(Question(), "");
+  EXPECT_EQ(Field(Record(3), 160), "C:\\CDROM\\OTHER\\");
+  EXPECT_EQ(PathOnDisk(1), "C:\\FILES\\GAMES\\");
 }
 
 }  // namespace

@@ -231,6 +231,8 @@ TEST_F(CopyMoveTest, ADirectoryThatCannotBeMadeEndsTheRun) {
   EXPECT_TRUE(Saw(16, 37, " ERROR Attempting To Create The "));
   EXPECT_TRUE(Saw(17, 37, "         Sub-Directory!         "));
   EXPECT_TRUE(Saw(18, 37, "  Hit Any Key To Return To Main "));
+  // The system's reason, on the box's bottom frame line.
+  EXPECT_TRUE(Saw(19, 37, " Not a directory "));
   EXPECT_TRUE(bbs.Exists("IN/NEW.ZIP"));
   EXPECT_EQ(bbs.ReadFile("PLAIN"), "an ordinary file where a directory should be");
 }
@@ -350,6 +352,7 @@ TEST_F(CopyMoveTest, AFailedTransferShowsTheErrorDialog) {
     EXPECT_TRUE(Saw(16, 37, " ERROR!  File Was Not Copied!   "));
     EXPECT_TRUE(Saw(17, 37, " {S}kip This File               "));
     EXPECT_TRUE(Saw(18, 37, " {E}xit To Main Menu            "));
+    EXPECT_TRUE(Saw(19, 37, " File too large "));
     // The name blinks while the transfer runs.
     for (const auto& w : Waits()) {
       if (RowText(w.page, 16, 37, 32) == " ERROR!  File Was Not Copied!   ") {

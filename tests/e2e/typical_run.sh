@@ -3,7 +3,8 @@
 # a BBS with two areas and one file in the database (GAMEPK10.ZIP in Games);
 # three new ZIP archives with FILE_ID.DIZ in C:\UPLOAD\, one of them
 # (GAMEPK11.ZIP) a newer version of GAMEPK10.ZIP. The sysop adds the directory
-# (the duplicate check replaces the old record and deletes the old file),
+# (the duplicate check replaces the old record with the new archive's size and
+# FILE_ID.DIZ description and deletes the old file),
 # assigns the two other files to their areas with Edit, leaves, copies the
 # uploads into their areas (menu item 3) and writes all lists (lists menu "5").
 # Then every FILES.BBS, the three catalogue lists and the data files are
@@ -130,7 +131,8 @@ for n in "${reviewed[@]}"; do [[ $n == GAMEPK11.ZIP ]] || new_files+=("$n"); don
 send Space
 wait_for "Name:GAMEPK11.ZIP"
 [[ "$(row 3)" == *"Record          1 of          3"* ]] || fail "record counter after Add: $(row 3)"
-[[ "$(row 7)" == *"Desc:Game Pack 1.0 - ten little games"* ]] || fail "the replaced record lost its description"
+[[ "$(row 7)" == *"Desc:Game Pack 1.1 - eleven little games"* ]] ||
+  fail "the replacing archive's description was not taken: $(row 7)"
 [[ -e "$bbs/FILES/GAMES/GAMEPK10.ZIP" ]] && fail "the replaced file was not deleted"
 
 # Edit: EDITPRO.ZIP into Utilities (area 1), MAZERUN.ZIP into Games (area 2).
@@ -238,7 +240,7 @@ declare -A size_bytes=([EDITPRO.ZIP]='\317\016\000\000' [MAZERUN.ZIP]='\260\003\
   for f in "${new_files[@]}"; do master "$f" "${area_dir[${area_of[$f]}]}" "${size_bytes[$f]}"; done
 } > "$work/CORVDATA.BBS"
 {
-  description 'Game Pack 1.0 - ten little games' '+for DOS'
+  description 'Game Pack 1.1 - eleven little games' '+for DOS and Windows'
   for f in "${new_files[@]}"; do
     case $f in
       EDITPRO.ZIP) description 'EditPro 3.0 - a text editor for programmers' '+with syntax colours' '+and macros' ;;
@@ -290,8 +292,8 @@ files_bbs_games() {
   bbs_box ';'; area_header ';' Games 2 3 "$1"
   cat <<EOF
 ;|
-GAMEPK11.ZIP $(pad 45 'Game Pack 1.0 - ten little games')|
-$(pad 45 '+for DOS')|
+GAMEPK11.ZIP $(pad 45 'Game Pack 1.1 - eleven little games')|
+$(pad 45 '+for DOS and Windows')|
 MAZERUN.ZIP  $(pad 45 'Maze Runner - find the way out')|
 EOF
 }
@@ -314,8 +316,8 @@ EOF
   printf '        %s|\n%s|\n' "$(pad 64 "Files in this area can't be requested.")" "$blank79"
   if [[ $4 == 1 ]]; then
     cat <<EOF
- On-Line GAMEPK11.ZIP    2270 $(pad 45 'Game Pack 1.0 - ten little games')|
-                              $(pad 45 'for DOS')|
+ On-Line GAMEPK11.ZIP    2270 $(pad 45 'Game Pack 1.1 - eleven little games')|
+                              $(pad 45 'for DOS and Windows')|
  On-Line MAZERUN.ZIP      944 $(pad 45 'Maze Runner - find the way out')|
 EOF
   fi

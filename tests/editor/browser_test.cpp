@@ -91,8 +91,28 @@ TEST_F(BrowserTest, UpAndDownWrapRound) {
   EXPECT_EQ(Beeps(), 0);
 }
 
+// Home, End, PgUp and PgDn jump without wrapping round and leave the key bar
+// as drawn.
+class BrowserJumpTest : public EditorTest {};
+
+TEST_F(BrowserJumpTest, HomeEndAndPagesStopAtTheEnds) {
+  WriteLargeDatabase(kAreas, 45);
+  EXPECT_TRUE(Run({kPgDn, kPgDn, kPgDn, kPgUp, kEnd, kPgDn, kHome, kPgUp, kPgDn, kDown, kPgUp}));
+  std::vector<std::string> seen;
+  for (const auto& w : Waits()) seen.push_back(RowText(w.page, 3, 51, 10));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"         1", "        21", "        41", "        45",
+                                      "        25", "        45", "        45", "         1",
+                                      "         1", "        21", "        22", "         2"}));
+  EXPECT_EQ(RowText(Waits()[3].page, 6, 9, 12), "F45.ZIP     ");
+  for (const auto& w : Waits())
+    EXPECT_EQ(RowText(w.page, 20, 3, 74),
+              "          ↑-Prev, ↓-Next, Add, Delete, Edit, Import, Search, Quit.        ");
+  EXPECT_EQ(Beeps(), 0);
+}
+
 TEST_F(BrowserTest, OtherKeysBeepAndChangeNothing) {
-  EXPECT_TRUE(Run({'x', kF1, kPgDn, '1'}));
+  EXPECT_TRUE(Run({'x', kF1, kIns, '1'}));
   EXPECT_EQ(Beeps(), 4);
   for (const auto& w : Waits()) EXPECT_EQ(RowText(w.page, 6, 9, 12), "DOOM.ZIP    ");
 }

@@ -2,6 +2,7 @@
 // with the search for the file that View Docs opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "console/state.h"
@@ -282,13 +283,41 @@ TEST_F(DescriptionScreenTest, ViewDocsWithNothingMarkedKeepsTheTextAndHomesTheCu
   EXPECT_EQ(RowText(last.page, 6, 4, 5), "Name:");  // page 3 as it was before the viewer
 }
 
-TEST_F(DescriptionScreenTest, ViewDocsResultReplacesTheText) {
-  // A file that is no archive: the viewer's answer becomes the description.
-  Start(kAreas, {{1, "C:\\FILES\\GAMES\\", "README.TXT", '+', 1, {"Old line one", "Old two"}}});
-  bbs.WriteFile("CORV/README.TXT", "text");
-  OpenEditor();
-  EXPECT_FALSE(Run({kDown, kCtrlV, kCtrlS, 'q', 'y', 'q'}));
-  EXPECT_EQ(DescriptionOnDisk(1), Text({"Not An Archive"}));
+// A file that is no archive, or an archive the viewer cannot reach: the
+// reason is shown in a window and the description stays as it was.
+TEST_F(DescriptionScreenTest, ViewDocsFailureIsShownAndKeepsTheText) {
+  struct Case {
+    const char* directory;
+    const char* path;
+    const char* name;
+    const char* reason;
+  } cases[] = {{"FILES/GAMES", "C:\\FILES\\GAMES\\", "README.TXT", "Not An Archive"},
+               // A directory with a blank is never handed to an archiver.
+               {"FILES/A B", "C:\\FILES\\A B\\", "GAME.ZIP", "File Not Found"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scripted::Reset();
+    Start(kAreas, {{1, c.path, c.name, '+', 1, {"Old line one", "Old two"}}});
+    bbs.MakeDir(c.directory);
+    bbs.WriteFile(std::string(c.directory) + "/" + c.name, "text");
+    const std::string before = DescriptionBytes();
+    OpenEditor();
+    EXPECT_FALSE(Run({kDown, kCtrlV, ' ', kCtrlS, 'q', 'q'}));
+    const auto& waits = Waits();
+    const auto window = std::find_if(waits.begin(), waits.end(), [&](const scripted::Snapshot& w) {
+      return RowText(w.page, 10, 1, 80).find(c.reason) != std::string::npos;
+    });
+    ASSERT_NE(window, waits.end());
+    EXPECT_NE(RowText(window->page, 11, 1, 80).find(std::string(c.path) + c.name),
+              std::string::npos);
+    EXPECT_NE(RowText(window->page, 9, 1, 80).find("View Docs"), std::string::npos);
+    // Back in the editor the text is as it was and nothing is stored.
+    const scripted::Snapshot& after = *(window + 1);
+    EXPECT_EQ(RowText(after.page, 7, 9, 45), Pad("Old line one", 45));
+    EXPECT_EQ(RowText(after.page, 20, 4, 12), "CTR-A{Abort}");
+    EXPECT_EQ(DescriptionBytes(), before);
+    EXPECT_FALSE(bbs.s().editor.changesMade);
+  }
 }
 
 }  // namespace

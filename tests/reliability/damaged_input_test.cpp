@@ -223,7 +223,7 @@ class Damaged {
     scripted::PushText("q\r");
     return Collect([&] {
       if (!PrepareStartupCycle(bbs.s())) return;
-      *result = ViewArchiveDocs(bbs.s(), "C:\\UP\\", archive, 0, 7, 3, 3, 1);
+      *result = ViewArchiveDocs(bbs.s(), "C:\\UP\\", archive, 0, 7, 3, 3, 1).marked;
     });
   }
 

@@ -68,7 +68,7 @@ class FinderTest : public ::testing::Test {
     archive_write_free(a);
   }
 
-  std::string Call(const std::string& directory, const std::string& fileName) {
+  ArchiveDocs Call(const std::string& directory, const std::string& fileName) {
     bbs.s().con.SetPages(3, 3);
     return ViewArchiveDocs(bbs.s(), directory, fileName, kFg, kBg, 3, 3, 1);
   }
@@ -106,7 +106,9 @@ TEST_F(FinderTest, UnknownKindOrMissingArchiveReturnsAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scripted::Reset();
-    EXPECT_EQ(Call(c.directory, c.name), c.result);
+    const ArchiveDocs docs = Call(c.directory, c.name);
+    EXPECT_EQ(docs.failure, c.result);
+    EXPECT_EQ(docs.marked, "");
     EXPECT_TRUE(Waits().empty());
     EXPECT_FALSE(bbs.Exists("CORV/CVTEMP.FIL"));
     const Page& page = bbs.s().con.pages[3];
@@ -128,7 +130,7 @@ TEST_F(FinderTest, PickListHoldsTheFirst30PlainNames) {
   }
   InSource("zip -q ../GAME.ZIP " + names);
   scripted::PushText("q\r");
-  EXPECT_EQ(Call("C:\\UP\\", "GAME.ZIP"), "");
+  EXPECT_EQ(Call("C:\\UP\\", "GAME.ZIP").marked, "");
 
   ASSERT_EQ(Waits().size(), 2u);  // the prompt's field, then Enter
   const Page& page = Waits().front().page;
@@ -159,7 +161,7 @@ TEST_F(FinderTest, RefusedAnswersBeepAndAskAgain) {
   // than Q is refused by the field itself; Q leaves.
   scripted::PushText("0\r31\r\r3\rx");
   scripted::PushText("Q\r");
-  EXPECT_EQ(Call("C:\\UP\\", "TWO.ZIP"), "");
+  EXPECT_EQ(Call("C:\\UP\\", "TWO.ZIP").marked, "");
   EXPECT_EQ(scripted::Current().beeps, 5);
   const Page& page = Waits().back().page;
   EXPECT_EQ(RowText(page, 5, 22, 35), "│  1.ONE.TXT       2.README       │");
@@ -176,7 +178,7 @@ TEST_F(FinderTest, EmptyListingRefusesEveryNumber) {
     SCOPED_TRACE(name);
     scripted::Reset();
     scripted::PushText("1\r30\rq\r");
-    EXPECT_EQ(Call("C:\\UP\\", name), "");
+    EXPECT_EQ(Call("C:\\UP\\", name).marked, "");
     EXPECT_EQ(scripted::Current().beeps, 2);
     EXPECT_EQ(RowText(Waits().front().page, 5, 22, 35), "│  1.              2.             │");
   }
@@ -208,7 +210,7 @@ TEST_F(FinderTest, OnlyTheLastViewingCounts) {
     SCOPED_TRACE(c.name);
     scripted::Reset();
     for (KeyCode k : c.keys) scripted::Current().keys.push_back(k);
-    EXPECT_EQ(Call("C:\\UP\\", "GAME.ZIP"), c.result);
+    EXPECT_EQ(Call("C:\\UP\\", "GAME.ZIP").marked, c.result);
     EXPECT_EQ(AllFiles(), before);  // no listing and no member left anywhere
     EXPECT_TRUE(std::filesystem::is_empty(bbs.s().scratchDir));
   }
@@ -221,7 +223,7 @@ TEST_F(FinderTest, ViewerShowsTheExtractedMemberAndReturnsToTheSameList) {
   InSource("zip -q ../GAME.ZIP README.1ST GUIDE.DOC");
   bbs.WriteFile(".scratch/STALE.TXT", "left by an earlier extraction");
   scripted::PushKeys({'1', 13, key::kEsc, 'q', 13});
-  Call("C:\\UP\\", "GAME.ZIP");
+  EXPECT_EQ(Call("C:\\UP\\", "GAME.ZIP").failure, "");
   EXPECT_TRUE(std::filesystem::is_empty(bbs.s().scratchDir));
   ASSERT_EQ(Waits().size(), 5u);
   const Page& viewing = Waits()[2].page;
@@ -239,7 +241,7 @@ TEST_F(FinderTest, ArjArchive) {
   InSource("arj a -i ../GAME.ARJ GAME.EXE GAME.DOC");
   const std::set<std::string> before = AllFiles();
   scripted::PushKeys({'1', 13, key::kTab, key::kDown, key::kTab, key::kEsc, 'q', 13});
-  EXPECT_EQ(Call("C:\\UP\\", "game.arj"), "How to playthe game");
+  EXPECT_EQ(Call("C:\\UP\\", "game.arj").marked, "How to playthe game");
   EXPECT_EQ(RowText(Waits().front().page, 5, 22, 35), "│  1.GAME.DOC      2.             │");
   EXPECT_EQ(RowText(Waits().front().page, 3, 22, 35), "│ Doc Files Found In game.arj     │");
   EXPECT_EQ(AllFiles(), before);
@@ -252,7 +254,7 @@ TEST_F(FinderTest, LzhArchive) {
                                           {"READ.ME", "Read me\r\n"}}));
   const std::set<std::string> before = AllFiles();
   scripted::PushKeys({'1', 13, key::kDown, key::kTab, key::kEsc, 'q', 13});
-  EXPECT_EQ(Call("C:\\UP\\", "TOOLS.LZH"), "for sysops");
+  EXPECT_EQ(Call("C:\\UP\\", "TOOLS.LZH").marked, "for sysops");
   EXPECT_EQ(RowText(Waits().front().page, 5, 22, 35), "│  1.TOOLS.DOC     2.READ.ME      │");
   EXPECT_EQ(AllFiles(), before);
 }
@@ -281,7 +283,7 @@ TEST_F(FinderTest, HostileMemberNamesNeverReachACommandOrTheFileSystem) {
   bbs.WriteFile("EVIL2.TXT", "precious");
   const std::set<std::string> before = AllFiles();
   scripted::PushKeys({'2', 13, '1', 13, key::kTab, key::kEsc, 'q', 13});
-  EXPECT_EQ(Call("C:\\UP\\", "HOSTILE.ZIP"), "Good line");
+  EXPECT_EQ(Call("C:\\UP\\", "HOSTILE.ZIP").marked, "Good line");
   EXPECT_EQ(RowText(Waits().front().page, 5, 22, 35), "│  1.GOOD.TXT      2.             │");
   EXPECT_EQ(scripted::Current().beeps, 1);  // slot 2 is empty
   EXPECT_EQ(AllFiles(), before);
