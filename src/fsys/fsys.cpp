@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 namespace {
@@ -81,7 +82,8 @@ std::vector<FindEntry> Search(DosSystem& dos, std::string_view pattern, int mask
     std::string upper = UpperCase(name);
     if (!IsValid83Name(upper) || !MatchesDosPattern(last, upper)) continue;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) continue;
+    // An upload that is a symbolic link is no file: it is not followed.
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode) && !(mask & attr::kDirectory)) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     found.push_back(MakeEntry(upper, st));
@@ -104,10 +106,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // Copies host file to host file through a temporary name beside the target,
 // in 2048-byte blocks, with the source's stamp; nothing is left on failure.
 bool CopyHost(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  int in = -1;
+  if (OpenRegularFile("", from, LastLink::noLink, in) != 0) return false;
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(in, &st) != 0) {
     close(in);
     return false;
   }
@@ -171,7 +173,8 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
   auto to = Resolve(dos, target);
   if (!from || !to) return -1;
   struct stat st;
-  if (lstat(from->host.c_str(), &st) != 0) return -1;
+  // Only a regular file moves: a link would carry whatever it points at.
+  if (lstat(from->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   if (lstat(to->host.c_str(), &st) == 0) return -1;  // never replace an existing target
   if (from->drive == to->drive) {
     if (rename(from->host.c_str(), to->host.c_str()) == 0) return 0;
@@ -270,7 +273,10 @@ int SetHostFileStamp(const std::string& host, int hour, int minute, int second, 
   time_t t = mktime(&tm);
   if (t == static_cast<time_t>(-1)) return -1;
   struct timespec times[2] = {{t, 0}, {t, 0}};
-  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : -1;
+  // The stamp goes on the entry itself: never through a link onto its target.
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return -1;
+  return utimensat(AT_FDCWD, host.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : -1;
 }
 
 ListedDirectory ListedDirectory::Of(DosSystem& dos, std::string_view directory) {
@@ -305,6 +311,7 @@ std::string ListedDirectory::HostNameOf(std::string_view name) const {
 }
 
 std::string ListedDirectory::HostPathOf(std::string_view name) const {
+  if (host_.empty()) return "";  // a directory that did not resolve holds nothing
   return (host_ == "/" ? "/" : host_ + "/") + HostNameOf(name);
 }
 
@@ -405,7 +412,25 @@ std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view 
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.' || IsValid83Name(UpperCase(name))) continue;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      names.push_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
+std::vector<std::string> LinksPassedOver(const DosSystem& dos, std::string_view directory) {
+  std::vector<std::string> names;
+  auto resolved = ResolveDosPath(dos, directory.empty() ? "." : directory);
+  if (!resolved) return names;
+  DIR* d = opendir(resolved->host.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    const std::string upper = UpperCase(e->d_name);
+    if (e->d_name[0] == '.' || !IsValid83Name(upper)) continue;
+    struct stat st;
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      names.push_back(upper);
   }
   closedir(d);
   return names;
