@@ -18,6 +18,10 @@ DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given) {
   std::string dosPath = given;
   ReplaceChar(dosPath, "/", "\\");
   result.dosPath = NormalizeDirectory(dosPath);
+  if (LeadsOutOfDrive(dos, result.dosPath)) {
+    result.error = "the directory " + result.dosPath + " leads out of its drive";
+    return result;
+  }
   std::error_code ec;
   const std::string host = HostPathOf(dos, result.dosPath);
   if (host.empty() || !std::filesystem::is_directory(host, ec))

@@ -46,6 +46,8 @@ class LoggingFace : public CopyMoveFace {
         return log_.Warning("kept " + to + name + ": it exists (--overwrite replaces it)");
       case FileResult::directoryMissing:
         return log_.Warning("left " + name + ": " + to + " does not exist");
+      case FileResult::leavesDrive:
+        return log_.Error("left " + name + ": " + to + " leads out of its drive");
       case FileResult::skippedOnError:
         return log_.Error("could not " + std::string(verb_ == "copied" ? "copy " : "move ") + name +
                           " to " + to);

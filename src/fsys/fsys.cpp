@@ -163,7 +163,8 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target) {
 }
 
 int CopyHostFile(const std::string& fromHost, const std::string& toHost) {
-  if (fromHost == toHost) return -1;  // a file copied onto itself would be lost
+  if (fromHost == toHost) return -1;                  // a file copied onto itself would be lost
+  if (fromHost.empty() || toHost.empty()) return -1;  // a path that did not resolve
   return CopyHost(fromHost, toHost) ? 0 : -1;
 }
 

@@ -20,13 +20,16 @@ std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   return q;
 }
 
-int RecordFile::Open(const std::string& hostPath, const std::string& displayName,
-                     int recordLength) {
+int RecordFile::Open(const std::string& hostPath, const std::string& displayName, int recordLength,
+                     bool readOnly) {
   Close();
   name_ = displayName;
   hostPath_ = hostPath;
   recordLength_ = recordLength;
-  fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A job that only reads needs no write access: a read-only data file
+  // stops only the jobs that write it.
+  if (readOnly) fd_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   return fd_ < 0 ? errno : 0;
 }
 
