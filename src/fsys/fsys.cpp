@@ -403,7 +403,13 @@ int DeleteFile(DosSystem& dos, std::string_view path) {
   return r && unlink(r->host.c_str()) == 0 ? 0 : -1;
 }
 
-std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory) {
+namespace {
+
+// The entries of a directory (names not starting with a dot), in its own
+// order, that keep says to keep given the name and its own stat (a link not
+// followed); keep returns the name to list, "" to leave the entry out.
+template <typename Keep>
+std::vector<std::string> EntriesOf(const DosSystem& dos, std::string_view directory, Keep keep) {
   std::vector<std::string> names;
   auto resolved = ResolveDosPath(dos, directory.empty() ? "." : directory);
   if (!resolved) return names;
@@ -411,30 +417,30 @@ std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view 
   if (!d) return names;
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    if (name.empty() || name[0] == '.' || IsValid83Name(UpperCase(name))) continue;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      names.push_back(name);
+    if (name.empty() || name[0] == '.' ||
+        fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    std::string kept = keep(name, st);
+    if (!kept.empty()) names.push_back(std::move(kept));
   }
   closedir(d);
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory) {
+  return EntriesOf(dos, directory, [](const std::string& name, const struct stat& st) {
+    return S_ISREG(st.st_mode) && !IsValid83Name(UpperCase(name)) ? name : std::string();
+  });
+}
+
 std::vector<std::string> LinksPassedOver(const DosSystem& dos, std::string_view directory) {
-  std::vector<std::string> names;
-  auto resolved = ResolveDosPath(dos, directory.empty() ? "." : directory);
-  if (!resolved) return names;
-  DIR* d = opendir(resolved->host.c_str());
-  if (!d) return names;
-  while (dirent* e = readdir(d)) {
-    const std::string upper = UpperCase(e->d_name);
-    if (e->d_name[0] == '.' || !IsValid83Name(upper)) continue;
-    struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-      names.push_back(upper);
-  }
-  closedir(d);
-  return names;
+  return EntriesOf(dos, directory, [](const std::string& name, const struct stat& st) {
+    const std::string upper = UpperCase(name);
+    return S_ISLNK(st.st_mode) && IsValid83Name(upper) ? upper : std::string();
+  });
 }
 
 std::string HostPathOf(const DosSystem& dos, std::string_view path) {

@@ -114,23 +114,24 @@ int OpenRegularFile(const std::string& root, const std::string& host, LastLink l
 
 bool LiesBeneath(const std::string& root, const std::string& host) {
   if (root == "/") return true;
-  std::string existing = host;
-  struct stat st;
+  Descriptor dir{open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
   // The longest part of the path that exists decides: what is missing will
-  // be created inside it.
-  while (lstat(existing.c_str(), &st) != 0) {
+  // be created inside it. Most paths exist: one openat2 settles them.
+  std::string existing = host;
+  for (;;) {
+    std::string relative;
+    if (!RelativeTo(root, existing, relative)) return false;
+    if (relative.empty()) return true;
+    if (dir.fd >= 0 && Descriptor{OpenAt2Beneath(dir.fd, relative, O_PATH | O_CLOEXEC)}.fd >= 0)
+      return true;
+    struct stat st;
+    // An entry that exists but was refused (a link out of the drive, an
+    // absolute link, a dangling one) is judged by its real path.
+    if (lstat(existing.c_str(), &st) == 0) return RealPathInside(root, existing);
     const std::size_t slash = existing.find_last_of('/');
     if (slash == std::string::npos || slash == 0) return false;
     existing.resize(slash);
   }
-  std::string relative;
-  if (!RelativeTo(root, existing, relative)) return false;
-  if (relative.empty()) return true;
-  Descriptor dir{open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return RealPathInside(root, existing);
-  Descriptor probe{OpenAt2Beneath(dir.fd, relative, O_PATH | O_CLOEXEC)};
-  if (probe.fd >= 0) return true;
-  return RealPathInside(root, existing);
 }
 
 std::string ReasonOf(int errorNumber) {

@@ -21,10 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "../adding/adding_fixture.h"
+#include "adding/add_files.h"
 #include "cli/command_line.h"
 #include "cli/session.h"
 #include "jobs/description_import.h"
 #include "platform/archive.h"
+#include "platform/drives.h"
 #include "platform/host_files.h"
 #include "platform/scripted_device.h"
 #include "support/hostile_tree.h"
@@ -166,6 +169,23 @@ TEST(HostileLinksTest, AnUploadThatIsASymbolicLinkIsNoFile) {
   }
 }
 
+// The review of the full-screen Add: the link is never offered, and the
+// pass's progress line says that it was passed over.
+TEST(HostileLinksTest, TheAddScreenPassesALinkOverWithANotice) {
+  adding_test::AddingBbs b;
+  hostile::HostileTree tree(b.bbs);
+  b.MakeFile("UP/REAL.ZIP");
+  tree.Symlink("UP/KEYS.TXT", tree.Victim("SHADOW", "root:secret\n"));
+  adding_test::Keys({'d'});
+  adding_test::TypePath("C:\\UP");
+  adding_test::Keys({key::kEnter});  // REAL.ZIP, the only file reviewed
+  AddFiles(b.s(), b.run);
+  EXPECT_EQ(adding_test::NewNames(b.run), std::vector<std::string>{"REAL.ZIP"});
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_FALSE(adding_test::WaitsShowing(5, 41, "1 link passed over (not files)").empty());
+  EXPECT_TRUE(tree.VictimsUnchanged());
+}
+
 // --- what is not a regular file ---
 
 TEST_F(HostileReadsTest, AFifoListingIsRefusedAtOnceAndTheOtherAreasAreImported) {
@@ -180,6 +200,13 @@ TEST_F(HostileReadsTest, AFifoListingIsRefusedAtOnceAndTheOtherAreasAreImported)
   EXPECT_TRUE(Contains(Database(), "GAME.ZIP"));
   // The next nightly run is not locked out.
   EXPECT_TRUE(RunLimited(bbs, {"import", "--listings-only"}).finished);
+}
+
+TEST_F(HostileReadsTest, AFifoConfigurationIsNeverWaitedOn) {
+  tree.Fifo("CORV/CORVANTI.CNF");
+  const Ran ran = RunLimited(bbs, {"check"});
+  ASSERT_TRUE(ran.finished) << "the command waited on the FIFO";
+  EXPECT_NE(ran.status, exit_status::kDone);
 }
 
 TEST_F(HostileReadsTest, AFifoArchiveGivesNoDescriptionAtOnce) {
@@ -257,6 +284,44 @@ TEST(HostFilesTest, OnlyARegularFileOpensAndALinkOnlyWhenAllowed) {
 }
 
 // --- paths that leave their drive ---
+
+// Resolution keeps every path inside its drive, symbolic links followed:
+// links within the drive (relative or absolute) still lead where they point.
+TEST(DriveBoundsTest, APathResolvesOnlyWhileItStaysInsideItsDrive) {
+  TempBbs bbs;
+  hostile::HostileTree tree(bbs);
+  bbs.MakeDir("AREA");
+  bbs.WriteFile("AREA/FILE.TXT", "inside");
+  tree.Victim("AWAY.TXT", "outside");
+  tree.Symlink("NEAR", "AREA");               // relative, inside
+  tree.Symlink("ABSNEAR", bbs.Host("AREA"));  // absolute, inside
+  tree.Symlink("FAR", tree.Outside(""));      // a directory outside
+  tree.Symlink("AREA/AWAY.TXT", tree.Outside("AWAY.TXT"));
+  tree.Symlink("AREA/GONE.TXT", tree.Outside("NONE.TXT"));  // dangling, aiming outside
+  const DosSystem& dos = bbs.s().dos;
+  const struct {
+    const char* path;
+    bool resolves;
+  } rows[] = {
+      {"C:\\AREA\\FILE.TXT", true},
+      {"C:\\NEAR\\FILE.TXT", true},
+      {"C:\\ABSNEAR\\FILE.TXT", true},
+      {"C:\\AREA\\NEW\\NEW.TXT", true},
+      {"C:\\FAR\\AWAY.TXT", false},
+      {"C:\\FAR\\NEW\\NEW.TXT", false},
+      {"C:\\FAR", false},
+      {"C:\\AREA\\AWAY.TXT", false},
+      {"C:\\AREA\\GONE.TXT", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(ResolveDosPath(dos, row.path).has_value(), row.resolves);
+    EXPECT_EQ(LeadsOutOfDrive(dos, row.path), !row.resolves);
+  }
+  EXPECT_TRUE(ClimbsAboveRoot(dos, "C:\\..\\FILES.BBS"));
+  EXPECT_TRUE(ClimbsAboveRoot(dos, "C:\\AREA\\..\\..\\FILES.BBS"));
+  EXPECT_FALSE(ClimbsAboveRoot(dos, "C:\\AREA\\..\\FILES.BBS"));
+}
 
 TEST_F(HostileReadsTest, AnAreaDirectoryLinkedOutOfTheDriveIsRefusedAndTheOthersGoOn) {
   tree.Victim("LOOT.ZIP", "outside bytes", 0644);
