@@ -59,7 +59,7 @@ void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromList
               outcome.refused);
   LogSkippedNames(outcome.passedOver, tally, log);
   for (const std::string& name : outcome.linksPassedOver) {
-    log.Warning("passed over " + name + ": a symbolic link, not a file");
+    log.Warning(LinkPassedOverText(name));
     ++tally.skipped;
   }
   for (const ImportedFile& file : outcome.files) {

@@ -28,3 +28,7 @@ DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given) {
     result.error = "the directory " + result.dosPath + " does not exist";
   return result;
 }
+
+std::string LinkPassedOverText(const std::string& name) {
+  return "passed over " + name + ": a symbolic link, not a file";
+}

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
 #include "cli/progress_bar.h"
+#include "fsys/fsys.h"
 #include "jobs/copy_move.h"
 
 namespace {
@@ -115,6 +116,8 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
   CopyMoveRequest job;
   job.sourceDir = source.dosPath;
   job.files = ListSourceFiles(session.dos, job.sourceDir);
+  for (const std::string& name : LinksPassedOver(session.dos, job.sourceDir))
+    log.Warning(LinkPassedOverText(name));
   LoggingFace face(log, mode, job.files.size());
   CopyMoveOutcome outcome =
       RunCopyMove(session.db, session.dos, job, PolicyOf(request, mode, offLine.dosPath), face);

@@ -124,16 +124,17 @@ struct LinkRow {
 };
 
 TEST(HostileLinksTest, AnUploadThatIsASymbolicLinkIsNoFile) {
+  constexpr const char* kPassedOver = "passed over KEYS.TXT: a symbolic link, not a file";
   const LinkRow rows[] = {
       {"add",
        {"add", "C:\\UPLOAD", "--area", "1"},
        false,
        "passed over KEYS.TXT: a symbolic link, not a file"},
-      {"copy", {"copy", "C:\\UPLOAD"}, true, ""},
-      {"copy --stamp", {"copy", "C:\\UPLOAD", "--stamp"}, true, ""},
-      {"copy --overwrite", {"copy", "C:\\UPLOAD", "--overwrite"}, true, ""},
-      {"move", {"move", "C:\\UPLOAD"}, true, ""},
-      {"move --stamp", {"move", "C:\\UPLOAD", "--stamp"}, true, ""},
+      {"copy", {"copy", "C:\\UPLOAD"}, true, kPassedOver},
+      {"copy --stamp", {"copy", "C:\\UPLOAD", "--stamp"}, true, kPassedOver},
+      {"copy --overwrite", {"copy", "C:\\UPLOAD", "--overwrite"}, true, kPassedOver},
+      {"move", {"move", "C:\\UPLOAD"}, true, kPassedOver},
+      {"move --stamp", {"move", "C:\\UPLOAD", "--stamp"}, true, kPassedOver},
   };
   for (const LinkRow& row : rows) {
     SCOPED_TRACE(row.name);
