@@ -94,6 +94,15 @@ void ShowPassHeader(State& s) {
   PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
 }
 
+// The uploads that are symbolic links, on the pass's progress line: they
+// are no files and are never offered.
+void ShowLinksPassedOver(State& s, std::size_t links) {
+  if (links == 0) return;
+  const std::string text =
+      std::to_string(links) + (links == 1 ? " link" : " links") + " passed over (not files)";
+  PrintAt(s.con, 5, 41, s.cfg.Window1Colors.highlight, text.substr(0, 34));
+}
+
 // The spinner of row 5 turns once per directory entry.
 class DirectoryProgress : public Progress {
  public:
@@ -134,6 +143,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
     run.aborted = true;
     return;
   }
+  ShowLinksPassedOver(s, LinksPassedOver(s.dos, s.scanDirectory).size());
   IndexTable& table = PassIndexTable(s, run, scan.Names());
   DirectoryProgress progress(s);
   ReviewedFile file;

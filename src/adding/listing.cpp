@@ -16,6 +16,7 @@
 #include "jobs/description_import.h"
 #include "platform/drives.h"
 #include "platform/template.h"
+#include "store/datafile.h"
 #include "store/records.h"
 
 namespace {
@@ -23,10 +24,9 @@ namespace {
 constexpr std::string_view kCheckMark = "\xFB";  // "√"
 
 std::string ReadWholeFile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string bytes;
+  ReadWholeHostFile(hostPath, bytes);
+  return bytes;
 }
 
 void Spin(State& s, int row) {

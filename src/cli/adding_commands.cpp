@@ -54,7 +54,14 @@ void LogSkippedNames(const std::vector<std::string>& names, AddingTally& tally, 
 
 void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromListing,
                AddingTally& tally, EventLog& log) {
+  if (!outcome.refused.empty())
+    log.Error("area " + std::to_string(area.number) + " " + area.description + ": " +
+              outcome.refused);
   LogSkippedNames(outcome.passedOver, tally, log);
+  for (const std::string& name : outcome.linksPassedOver) {
+    log.Warning(LinkPassedOverText(name));
+    ++tally.skipped;
+  }
   for (const ImportedFile& file : outcome.files) {
     if (!file.duplicateOf.empty())
       log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +

@@ -18,9 +18,17 @@ DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given) {
   std::string dosPath = given;
   ReplaceChar(dosPath, "/", "\\");
   result.dosPath = NormalizeDirectory(dosPath);
+  if (LeadsOutOfDrive(dos, result.dosPath)) {
+    result.error = "the directory " + result.dosPath + " leads out of its drive";
+    return result;
+  }
   std::error_code ec;
   const std::string host = HostPathOf(dos, result.dosPath);
   if (host.empty() || !std::filesystem::is_directory(host, ec))
     result.error = "the directory " + result.dosPath + " does not exist";
   return result;
+}
+
+std::string LinkPassedOverText(const std::string& name) {
+  return "passed over " + name + ": a symbolic link, not a file";
 }

@@ -14,3 +14,7 @@ struct DirectoryArgument {
 // root holds it; anything else is a DOS path, absolute or relative to the
 // start-up directory. The directory must exist.
 DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given);
+
+// The log line of an upload that is a symbolic link, which the directory
+// search passes over as no file.
+std::string LinkPassedOverText(const std::string& name);

@@ -48,6 +48,7 @@ class LoggingListsFace : public ListsFace {
 }  // namespace
 
 int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log) {
+  session.db.readOnly = true;  // the lists read the data files and write text files only
   if (FileError e = OpenDatabase(session)) {
     log.Error(FileErrorText(e));
     return exit_status::kErrors;

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
 #include "cli/progress_bar.h"
+#include "fsys/fsys.h"
 #include "jobs/copy_move.h"
 
 namespace {
@@ -51,6 +52,8 @@ class LoggingFace : public CopyMoveFace {
         return log_.Warning("kept " + to + name + ": it exists (--overwrite replaces it)");
       case FileResult::directoryMissing:
         return log_.Warning("left " + name + ": " + to + " does not exist");
+      case FileResult::leavesDrive:
+        return log_.Error("left " + name + ": " + to + " leads out of its drive");
       case FileResult::skippedOnError:
         return log_.Error("could not " + std::string(verb_ == "copied" ? "copy " : "move ") + name +
                           " to " + to + WithReason(outcome.reason));
@@ -118,6 +121,8 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
   CopyMoveRequest job;
   job.sourceDir = source.dosPath;
   job.files = ListSourceFiles(session.dos, job.sourceDir);
+  for (const std::string& name : LinksPassedOver(session.dos, job.sourceDir))
+    log.Warning(LinkPassedOverText(name));
   LoggingFace face(log, mode, job.files.size());
   CopyMoveOutcome outcome =
       RunCopyMove(session.db, session.dos, job, PolicyOf(request, mode, offLine.dosPath), face);

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 namespace {
@@ -81,7 +82,8 @@ std::vector<FindEntry> Search(DosSystem& dos, std::string_view pattern, int mask
     std::string upper = UpperCase(name);
     if (!IsValid83Name(upper) || !MatchesDosPattern(last, upper)) continue;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, 0) != 0) continue;
+    // An upload that is a symbolic link is no file: it is not followed.
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode) && !(mask & attr::kDirectory)) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     found.push_back(MakeEntry(upper, st));
@@ -104,10 +106,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // Copies host file to host file through a temporary name beside the target,
 // in 2048-byte blocks, with the source's stamp; nothing is left on failure.
 bool CopyHost(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  int in = -1;
+  if (OpenRegularFile("", from, LastLink::noLink, in) != 0) return false;
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(in, &st) != 0) {
     close(in);
     return false;
   }
@@ -161,7 +163,8 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target) {
 }
 
 int CopyHostFile(const std::string& fromHost, const std::string& toHost) {
-  if (fromHost == toHost) return -1;  // a file copied onto itself would be lost
+  if (fromHost == toHost) return -1;                  // a file copied onto itself would be lost
+  if (fromHost.empty() || toHost.empty()) return -1;  // a path that did not resolve
   return CopyHost(fromHost, toHost) ? 0 : -1;
 }
 
@@ -171,7 +174,12 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
   auto to = Resolve(dos, target);
   if (!from || !to) return -1;
   struct stat st;
+  // Only a regular file moves: a link would carry whatever it points at.
   if (lstat(from->host.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
   if (lstat(to->host.c_str(), &st) == 0) {  // never replace an existing target
     errno = EEXIST;
     return -1;
@@ -275,7 +283,10 @@ int SetHostFileStamp(const std::string& host, int hour, int minute, int second, 
   time_t t = mktime(&tm);
   if (t == static_cast<time_t>(-1)) return -1;
   struct timespec times[2] = {{t, 0}, {t, 0}};
-  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : -1;
+  // The stamp goes on the entry itself: never through a link onto its target.
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return -1;
+  return utimensat(AT_FDCWD, host.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : -1;
 }
 
 ListedDirectory ListedDirectory::Of(DosSystem& dos, std::string_view directory) {
@@ -310,6 +321,7 @@ std::string ListedDirectory::HostNameOf(std::string_view name) const {
 }
 
 std::string ListedDirectory::HostPathOf(std::string_view name) const {
+  if (host_.empty()) return "";  // a directory that did not resolve holds nothing
   return (host_ == "/" ? "/" : host_ + "/") + HostNameOf(name);
 }
 
@@ -400,7 +412,13 @@ int DeleteFile(DosSystem& dos, std::string_view path) {
   return r && unlink(r->host.c_str()) == 0 ? 0 : -1;
 }
 
-std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory) {
+namespace {
+
+// The entries of a directory (names not starting with a dot), in its own
+// order, that keep says to keep given the name and its own stat (a link not
+// followed); keep returns the name to list, "" to leave the entry out.
+template <typename Keep>
+std::vector<std::string> EntriesOf(const DosSystem& dos, std::string_view directory, Keep keep) {
   std::vector<std::string> names;
   auto resolved = ResolveDosPath(dos, directory.empty() ? "." : directory);
   if (!resolved) return names;
@@ -408,12 +426,30 @@ std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view 
   if (!d) return names;
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    if (name.empty() || name[0] == '.' || IsValid83Name(UpperCase(name))) continue;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    if (name.empty() || name[0] == '.' ||
+        fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    std::string kept = keep(name, st);
+    if (!kept.empty()) names.push_back(std::move(kept));
   }
   closedir(d);
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory) {
+  return EntriesOf(dos, directory, [](const std::string& name, const struct stat& st) {
+    return S_ISREG(st.st_mode) && !IsValid83Name(UpperCase(name)) ? name : std::string();
+  });
+}
+
+std::vector<std::string> LinksPassedOver(const DosSystem& dos, std::string_view directory) {
+  return EntriesOf(dos, directory, [](const std::string& name, const struct stat& st) {
+    const std::string upper = UpperCase(name);
+    return S_ISLNK(st.st_mode) && IsValid83Name(upper) ? upper : std::string();
+  });
 }
 
 std::string HostPathOf(const DosSystem& dos, std::string_view path) {

@@ -124,6 +124,10 @@ int DeleteFile(DosSystem& dos, std::string_view path);
 // dot (hidden on the host) are left out of this list too.
 std::vector<std::string> NamesOutsideDos(const DosSystem& dos, std::string_view directory);
 
+// The DOS names (upper case) of the symbolic links in a directory that a
+// directory search passes over: an upload that is a link is no file.
+std::vector<std::string> LinksPassedOver(const DosSystem& dos, std::string_view directory);
+
 // The host path of a DOS path ("" when the drive does not exist); for opening
 // files through the host's own calls.
 std::string HostPathOf(const DosSystem& dos, std::string_view path);

@@ -8,6 +8,7 @@
 #include "fsys/fsys.h"
 #include "fsys/plain_name.h"
 #include "jobs/description_import.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 #include "store/datafile.h"
 #include "store/records.h"
@@ -310,8 +311,10 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   ImportOutcome outcome;
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
+  if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
   DirectoryScan scan(dos, scanDirectory);
   if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
+  outcome.linksPassedOver = LinksPassedOver(dos, scanDirectory);
   AcceptedFiles accepted;
   progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
@@ -340,10 +343,18 @@ std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area
   return found;
 }
 
-std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing) {
+std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing,
+                                          int* error) {
   std::string bytes;
-  ReadWholeHostFile(HostPathOf(dos, listing), bytes, SIZE_MAX);
+  const int err = ReadWholeHostFile(HostPathOf(dos, listing), bytes, SIZE_MAX);
+  if (error) *error = err;
   return SplitListing(bytes);
+}
+
+std::string RefusedAreaPath(const DosSystem& dos, std::string_view path) {
+  if (LeadsOutOfDrive(dos, path))
+    return std::string(path) + " leads out of its drive through a symbolic link";
+  return "";
 }
 
 ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
@@ -351,7 +362,12 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const ImportPolicy& policy, Progress& progress) {
   ImportOutcome outcome;
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
-  const std::vector<std::string> lines = ReadListingLines(dos, listing.listing);
+  int unreadable = 0;
+  const std::vector<std::string> lines = ReadListingLines(dos, listing.listing, &unreadable);
+  if (unreadable != 0) {
+    outcome.refused = "can't read " + listing.listing + ": " + ReasonOf(unreadable);
+    return outcome;
+  }
   progress.Begin(JobStage::readingListing, static_cast<std::int64_t>(lines.size()));
   ListingScan scan = FindNewListedFiles(table, lines, progress);
   progress.End(JobStage::readingListing);
@@ -418,6 +434,8 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
       const char onLineMark = IsCdRomArea(area.cdRom) ? '@' : '+';
       const RecordPlace place{static_cast<std::int16_t>(a), area.filesPath};
       if (pass == 0) {
+        outcome.refused = RefusedAreaPath(dos, TrimRight(area.listPath));
+        if (!outcome.refused.empty()) continue;
         if (auto listing = ListingOfArea(dos, area, homePath))
           outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress);
       } else if (!Trim(area.filesPath).empty()) {

@@ -209,6 +209,12 @@ struct ImportOutcome {
   std::vector<ImportedFile> files;               // every new file, in order
   // Listed names that are no DOS names, passed over (a listing only).
   std::vector<std::string> passedOver;
+  // Uploads that are symbolic links, passed over as no files (a directory only).
+  std::vector<std::string> linksPassedOver;
+  // Why the area's listing or directory was not read ("" when it was): a
+  // path leading out of its drive, a listing that is no regular file. The
+  // area's error; the other areas go on.
+  std::string refused;
   FileError error;
 };
 
@@ -232,8 +238,14 @@ struct AreaListing {
 std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area,
                                          const std::string& homePath);
 
-// The listing file's lines (SplitListing); a file that cannot be read has none.
-std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing);
+// The listing file's lines (SplitListing); a file that cannot be read has
+// none, and its errno value goes to *error when one is given.
+std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing,
+                                          int* error = nullptr);
+
+// Why a path an area names cannot be used ("" when it can): one that leads
+// out of its drive through a symbolic link.
+std::string RefusedAreaPath(const DosSystem& dos, std::string_view path);
 
 // Adds every new file of a listing as records of the place, without review:
 // the batch form of the listing source. A listed file found next to the

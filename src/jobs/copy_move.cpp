@@ -350,6 +350,10 @@ class Run {
   Step CheckDestination(FileOutcome& done) {
     const std::string& destination = done.destination;
     face_.DestinationChosen(destination);
+    if (!exists_.count(destination) && LeadsOutOfDrive(dos_, destination)) {
+      done.result = FileResult::leavesDrive;  // that area's files stay; the others go on
+      return {};
+    }
     if (!IsDriveRoot(destination) && !DirectoryExists(destination)) {
       const bool asked = policy_.createDirectories == Decision::ask;
       if (!Decide(policy_.createDirectories, asked && face_.CreateDirectories(destination))) {
@@ -489,6 +493,8 @@ std::string_view ReasonText(FileResult result) {
       return "* Already In Place ";
     case FileResult::directoryMissing:
       return "* No Sub-Directory ";
+    case FileResult::leavesDrive:
+      return "* Leads Off Drive! ";
   }
   return "";
 }

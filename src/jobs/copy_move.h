@@ -65,6 +65,7 @@ enum class FileResult {
   skippedOnError,    // the transfer failed and the file was skipped
   alreadyInPlace,    // the target is the source file itself
   directoryMissing,  // the destination is missing and was not to be created
+  leavesDrive,       // the destination leads out of its drive through a symbolic link
 };
 
 // The reason the not-moved list shows for a file (19 characters); every

@@ -232,6 +232,20 @@ FilesBbsOutput::Directory FilesBbsOutput::EnsureListDirectory(const std::string&
   return Directory::endRun;
 }
 
+// A listing path whose ".." climbs above its drive's root, or that leads
+// out of the drive through a symbolic link, is its area's error: the other
+// areas' listings are still written.
+bool FilesBbsOutput::StaysOnItsDrive(int areaNumber, const std::string& listPath) {
+  const char* why = ClimbsAboveRoot(in_.dos, listPath)   ? "climbs above its drive's root"
+                    : LeadsOutOfDrive(in_.dos, listPath) ? "leads out of its drive"
+                                                         : nullptr;
+  if (!why) return true;
+  Fail(outcome_, face_,
+       {"Area " + std::to_string(areaNumber) + "'s listing path \"" + listPath + "\" " + why + ".",
+        "No FILES.BBS was written for it."});
+  return false;
+}
+
 // Keeps the existing listing as FILES.BAK beside it, while the listing
 // itself stays in place until its replacement is complete.
 bool FilesBbsOutput::KeepBackup(const std::string& listPath, const std::string& directory) {
@@ -249,6 +263,7 @@ bool FilesBbsOutput::BeginArea(const PassArea& area) {
   const std::string directory = DirectoryOf(listPath);
   if (IsCdRomArea(area.current.cdRom) && DirectoryOf(area.current.filesPath) == directory)
     return false;  // the listing lies on the CD itself
+  if (!StaysOnItsDrive(area.number, listPath)) return false;
   if (EnsureListDirectory(listPath) != Directory::ready) return false;
   if (directory.empty()) {
     Fail(outcome_, face_,

@@ -99,6 +99,7 @@ class FilesBbsOutput {
   enum class Directory { ready, skipArea, endRun };
   Directory EnsureListDirectory(const std::string& listPath);
   bool KeepBackup(const std::string& listPath, const std::string& directory);
+  bool StaysOnItsDrive(int areaNumber, const std::string& listPath);
 
   const ListsInput& in_;
   const ListsSource& source_;

@@ -343,11 +343,9 @@ void LoadFreqDirectories(ListsSource& source, DosSystem& dos, const Config& cfg)
   if (name.empty()) return;
   std::string host = HostPathOf(dos, name);
   if (host.empty()) return;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  for (std::string& line : SplitLines(bytes.str())) {
+  std::string bytes;
+  if (ReadWholeHostFile(host, bytes) != 0) return;
+  for (std::string& line : SplitLines(bytes)) {
     line += '\\';
     source.freqLookup.insert(line);
     source.freqDirectories.push_back(std::move(line));

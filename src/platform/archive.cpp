@@ -1,10 +1,13 @@
 #include "platform/archive.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
 #include "platform/archive_readers.h"
 #include "platform/drives.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 namespace {
@@ -52,6 +55,15 @@ class MemberChooser {
   std::size_t held_ = static_cast<std::size_t>(-1);
   MemberRead result_;
 };
+
+// True when the path names a regular file itself (no link, no FIFO): arj
+// is handed only such a path.
+bool IsPlainFile(const std::string& hostPath) {
+  int fd = -1;
+  if (OpenRegularFile("", hostPath, LastLink::noLink, fd) != 0) return false;
+  close(fd);
+  return true;
+}
 
 template <class Reader>
 ArchiveListing ListMembers(const std::string& hostPath) {
@@ -125,6 +137,7 @@ ArchiveListing ListArchive(ArchiveKind kind, const std::string& hostPath,
     case ArchiveKind::lzh:
       return ListMembers<archive_detail::LzhReader>(hostPath);
     case ArchiveKind::arj:
+      if (!IsPlainFile(hostPath)) return ArchiveListing{{}, ArchiveError::cannotOpen};
       return archive_detail::ListArj(hostPath, scratchDir);
     case ArchiveKind::none:
       break;
@@ -141,6 +154,7 @@ MemberRead ReadArchiveMember(ArchiveKind kind, const std::string& hostPath,
     case ArchiveKind::lzh:
       return ReadChosenMember<archive_detail::LzhReader>(hostPath, wanted);
     case ArchiveKind::arj:
+      if (!IsPlainFile(hostPath)) return MemberRead{"", "", ArchiveError::cannotOpen};
       return ReadArjMember(hostPath, wanted, scratchDir);
     case ArchiveKind::none:
       break;

@@ -1,12 +1,15 @@
 // LZH archives through liblhasa, which reads every header level and the
 // headers of the Amiga, OS-9, Atari and X68000 archivers.
 #include <lhasa.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/archive_readers.h"
+#include "platform/host_files.h"
 
 namespace archive_detail {
 
@@ -36,11 +39,20 @@ std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t length) {
 LzhReader::~LzhReader() {
   if (reader_) lha_reader_free(reader_);
   if (stream_) lha_input_stream_free(stream_);
+  if (file_) std::fclose(file_);
 }
 
 bool LzhReader::Open(const std::string& hostPath) {
-  std::string path = hostPath;  // liblhasa takes a writable string
-  stream_ = lha_input_stream_from(path.data());
+  // Opened here, so that a FIFO or a link in an archive's place is refused
+  // at once instead of being waited on or followed.
+  int fd = -1;
+  if (OpenRegularFile("", hostPath, LastLink::noLink, fd) != 0) return false;
+  file_ = fdopen(fd, "rb");
+  if (!file_) {
+    close(fd);
+    return false;
+  }
+  stream_ = lha_input_stream_from_FILE(file_);
   if (stream_) reader_ = lha_reader_new(stream_);
   return reader_ != nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/archive.h"
@@ -40,6 +41,7 @@ class ZipReader {
 
  private:
   ::archive* a_;
+  int fd_ = -1;
 };
 
 // LZH archives, through liblhasa. The unpacked bytes are checked against the
@@ -59,6 +61,7 @@ class LzhReader {
   _LHAInputStream* stream_ = nullptr;
   _LHAReader* reader_ = nullptr;
   _LHAFileHeader* current_ = nullptr;
+  std::FILE* file_ = nullptr;
 };
 
 // The CRC-16 of LZH headers and data (polynomial 0xA001, reflected).

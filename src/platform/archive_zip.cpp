@@ -1,11 +1,13 @@
 // ZIP archives through libarchive.
 #include <archive.h>
 #include <archive_entry.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/archive_readers.h"
+#include "platform/host_files.h"
 
 namespace archive_detail {
 
@@ -29,10 +31,14 @@ ZipReader::ZipReader() : a_(archive_read_new()) {
 
 ZipReader::~ZipReader() {
   archive_read_free(a_);
+  if (fd_ >= 0) close(fd_);
 }
 
 bool ZipReader::Open(const std::string& hostPath) {
-  return archive_read_open_filename(a_, hostPath.c_str(), 10240) == ARCHIVE_OK;
+  // Opened here, so that a FIFO or a link in an archive's place is refused
+  // at once instead of being waited on or followed.
+  if (OpenRegularFile("", hostPath, LastLink::noLink, fd_) != 0) return false;
+  return archive_read_open_fd(a_, fd_, 10240) == ARCHIVE_OK;
 }
 
 Step ZipReader::Next(std::string& name) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 namespace {
@@ -54,12 +55,14 @@ int DriveIndex(char letter) {
 }
 
 // Splits a DOS directory text into components, honouring "." and "..", never
-// climbing above the root.
-void AppendComponents(std::vector<std::string>& parts, std::string_view path) {
+// climbing above the root. Returns false when a ".." met the root.
+bool AppendComponents(std::vector<std::string>& parts, std::string_view path) {
   std::string part;
+  bool belowRoot = true;
   auto flush = [&] {
     if (part.empty() || part == ".") {
     } else if (part == "..") {
+      if (parts.empty()) belowRoot = false;
       if (!parts.empty()) parts.pop_back();
     } else {
       parts.push_back(part);
@@ -74,6 +77,7 @@ void AppendComponents(std::vector<std::string>& parts, std::string_view path) {
     }
   }
   flush();
+  return belowRoot;
 }
 
 }  // namespace
@@ -134,17 +138,31 @@ bool InitDrivesFromEnvironment(DosSystem& dos, std::string& error) {
   return true;
 }
 
-std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_view dosPath) {
-  int drive = dos.currentDrive;
+namespace {
+
+// The drive of a DOS path and its components below the drive's root; false
+// when the drive does not exist. climbed tells whether a ".." met the root.
+bool SplitDosPath(const DosSystem& dos, std::string_view dosPath, int& drive,
+                  std::vector<std::string>& parts, bool& climbed) {
+  drive = dos.currentDrive;
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
     drive = DriveIndex(dosPath[0]);
     dosPath.remove_prefix(2);
   }
-  if (!dos.DriveExists(drive)) return std::nullopt;
-  std::vector<std::string> parts;
+  if (!dos.DriveExists(drive)) return false;
   bool absolute = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
-  if (!absolute) AppendComponents(parts, dos.currentDir[drive]);
-  AppendComponents(parts, dosPath);
+  climbed = false;
+  if (!absolute && !AppendComponents(parts, dos.currentDir[drive])) climbed = true;
+  if (!AppendComponents(parts, dosPath)) climbed = true;
+  return true;
+}
+
+// The host path of a DOS path, links not yet checked.
+std::optional<ResolvedPath> ResolveOnHost(const DosSystem& dos, std::string_view dosPath) {
+  int drive = 0;
+  std::vector<std::string> parts;
+  bool climbed = false;
+  if (!SplitDosPath(dos, dosPath, drive, parts, climbed)) return std::nullopt;
   std::string host = dos.roots[drive];
   // Most paths exist as spelled: one look-up confirms them, and an exact match
   // of every component is what the walk below would choose anyway.
@@ -158,6 +176,29 @@ std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_vie
     if (!missing && !Exists(host)) missing = true;
   }
   return ResolvedPath{drive, host};
+}
+
+}  // namespace
+
+// A resolved path only when it stays inside its drive with symbolic links
+// followed: a directory link in an area that points elsewhere on the host
+// leads nowhere.
+std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_view dosPath) {
+  std::optional<ResolvedPath> resolved = ResolveOnHost(dos, dosPath);
+  if (resolved && !LiesBeneath(dos.roots[resolved->drive], resolved->host)) return std::nullopt;
+  return resolved;
+}
+
+bool LeadsOutOfDrive(const DosSystem& dos, std::string_view dosPath) {
+  std::optional<ResolvedPath> resolved = ResolveOnHost(dos, dosPath);
+  return resolved && !LiesBeneath(dos.roots[resolved->drive], resolved->host);
+}
+
+bool ClimbsAboveRoot(const DosSystem& dos, std::string_view dosPath) {
+  int drive = 0;
+  std::vector<std::string> parts;
+  bool climbed = false;
+  return SplitDosPath(dos, dosPath, drive, parts, climbed) && climbed;
 }
 
 std::string CurrentHostDirectory(const DosSystem& dos) {

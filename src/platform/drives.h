@@ -62,7 +62,18 @@ struct ResolvedPath {
 
 // Resolves a DOS path (absolute, drive-relative or relative to the current
 // directory) onto the host. Missing components keep the spelling given.
+// nullopt also for a path that leads out of its drive's host directory
+// through a symbolic link (see ClimbsAboveRoot and LeadsOutOfDrive for
+// telling why).
 std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_view dosPath);
+
+// True when the path's ".." components would climb above its drive's root
+// (which resolution stops at the root instead).
+bool ClimbsAboveRoot(const DosSystem& dos, std::string_view dosPath);
+
+// True when the path's drive exists but its host path leads out of the
+// drive's host directory through a symbolic link.
+bool LeadsOutOfDrive(const DosSystem& dos, std::string_view dosPath);
 
 // The host directory of the current drive and directory.
 std::string CurrentHostDirectory(const DosSystem& dos);

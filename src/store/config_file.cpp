@@ -1,6 +1,6 @@
 #include "store/config_file.h"
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "fsys/fsys.h"
@@ -8,6 +8,9 @@
 #include "store/records.h"
 
 namespace {
+
+// Far more than the eleven lines of the file: all that is ever read of it.
+constexpr std::size_t kConfigReadLimit = 1 << 20;
 
 std::array<std::int16_t*, 24> ColorNumbers(Config& c) {
   std::array<std::int16_t*, 24> numbers{};
@@ -71,7 +74,11 @@ void DeriveConfigValues(Config& c) {
 
 void LoadConfig(Config& c, const DosSystem& dos) {
   for (int i = 1; i <= kConfigItems; ++i) c.item[i].clear();
-  std::ifstream in(HostPathOf(dos, kConfigFileName), std::ios::binary);
+  // Read whole and at once: a FIFO or a device in the file's place is no
+  // configuration and never waited on.
+  std::string bytes;
+  ReadWholeHostFile(HostPathOf(dos, kConfigFileName), bytes, kConfigReadLimit);
+  std::istringstream in(bytes);
   std::string line;
   for (int n = 1; n <= kConfigItems && std::getline(in, line); ++n) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

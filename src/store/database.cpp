@@ -9,8 +9,9 @@
 
 namespace {
 
-FileError OpenFile(RecordFile& file, const DosSystem& dos, const std::string& name, int length) {
-  return file.ErrorOf(file.Open(HostPathOf(dos, name), name, length));
+FileError OpenFile(RecordFile& file, const Database& db, const DosSystem& dos,
+                   const std::string& name, int length) {
+  return file.ErrorOf(file.Open(HostPathOf(dos, name), name, length, db.readOnly));
 }
 
 std::int32_t CountOf(const RecordFile& file) {
@@ -36,17 +37,17 @@ FileError WriteFrom(RecordFile& file, std::int32_t n, const Record& record, Enco
 }  // namespace
 
 FileError OpenAreaFile(Database& db, const DosSystem& dos, const std::string& areaFilePath) {
-  if (FileError e = OpenFile(db.areaFile, dos, areaFilePath, kAreaLength)) return e;
+  if (FileError e = OpenFile(db.areaFile, db, dos, areaFilePath, kAreaLength)) return e;
   std::int64_t n = db.areaFile.RoundedCount();
   db.areaCount = static_cast<std::int16_t>(n > 32767 ? 32767 : n);
   return {};
 }
 
 FileError OpenMasterFiles(Database& db, const DosSystem& dos, MasterRecord& lastRead) {
-  if (FileError e = OpenFile(db.masterFile, dos, kMasterFileName, kMasterLength)) return e;
-  if (FileError e = OpenFile(db.descriptionFile, dos, kDescriptionFileName, kDescriptionLength))
+  if (FileError e = OpenFile(db.masterFile, db, dos, kMasterFileName, kMasterLength)) return e;
+  if (FileError e = OpenFile(db.descriptionFile, db, dos, kDescriptionFileName, kDescriptionLength))
     return e;
-  if (FileError e = OpenFile(db.indexFile, dos, kIndexFileName, kIndexLength)) return e;
+  if (FileError e = OpenFile(db.indexFile, db, dos, kIndexFileName, kIndexLength)) return e;
   db.masterCount = CountOf(db.masterFile);
   db.indexCount = CountOf(db.indexFile);
   return TrimMasterCount(db, lastRead);

@@ -28,6 +28,9 @@ struct Database {
   std::int32_t masterCount = 0;
   std::int32_t indexCount = 0;
   std::int16_t areaCount = 0;
+  // Set before opening by a job that only reads: the files are opened for
+  // reading only.
+  bool readOnly = false;
 };
 
 // Opens the area file (a DOS path) and sets areaCount.

@@ -11,6 +11,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/host_files.h"
+
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t q = numerator / denominator;
   std::int64_t r = numerator % denominator;
@@ -18,13 +20,16 @@ std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   return q;
 }
 
-int RecordFile::Open(const std::string& hostPath, const std::string& displayName,
-                     int recordLength) {
+int RecordFile::Open(const std::string& hostPath, const std::string& displayName, int recordLength,
+                     bool readOnly) {
   Close();
   name_ = displayName;
   hostPath_ = hostPath;
   recordLength_ = recordLength;
-  fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A job that only reads needs no write access: a read-only data file
+  // stops only the jobs that write it.
+  if (readOnly) fd_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   return fd_ < 0 ? errno : 0;
 }
 
@@ -91,8 +96,8 @@ int RecordFile::ReadRecords(std::int64_t first, std::int64_t count, std::string&
   // what lies past the end of the file is set to zeros.
   bytes.resize(static_cast<std::size_t>(count < 0 ? 0 : count) * recordLength_);
   std::size_t read = 0;
-  const int err = ReadAt(fd_, bytes.data(), bytes.size(),
-                         static_cast<off_t>(first - 1) * recordLength_, &read);
+  const int err =
+      ReadAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_, &read);
   if (err == 0) std::memset(bytes.data() + read, 0, bytes.size() - read);
   return err;
 }
@@ -126,8 +131,8 @@ bool WithinMemory(Change change) {
 
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  int fd = -1;
+  if (int err = OpenRegularFile("", hostPath, LastLink::follow, fd)) return err;
   struct stat st;
   std::size_t expected =
       fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
@@ -198,8 +203,8 @@ void MappedBytes::Unmap() {
 
 int MappedBytes::Map(const std::string& hostPath, std::size_t size, bool populate) {
   Unmap();
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  int fd = -1;
+  if (int err = OpenRegularFile("", hostPath, LastLink::follow, fd)) return err;
   int err = MapOpen(fd, size, populate);
   close(fd);
   return err;

@@ -24,9 +24,11 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile() { Close(); }
 
-  // Opens for reading and writing, creating a missing file empty. On failure
-  // returns the errno value; 0 on success.
-  int Open(const std::string& hostPath, const std::string& displayName, int recordLength);
+  // Opens for reading and writing, creating a missing file empty; with
+  // readOnly an existing file is opened for reading only (a missing one is
+  // still created). On failure returns the errno value; 0 on success.
+  int Open(const std::string& hostPath, const std::string& displayName, int recordLength,
+           bool readOnly = false);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 

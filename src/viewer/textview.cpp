@@ -1,15 +1,18 @@
 #include "viewer/textview.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "platform/cp437.h"
+#include "platform/host_files.h"
 #include "platform/template.h"
 #include "store/records.h"
 
@@ -210,13 +213,19 @@ std::string CollectMarkedText(const Viewer& v) {
 
 std::vector<std::string> LoadViewerLines(const std::string& hostPath) {
   std::vector<std::string> lines;
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return lines;
+  // A document in an area is a stranger's: no link, nothing but a file.
+  int fd = -1;
+  if (OpenRegularFile("", hostPath, LastLink::noLink, fd) != 0) return lines;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fdopen(fd, "rb"), std::fclose);
+  if (!in) {
+    close(fd);
+    return lines;
+  }
   LineBuilder builder;
   bool lineOpen = false;  // bytes seen since the last line end
   bool afterReturn = false;
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-    const auto c = static_cast<unsigned char>(*it);
+  for (int got; (got = std::getc(in.get())) != EOF;) {
+    const auto c = static_cast<unsigned char>(got);
     if (c == kLineFeed && afterReturn) {
       afterReturn = false;
       continue;

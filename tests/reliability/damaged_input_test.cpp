@@ -557,11 +557,15 @@ const std::vector<DamageCase>& Cases() {
          for (const Outcome& o : {Browse(d), Search(d), lists, Sort(d), Reindex(d)})
            EXPECT_EQ(o.status, -1);
          // The lists are written for the areas before the damaged one; the
-         // listing path that climbs above the drive's root is refused with
-         // a message (and nothing appears outside the BBS).
+         // listing path that climbs above the drive's root is that area's
+         // error, shown in a list error window (and nothing appears outside
+         // the BBS); the run does not end on it as on a directory that
+         // cannot be made.
          EXPECT_TRUE(d.bbs.Exists("BBS/A/FILES.BBS"));
          EXPECT_TRUE(d.bbs.Exists("BBS/B/FILES.BBS"));
-         EXPECT_TRUE(lists.Saw("ERROR Attempting To Create The"));
+         EXPECT_TRUE(lists.Saw("Area 3's listing path"));
+         EXPECT_TRUE(lists.Saw("No FILES.BBS was written for it."));
+         EXPECT_FALSE(lists.Saw("ERROR Attempting To Create The"));
          EXPECT_EQ(d.bbs.ReadFile("BBS/FILECFG.PRO"), areas);
        }},
       {"ListingOfBinaryJunkWithLongLines",
