@@ -1,8 +1,5 @@
 #include "adding/listing.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/review.h"
@@ -22,13 +19,6 @@ namespace {
 
 constexpr std::string_view kCheckMark = "\xFB";  // "√"
 
-std::string ReadWholeFile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 void Spin(State& s, int row) {
   const ColorPair& h = s.cfg.Window1Colors.highlight;
   s.con.SetColors(h.fg, h.bg);
@@ -37,14 +27,35 @@ void Spin(State& s, int row) {
   AdvanceSpinner(s);
 }
 
-void CountLines(State& s, const std::vector<std::string>& lines) {
+// The spinner of the line count pass: a step per line.
+class CountProgress : public Progress {
+ public:
+  explicit CountProgress(State& s) : s_(s) {}
+  void Advance(std::int64_t, std::int64_t) override {
+    Spin(s_, 5);
+    s_.con.MaybePresent();
+  }
+
+ private:
+  State& s_;
+};
+
+std::int64_t CountLines(State& s, const std::string& listing) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 5, 6, w.normal, "Reading FILES.BBS File.");
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Spin(s, 5);
-    s.con.MaybePresent();
-  }
+  CountProgress progress(s);
+  const std::int64_t count = CountListingLines(s.dos, listing, progress);
   PrintAt(s.con, 5, 4, w.highlight, kCheckMark);
+  return count;
+}
+
+// What pass 1 passed over, on its progress line: names that are no DOS
+// names and lines that belong to no file.
+void ShowPassedOver(State& s, const ListingScan& scan) {
+  if (scan.passedOver == 0 && scan.unplacedLines == 0) return;
+  PrintAt(s.con, 6, 41, s.cfg.Window1Colors.highlight,
+          FormatNumber("####", scan.passedOver) + " names" +
+              FormatNumber("#####", scan.unplacedLines) + " lines passed over");
 }
 
 // The line counter, the memory figures and the spinner of pass 1.
@@ -68,20 +79,20 @@ class ListingProgress : public Progress {
 
 // Pass 1: a slot for every listed file the index does not know.
 std::vector<ListingSlot> FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
-                                      const std::vector<std::string>& lines) {
+                                      const std::string& listing, std::int64_t lineCount) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
   s.SpinnerPhase = 0;
   PrintAt(s.con, 6, 60, w.highlight,
-          FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
+          FormatNumber("##########", lineCount));
   ListingProgress progress(s, run);
-  ListingScan scan = FindNewListedFiles(table, lines, progress);
+  ListingReader reader;
+  reader.Open(s.dos, listing);
+  ListingScan scan = FindNewListedFiles(table, reader, progress);
   PrintAt(s.con, 6, 4, w.highlight, kCheckMark);
   PrintAt(s.con, 6, 41, w.normal, std::string(36, ' '));
-  if (scan.passedOver > 0)
-    PrintAt(s.con, 6, 41, w.highlight,
-            FormatNumber("####", scan.passedOver) + " non-8.3 name(s) passed over.");
+  ShowPassedOver(s, scan);
   return std::move(scan.slots);
 }
 
@@ -102,18 +113,9 @@ void LocateFile(State& s, const AddingRun& run, const std::string& name, Reviewe
   file.availability = '-';
 }
 
-// The slot's file with its description.
-ReviewedFile ListedFile(State& s, const AddingRun& run, const std::vector<std::string>& lines,
-                        const ListingSlot& slot) {
-  ReviewedFile file;
-  const ListedLine listed = ListedFileOf(lines, slot, file.description);
-  LocateFile(s, run, listed.name, file);
-  return file;
-}
-
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
-void CollectNewFiles(State& s, AddingRun& run, IndexTable& table,
-                     const std::vector<std::string>& lines, const std::vector<ListingSlot>& slots) {
+void CollectNewFiles(State& s, AddingRun& run, IndexTable& table, const std::string& listing,
+                     const std::vector<ListingSlot>& slots) {
   ClearNewFileList(run);
   run.newFiles.reserve(slots.size());
   const bool review = run.kind == AddKind::interactive;
@@ -122,10 +124,16 @@ void CollectNewFiles(State& s, AddingRun& run, IndexTable& table,
     PrintAt(s.con, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
     PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
   }
-  for (const ListingSlot& slot : slots) {
+  ListingReader reader;
+  reader.Open(s.dos, listing);
+  ListedSlots listed(reader, slots);
+  ListedLine line;
+  for (;;) {
     ShowAddingMemoryThrottled(s, run);
     s.con.MaybePresent();
-    ReviewedFile file = ListedFile(s, run, lines, slot);
+    ReviewedFile file;
+    if (!listed.Next(line, file.description)) break;
+    LocateFile(s, run, line.name, file);
     // Listed twice: the second entry is passed over like a known file.
     if (InNewFileList(run, file.entry.name)) continue;
     if (review)
@@ -164,15 +172,20 @@ void RunListingPass(State& s, AddingRun& run) {
   }
   if (run.kind == AddKind::interactive) DrawSearchWindow(s);
   ShowPathLine(s, "");
-  const std::vector<std::string> lines = SplitListing(ReadWholeFile(HostPathOf(s.dos, listing)));
-  CountLines(s, lines);
-  IndexTable& table = PassIndexTable(s, run, ListedNames(lines));
-  const std::vector<ListingSlot> slots = FindNewFiles(s, run, table, lines);
+  const std::int64_t lineCount = CountLines(s, listing);
+  std::vector<std::string> asked;
+  {
+    ListingReader reader;
+    reader.Open(s.dos, listing);
+    asked = ListedNames(reader);
+  }
+  IndexTable& table = PassIndexTable(s, run, asked);
+  const std::vector<ListingSlot> slots = FindNewFiles(s, run, table, listing, lineCount);
   if (slots.empty()) {
     ShowAddingError(s, "Error!  All files in the specified directory ",
                     "allready exist, or no new files were found.  ");
     run.aborted = true;
     return;
   }
-  CollectNewFiles(s, run, table, lines, slots);
+  CollectNewFiles(s, run, table, listing, slots);
 }

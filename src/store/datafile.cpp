@@ -124,9 +124,66 @@ bool WithinMemory(Change change) {
 
 }  // namespace
 
+int OpenHostFileForReading(const std::string& hostPath) {
+  return open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+HostTextLines::~HostTextLines() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int HostTextLines::Open(const std::string& hostPath) {
+  fd_ = OpenHostFileForReading(hostPath);
+  if (fd_ < 0) {
+    ended_ = true;
+    return error_ = errno;
+  }
+  buffer_.resize(1 << 16);
+  return 0;
+}
+
+bool HostTextLines::Fill() {
+  while (!ended_) {
+    ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error_ = errno;
+    if (got <= 0) {
+      ended_ = true;
+      break;
+    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return true;
+  }
+  return false;
+}
+
+bool HostTextLines::Next(std::string& line) {
+  line.clear();
+  // One byte past keep tells a CR before the line end from a CR in the text.
+  std::size_t length = 0;
+  bool any = false;
+  for (;;) {
+    if (pos_ == end_ && !Fill()) break;
+    const char c = buffer_[pos_];
+    if (c == '\x1a') {
+      ended_ = true;
+      pos_ = end_;
+      break;
+    }
+    ++pos_;
+    any = true;
+    if (c == '\n') break;
+    if (length++ <= keep_) line += c;
+  }
+  if (length <= keep_ + 1 && !line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > keep_) line.resize(keep_);
+  return any || !line.empty();
+}
+
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenHostFileForReading(hostPath);
   if (fd < 0) return errno;
   struct stat st;
   std::size_t expected =
