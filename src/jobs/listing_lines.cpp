@@ -157,7 +157,10 @@ bool IsFileLine(std::string_view line64, ListingLayout layout) {
   }
   if (LooksLikeFileName(word)) return true;
   if (!IsListableName(word)) return false;
-  // A dotless name in another layout: a column must follow it.
+  // A dotless name in another layout is weak evidence: a column must follow
+  // it, in a line of text (binary junk makes no file lines).
+  const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; };
+  if (std::any_of(line64.begin(), line64.end(), control)) return false;
   const std::string_view rest = line64.substr(end);
   if (rest.starts_with("\t") || rest.starts_with("  ")) return HasText(rest);
   return AfterColumns(line64, end) > SkipBlanks(line64, end);

@@ -163,22 +163,29 @@ bool HostTextLines::Next(std::string& line) {
   // One byte past keep tells a CR before the line end from a CR in the text.
   std::size_t length = 0;
   bool any = false;
-  for (;;) {
-    if (pos_ == end_ && !Fill()) break;
-    const char c = buffer_[pos_];
-    if (c == '\x1a') {
+  while (pos_ < end_ || Fill()) {
+    const char* begin = buffer_.data() + pos_;
+    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_));
+    std::size_t n = newline ? static_cast<std::size_t>(newline - begin) : end_ - pos_;
+    const auto* eof = static_cast<const char*>(std::memchr(begin, '\x1a', n));
+    if (eof) n = static_cast<std::size_t>(eof - begin);
+    if (length <= keep_) line.append(begin, std::min(n, keep_ + 1 - length));
+    length += n;
+    any = any || n > 0 || (newline && !eof);
+    pos_ += n;
+    if (eof) {
       ended_ = true;
       pos_ = end_;
       break;
     }
-    ++pos_;
-    any = true;
-    if (c == '\n') break;
-    if (length++ <= keep_) line += c;
+    if (newline) {
+      ++pos_;
+      break;
+    }
   }
   if (length <= keep_ + 1 && !line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > keep_) line.resize(keep_);
-  return any || !line.empty();
+  return any;
 }
 
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {

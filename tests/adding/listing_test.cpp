@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Titles and footers of other packages.
         LineKindCase{"GAMES AREA", false, false}, LineKindCase{"84 files. 2475196 bytes.", false, false},
         LineKindCase{"Total: 84 files", false, false},
-        LineKindCase{"===== Utilities =====", false, false}));
+        LineKindCase{"===== Utilities =====", false, false},
+        // Binary junk with a tab after a letter is no file line.
+        LineKindCase{"T\t\x94\x01\x7f junk", false, false}));
 
 struct LayoutCase {
   std::string line;
