@@ -356,4 +356,26 @@ TEST(InteractiveListingTest, NamesThatAreNoDosNamesArePassedOverAndReported) {
   EXPECT_EQ(RowText(review, 9, 25, 12), "GOOD.ZIP    ");
 }
 
+// Another package's titles and footers belong to no file: counted on the
+// progress line, the file between them reviewed with its own description.
+TEST(InteractiveListingTest, LinesThatBelongToNoFileAreCounted) {
+  AddingBbs b;
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/FILES.BBS",
+                  "GAMES AREA\r\n==========\r\nDOOM.ZIP  2.1M 12-09-93  Doom\r\n"
+                  "          | the shareware episode\r\n\r\n1 files. 2200000 bytes.\r\n");
+  b.MakeFile("UP/DOOM.ZIP", 9);
+  Keys({'F'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter});
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"DOOM.ZIP"}));
+  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 45)), "Doom");
+  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(45, 45)), "+the shareware episode");
+  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(90, 45)), "");
+  const Page& review = scripted::Current().waits.back().page;
+  EXPECT_EQ(RowText(review, 6, 41, 36), "   0 names    2 lines passed over   ");
+}
+
 }  // namespace
