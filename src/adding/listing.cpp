@@ -84,8 +84,7 @@ std::vector<ListingSlot> FindNewFiles(State& s, AddingRun& run, const IndexTable
   PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
   s.SpinnerPhase = 0;
-  PrintAt(s.con, 6, 60, w.highlight,
-          FormatNumber("##########", lineCount));
+  PrintAt(s.con, 6, 60, w.highlight, FormatNumber("##########", lineCount));
   ListingProgress progress(s, run);
   ListingReader reader;
   reader.Open(s.dos, listing);

@@ -112,8 +112,7 @@ std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
 
 // --- the listing source ---
 
-ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader,
-                               Progress& progress) {
+ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress) {
   ListingScan scan;
   ListingEntry entry;
   while (reader.Next(entry, progress))

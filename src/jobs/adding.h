@@ -91,8 +91,7 @@ struct ListingScan {
 
 // The first pass over a listing, opened for it. Progress: Advance(0, h) as
 // line h is taken up, then Advance(1, h) when it is a file line.
-ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader,
-                               Progress& progress);
+ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress);
 
 // The names a listing pass asks the index about: each listed file's name,
 // as listed and in capitals (the name of the file found next to the
@@ -195,8 +194,8 @@ struct ImportOutcome {
   std::vector<std::string> passedOver;
   // What else a listing pass passed over: lines that belong to no file.
   std::vector<ListingNotice> unplacedLines;
-  std::int64_t unplacedCount = 0;     // all of them, also those not kept
-  std::int64_t passedOverCount = 0;   // all names that are no DOS names
+  std::int64_t unplacedCount = 0;    // all of them, also those not kept
+  std::int64_t passedOverCount = 0;  // all names that are no DOS names
   FileError error;
 };
 

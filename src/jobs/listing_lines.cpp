@@ -178,8 +178,8 @@ ListedLine ReadFileLine(std::string_view line64, ListingLayout layout) {
     listed.name = std::string(line64.substr(0, end));
     start = layout == ListingLayout::own ? SkipBlanks(line64, end) : AfterColumns(line64, end);
   }
-  listed.description = PadRight(line64.substr(std::min(start, line64.size())),
-                                kDescriptionLineWidth);
+  listed.description =
+      PadRight(line64.substr(std::min(start, line64.size())), kDescriptionLineWidth);
   return listed;
 }
 
@@ -223,8 +223,7 @@ int ListingReader::OpenHost(const std::string& hostPath) {
   const int err = source_->lines.Open(hostPath);
   // The first ten lines tell the layout; they are read ahead and kept.
   std::string line;
-  while (ahead_.size() < static_cast<std::size_t>(kListingHeaderLines) &&
-         source_->lines.Next(line))
+  while (ahead_.size() < static_cast<std::size_t>(kListingHeaderLines) && source_->lines.Next(line))
     ahead_.push_back(PadRight(line, kListingLineWidth));
   layout_ = LayoutOfListing(ahead_);
   return err;

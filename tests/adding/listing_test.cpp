@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "adding/add_files.h"
 #include "adding/adding_fixture.h"
 #include "console/buffers.h"
 #include "store/areas.h"
 #include "store/datafile.h"
-
-#include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -53,9 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineKindCase{"FILE.ZIPX four", false, false},
         // A dotted word that is no DOS name is a file line, passed over and
         // reported; the own layout keeps to NAME.EXT and its 12 columns.
-        LineKindCase{"A.B.ZIP two dots", false, true},
-        LineKindCase{"+GAME.ZIP plus", false, false}, LineKindCase{"!GAME.ZIP bang", false, false},
-        LineKindCase{";GAME.ZIP semi", false, false},
+        LineKindCase{"A.B.ZIP two dots", false, true}, LineKindCase{"+GAME.ZIP plus", false, false},
+        LineKindCase{"!GAME.ZIP bang", false, false}, LineKindCase{";GAME.ZIP semi", false, false},
         LineKindCase{" GAME.ZIP leading blank", false, false}, LineKindCase{"", false, false},
         LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP", false,
                      false},
@@ -63,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineKindCase{"GAME.ZIP\t\tTwo tabs", true, true},
         LineKindCase{"VERYLONGNAME.ZIP long", true, true},
         // Titles and footers of other packages.
-        LineKindCase{"GAMES AREA", false, false}, LineKindCase{"84 files. 2475196 bytes.", false, false},
+        LineKindCase{"GAMES AREA", false, false},
+        LineKindCase{"84 files. 2475196 bytes.", false, false},
         LineKindCase{"Total: 84 files", false, false},
         LineKindCase{"===== Utilities =====", false, false},
         // Binary junk with a tab after a letter is no file line.
@@ -195,7 +195,7 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   for (int i = 6; i <= 10; ++i) listing += ";\r\n";
   listing += "GAME.ZIP     Game one\r\n";                                         // 11
   listing += "KNOWN.ZIP    known\r\n+known cont\r\n";                             // 12-13
-  listing += "NEW.ZIP      New one\r\n   indented\r\nREADME       Read me\r\n";  // 14-16
+  listing += "NEW.ZIP      New one\r\n   indented\r\nREADME       Read me\r\n";   // 14-16
   listing += "A.ZIP Text starting early\r\n";                                     // 17
   listing += "MANY.ZIP     many\r\n";                                             // 18
   for (int c = 1; c <= 12; ++c) listing += "+c" + std::to_string(c) + "\r\n";

@@ -1,6 +1,8 @@
 // Reading FILES.BBS listings in the layouts BBS packages write: what each
 // listing gives (names, description lines) and what the reader reports, a
 // round trip of the program's own lists, and the memory of a huge listing.
+#include "jobs/listing_lines.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <fstream>
 
 #include "jobs/adding.h"
-#include "jobs/listing_lines.h"
 #include "jobs/lists.h"
 #include "jobs/lists_database.h"
 #include "jobs/reindex.h"
@@ -87,9 +88,8 @@ TEST_F(ListingLayouts, EachLayoutGivesItsNamesDescriptionsAndReports) {
        "BIG.ZIP    1.2M 12/09/90 + Big one\r\nOLD.ZIP    MISSING 19-May-92 Gone\r\n"
        "SUB        <DIR>  1990-12-09  A directory\r\nCNT.ZIP    [   2] 263315 12-09-90 Counted\r\n"
        "PAR.ZIP    (12)  Parens\r\nDNS 21k A resolver\r\nNUM.ZIP    3D game of 1990\r\n",
-       {"GAME.ZIP|A game", "TOOL.ARJ|A tool", "BIG.ZIP|Big one", "OLD.ZIP|Gone",
-        "SUB|A directory", "CNT.ZIP|Counted", "PAR.ZIP|Parens", "DNS|A resolver",
-        "NUM.ZIP|3D game of 1990"},
+       {"GAME.ZIP|A game", "TOOL.ARJ|A tool", "BIG.ZIP|Big one", "OLD.ZIP|Gone", "SUB|A directory",
+        "CNT.ZIP|Counted", "PAR.ZIP|Parens", "DNS|A resolver", "NUM.ZIP|3D game of 1990"},
        {}},
       {"marked and indented continuation lines, then a stray one",
        "FILE1.ZIP  First line\r\n           | second\r\n           : third\r\n\t+ fourth\r\n"
@@ -107,7 +107,8 @@ TEST_F(ListingLayouts, EachLayoutGivesItsNamesDescriptionsAndReports) {
        {"name:1:VERYLONGNAME.ZIP", "name:3:A.B.ZIP"}},
       {"more than ten continuation lines keep ten",
        "MANY.ZIP many\r\n"
-       " 1\r\n 2\r\n 3\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9\r\n 10\r\n 11\r\n 12\r\nNEXT.ZIP next\r\n",
+       " 1\r\n 2\r\n 3\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9\r\n 10\r\n 11\r\n 12\r\nNEXT.ZIP "
+       "next\r\n",
        {"MANY.ZIP|many|+1|+2|+3|+4|+5|+6|+7|+8|+9|+10", "NEXT.ZIP|next"},
        {}},
   };
@@ -144,14 +145,16 @@ TEST_F(ListingLayouts, PunctuatedNamesOnDiskAreFoundAndAbsentOnesReported) {
   EXPECT_EQ(listed.unplacedLines[0].line, 4);
   EXPECT_EQ(listed.unplacedCount, 1);
   EXPECT_TRUE(imports[0].fromDirectory.files.empty());
-  EXPECT_EQ(IndexItems(), (std::vector<std::string>{"1:ASM&DOS1.DOC:1", "1:MCCS'O.DOC:2",
-                                                    "1:GONE.ZIP:3"}));
+  EXPECT_EQ(IndexItems(),
+            (std::vector<std::string>{"1:ASM&DOS1.DOC:1", "1:MCCS'O.DOC:2", "1:GONE.ZIP:3"}));
 }
 
 // A database holding names of every extension length goes through the
 // program's own FILES.BBS and back through its import: every record once.
 TEST_F(ListingLayouts, OwnListsOfShortNamesReadBackIntoTheSameRecords) {
-  Make({{"README", "C:\\A\\"}, {"DNS", "C:\\A\\"}, {"CHAPTER.01", "C:\\A\\"},
+  Make({{"README", "C:\\A\\"},
+        {"DNS", "C:\\A\\"},
+        {"CHAPTER.01", "C:\\A\\"},
         {"ASM&DOS1.DOC", "C:\\A\\"}},
        {{"Docs", "C:\\A\\FILES.BBS", "C:\\A\\"}});
   ASSERT_FALSE(RebuildIndex(db_, NoProgress()).error);
@@ -161,10 +164,9 @@ TEST_F(ListingLayouts, OwnListsOfShortNamesReadBackIntoTheSameRecords) {
   ASSERT_FALSE(LoadListsDatabase(db_, source.db));
   ComputeAreaTotals(source, db_.areaCount, NoProgress());
   Config cfg;
-  ASSERT_FALSE(
-      WriteAllFilesBbs(ListsInput{db_, dos_, cfg, "C:\\CORV\\"}, source, ListsPolicy{},
-                       NoListsFace())
-          .error);
+  ASSERT_FALSE(WriteAllFilesBbs(ListsInput{db_, dos_, cfg, "C:\\CORV\\"}, source, ListsPolicy{},
+                                NoListsFace())
+                   .error);
   const std::string written = Read("A/FILES.BBS");
   ASSERT_NE(written.find("\r\nREADME       File "), std::string::npos) << written;
   ASSERT_NE(written.find("\r\nDNS          File "), std::string::npos) << written;
@@ -190,8 +192,8 @@ TEST_F(ListingLayouts, OwnListsOfShortNamesReadBackIntoTheSameRecords) {
   std::vector<std::string> names;
   for (const std::string& item : IndexItems()) names.push_back(item.substr(0, item.rfind(':')));
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"1:ASM&DOS1.DOC", "1:CHAPTER.01", "1:DNS",
-                                             "1:README"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"1:ASM&DOS1.DOC", "1:CHAPTER.01", "1:DNS", "1:README"}));
   for (std::int32_t k = 1; k <= db_.indexCount; ++k) {
     DescriptionRecord d;
     ASSERT_FALSE(ReadDescription(db_, k, d));
