@@ -197,8 +197,7 @@ std::string ContinuationText(std::string_view line64, ListingLayout layout) {
     std::size_t at = SkipBlanks(text, 0);
     if (at < text.size() && std::string_view("|+:").find(text[at]) != std::string_view::npos)
       at = SkipBlanks(text, at + 1);
-    text.erase(0, at);
-    text.insert(0, "+");
+    text = "+" + text.substr(at);
   }
   if (text.empty() || text[0] != '+') text = ("+" + text).substr(0, kListingLineWidth);
   return PadRight(text, kDescriptionLineWidth);
