@@ -49,13 +49,15 @@ std::int64_t CountLines(State& s, const std::string& listing) {
   return count;
 }
 
-// What pass 1 passed over, on its progress line: names that are no DOS
-// names and lines that belong to no file.
-void ShowPassedOver(State& s, const ListingScan& scan) {
-  if (scan.passedOver == 0 && scan.unplacedLines == 0) return;
+// What the passes passed over, on the progress line of pass 1: names that
+// are no DOS names, lines that belong to no file, and the listed files that
+// are not next to the listing (entered off-line), counted as pass 2 meets them.
+void ShowPassedOver(State& s, const ListingScan& scan, std::int64_t absent) {
+  if (scan.passedOver == 0 && scan.unplacedLines == 0 && absent == 0) return;
   PrintAt(s.con, 6, 41, s.cfg.Window1Colors.highlight,
           FormatNumber("####", scan.passedOver) + " names" +
-              FormatNumber("#####", scan.unplacedLines) + " lines passed over");
+              FormatNumber("#####", scan.unplacedLines) + " lines" +
+              FormatNumber("#####", absent) + " absent");
 }
 
 // The line counter, the memory figures and the spinner of pass 1.
@@ -78,8 +80,8 @@ class ListingProgress : public Progress {
 };
 
 // Pass 1: a slot for every listed file the index does not know.
-std::vector<ListingSlot> FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
-                                      const std::string& listing, std::int64_t lineCount) {
+ListingScan FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
+                         const std::string& listing, std::int64_t lineCount) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
@@ -91,8 +93,8 @@ std::vector<ListingSlot> FindNewFiles(State& s, AddingRun& run, const IndexTable
   ListingScan scan = FindNewListedFiles(table, reader, progress);
   PrintAt(s.con, 6, 4, w.highlight, kCheckMark);
   PrintAt(s.con, 6, 41, w.normal, std::string(36, ' '));
-  ShowPassedOver(s, scan);
-  return std::move(scan.slots);
+  ShowPassedOver(s, scan, 0);
+  return scan;
 }
 
 // Fills the reviewed file's name, stamp, size and availability from the
@@ -114,9 +116,9 @@ void LocateFile(State& s, const AddingRun& run, const std::string& name, Reviewe
 
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
 void CollectNewFiles(State& s, AddingRun& run, IndexTable& table, const std::string& listing,
-                     const std::vector<ListingSlot>& slots) {
+                     const ListingScan& scan) {
   ClearNewFileList(run);
-  run.newFiles.reserve(slots.size());
+  run.newFiles.reserve(scan.slots.size());
   const bool review = run.kind == AddKind::interactive;
   if (review) {
     const ColorSet& w = s.cfg.Window1Colors;
@@ -125,8 +127,9 @@ void CollectNewFiles(State& s, AddingRun& run, IndexTable& table, const std::str
   }
   ListingReader reader;
   reader.Open(s.dos, listing);
-  ListedSlots listed(reader, slots);
+  ListedSlots listed(reader, scan.slots);
   ListedLine line;
+  std::int64_t absent = 0;
   for (;;) {
     ShowAddingMemoryThrottled(s, run);
     s.con.MaybePresent();
@@ -135,6 +138,7 @@ void CollectNewFiles(State& s, AddingRun& run, IndexTable& table, const std::str
     LocateFile(s, run, line.name, file);
     // Listed twice: the second entry is passed over like a known file.
     if (InNewFileList(run, file.entry.name)) continue;
+    if (file.availability == '-') ShowPassedOver(s, scan, ++absent);
     if (review)
       ReviewFile(s, run, table, file);
     else
@@ -179,12 +183,12 @@ void RunListingPass(State& s, AddingRun& run) {
     asked = ListedNames(reader);
   }
   IndexTable& table = PassIndexTable(s, run, asked);
-  const std::vector<ListingSlot> slots = FindNewFiles(s, run, table, listing, lineCount);
-  if (slots.empty()) {
+  const ListingScan scan = FindNewFiles(s, run, table, listing, lineCount);
+  if (scan.slots.empty()) {
     ShowAddingError(s, "Error!  All files in the specified directory ",
                     "allready exist, or no new files were found.  ");
     run.aborted = true;
     return;
   }
-  CollectNewFiles(s, run, table, listing, slots);
+  CollectNewFiles(s, run, table, listing, scan);
 }

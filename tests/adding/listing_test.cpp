@@ -352,30 +352,36 @@ TEST(InteractiveListingTest, NamesThatAreNoDosNamesArePassedOverAndReported) {
   EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"GOOD.ZIP"}));
   EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 90)), "good");
   const Page& review = scripted::Current().waits.back().page;
-  EXPECT_EQ(RowText(review, 6, 41, 36), "   2 names    0 lines passed over   ");
+  EXPECT_EQ(RowText(review, 6, 41, 36), "   2 names    0 lines    1 absent   ");
   EXPECT_EQ(RowText(review, 9, 25, 12), "GOOD.ZIP    ");
 }
 
 // Another package's titles and footers belong to no file: counted on the
-// progress line, the file between them reviewed with its own description.
+// progress line, the files between them reviewed with their own
+// descriptions; a listed file not on disk is counted when it is reviewed.
 TEST(InteractiveListingTest, LinesThatBelongToNoFileAreCounted) {
   AddingBbs b;
   b.bbs.MakeDir("UP");
   b.bbs.WriteFile("UP/FILES.BBS",
-                  "GAMES AREA\r\n==========\r\nDOOM.ZIP  2.1M 12-09-93  Doom\r\n"
-                  "          | the shareware episode\r\n\r\n1 files. 2200000 bytes.\r\n");
-  b.MakeFile("UP/DOOM.ZIP", 9);
+                  "GAMES AREA\r\n==========\r\nHERE.ZIP  12k  Here\r\n"
+                  "DOOM.ZIP  2.1M 12-09-93  Doom\r\n"
+                  "          | the shareware episode\r\n\r\n2 files. 2200000 bytes.\r\n");
+  b.MakeFile("UP/HERE.ZIP", 9);
   Keys({'F'});
   TypePath("C:\\UP");
-  Keys({key::kEnter});
+  Keys({key::kEnter, key::kEnter});
   AddFiles(b.s(), b.run);
   EXPECT_TRUE(scripted::Current().keys.empty());
-  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"DOOM.ZIP"}));
-  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 45)), "Doom");
-  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(45, 45)), "+the shareware episode");
-  EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(90, 45)), "");
-  const Page& review = scripted::Current().waits.back().page;
-  EXPECT_EQ(RowText(review, 6, 41, 36), "   0 names    2 lines passed over   ");
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"HERE.ZIP", "DOOM.ZIP"}));
+  EXPECT_EQ(b.run.newFiles[1].availability, '-');
+  EXPECT_EQ(TrimRight(b.run.newFiles[1].description.substr(0, 45)), "Doom");
+  EXPECT_EQ(TrimRight(b.run.newFiles[1].description.substr(45, 45)), "+the shareware episode");
+  EXPECT_EQ(TrimRight(b.run.newFiles[1].description.substr(90, 45)), "");
+  const auto& waits = scripted::Current().waits;
+  EXPECT_EQ(RowText(waits[waits.size() - 2].page, 6, 41, 36),
+            "   0 names    2 lines    0 absent   ");
+  const Page& review = waits.back().page;
+  EXPECT_EQ(RowText(review, 6, 41, 36), "   0 names    2 lines    1 absent   ");
 }
 
 }  // namespace
