@@ -56,8 +56,8 @@ void ShowPassedOver(State& s, const ListingScan& scan, std::int64_t absent) {
   if (scan.passedOver == 0 && scan.unplacedLines == 0 && absent == 0) return;
   PrintAt(s.con, 6, 41, s.cfg.Window1Colors.highlight,
           FormatNumber("####", scan.passedOver) + " names" +
-              FormatNumber("#####", scan.unplacedLines) + " lines" +
-              FormatNumber("#####", absent) + " absent");
+              FormatNumber("#####", scan.unplacedLines) + " lines" + FormatNumber("#####", absent) +
+              " absent");
 }
 
 // The line counter, the memory figures and the spinner of pass 1.
