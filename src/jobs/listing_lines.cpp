@@ -206,7 +206,7 @@ std::string ContinuationText(std::string_view line64, ListingLayout layout) {
 // --- the reader ---
 
 struct ListingReader::Source {
-  // One byte more than a line keeps: a longer line is cut, not joined.
+  // Each line cut to the 64 characters the reader looks at.
   HostTextLines lines{static_cast<std::size_t>(kListingLineWidth)};
 };
 
@@ -214,12 +214,8 @@ ListingReader::ListingReader() = default;
 ListingReader::~ListingReader() = default;
 
 int ListingReader::Open(const DosSystem& dos, const std::string& listing) {
-  return OpenHost(HostPathOf(dos, listing));
-}
-
-int ListingReader::OpenHost(const std::string& hostPath) {
   source_ = std::make_unique<Source>();
-  const int err = source_->lines.Open(hostPath);
+  const int err = source_->lines.Open(HostPathOf(dos, listing));
   // The first ten lines tell the layout; they are read ahead and kept.
   std::string line;
   while (ahead_.size() < static_cast<std::size_t>(kListingHeaderLines) && source_->lines.Next(line))
@@ -233,7 +229,7 @@ bool ListingReader::Take(std::string& line64, Progress& progress) {
     line64 = std::move(ahead_[aheadPos_++]);
     if (aheadPos_ == ahead_.size()) ahead_ = {};
   } else if (source_ && source_->lines.Next(line64)) {
-    line64 = PadRight(line64, kListingLineWidth);
+    line64.resize(kListingLineWidth, ' ');
   } else {
     return false;
   }

@@ -103,8 +103,6 @@ class ListingReader {
   // Opens the listing (a DOS path) for a pass: errno value or 0. A listing
   // that cannot be read has no lines.
   int Open(const DosSystem& dos, const std::string& listing);
-  // Reads from a host file.
-  int OpenHost(const std::string& hostPath);
 
   // The next listed file with its continuation lines; false at the end.
   // Progress: Advance(0, h) as line h is taken up, then Advance(1, h) when it
