@@ -1,8 +1,5 @@
 #include "adding/listing.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/review.h"
@@ -23,12 +20,6 @@ namespace {
 
 constexpr std::string_view kCheckMark = "\xFB";  // "√"
 
-std::string ReadWholeFile(const std::string& hostPath) {
-  std::string bytes;
-  ReadWholeHostFile(hostPath, bytes);
-  return bytes;
-}
-
 void Spin(State& s, int row) {
   const ColorPair& h = s.cfg.Window1Colors.highlight;
   s.con.SetColors(h.fg, h.bg);
@@ -37,14 +28,37 @@ void Spin(State& s, int row) {
   AdvanceSpinner(s);
 }
 
-void CountLines(State& s, const std::vector<std::string>& lines) {
+// The spinner of the line count pass: a step per line.
+class CountProgress : public Progress {
+ public:
+  explicit CountProgress(State& s) : s_(s) {}
+  void Advance(std::int64_t, std::int64_t) override {
+    Spin(s_, 5);
+    s_.con.MaybePresent();
+  }
+
+ private:
+  State& s_;
+};
+
+std::int64_t CountLines(State& s, const std::string& listing) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 5, 6, w.normal, "Reading FILES.BBS File.");
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Spin(s, 5);
-    s.con.MaybePresent();
-  }
+  CountProgress progress(s);
+  const std::int64_t count = CountListingLines(s.dos, listing, progress);
   PrintAt(s.con, 5, 4, w.highlight, kCheckMark);
+  return count;
+}
+
+// What the passes passed over, on the progress line of pass 1: names that
+// are no DOS names, lines that belong to no file, and the listed files that
+// are not next to the listing (entered off-line), counted as pass 2 meets them.
+void ShowPassedOver(State& s, const ListingScan& scan, std::int64_t absent) {
+  if (scan.passedOver == 0 && scan.unplacedLines == 0 && absent == 0) return;
+  PrintAt(s.con, 6, 41, s.cfg.Window1Colors.highlight,
+          FormatNumber("####", scan.passedOver) + " names" +
+              FormatNumber("#####", scan.unplacedLines) + " lines" + FormatNumber("#####", absent) +
+              " absent");
 }
 
 // The line counter, the memory figures and the spinner of pass 1.
@@ -67,22 +81,21 @@ class ListingProgress : public Progress {
 };
 
 // Pass 1: a slot for every listed file the index does not know.
-std::vector<ListingSlot> FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
-                                      const std::vector<std::string>& lines) {
+ListingScan FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
+                         const std::string& listing, std::int64_t lineCount) {
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
   s.SpinnerPhase = 0;
-  PrintAt(s.con, 6, 60, w.highlight,
-          FormatNumber("##########", static_cast<std::int64_t>(lines.size())));
+  PrintAt(s.con, 6, 60, w.highlight, FormatNumber("##########", lineCount));
   ListingProgress progress(s, run);
-  ListingScan scan = FindNewListedFiles(table, lines, progress);
+  ListingReader reader;
+  reader.Open(s.dos, listing);
+  ListingScan scan = FindNewListedFiles(table, reader, progress);
   PrintAt(s.con, 6, 4, w.highlight, kCheckMark);
   PrintAt(s.con, 6, 41, w.normal, std::string(36, ' '));
-  if (scan.passedOver > 0)
-    PrintAt(s.con, 6, 41, w.highlight,
-            FormatNumber("####", scan.passedOver) + " non-8.3 name(s) passed over.");
-  return std::move(scan.slots);
+  ShowPassedOver(s, scan, 0);
+  return scan;
 }
 
 // Fills the reviewed file's name, stamp, size and availability from the
@@ -102,32 +115,31 @@ void LocateFile(State& s, const AddingRun& run, const std::string& name, Reviewe
   file.availability = '-';
 }
 
-// The slot's file with its description.
-ReviewedFile ListedFile(State& s, const AddingRun& run, const std::vector<std::string>& lines,
-                        const ListingSlot& slot) {
-  ReviewedFile file;
-  const ListedLine listed = ListedFileOf(lines, slot, file.description);
-  LocateFile(s, run, listed.name, file);
-  return file;
-}
-
 // Pass 2: collects (area import) or reviews (interactive adding) the new files.
-void CollectNewFiles(State& s, AddingRun& run, IndexTable& table,
-                     const std::vector<std::string>& lines, const std::vector<ListingSlot>& slots) {
+void CollectNewFiles(State& s, AddingRun& run, IndexTable& table, const std::string& listing,
+                     const ListingScan& scan) {
   ClearNewFileList(run);
-  run.newFiles.reserve(slots.size());
+  run.newFiles.reserve(scan.slots.size());
   const bool review = run.kind == AddKind::interactive;
   if (review) {
     const ColorSet& w = s.cfg.Window1Colors;
     PrintAt(s.con, 7, 15, w.normal, "Available  File Name       Size      Date   Time ");
     PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
   }
-  for (const ListingSlot& slot : slots) {
+  ListingReader reader;
+  reader.Open(s.dos, listing);
+  ListedSlots listed(reader, scan.slots);
+  ListedLine line;
+  std::int64_t absent = 0;
+  for (;;) {
     ShowAddingMemoryThrottled(s, run);
     s.con.MaybePresent();
-    ReviewedFile file = ListedFile(s, run, lines, slot);
+    ReviewedFile file;
+    if (!listed.Next(line, file.description)) break;
+    LocateFile(s, run, line.name, file);
     // Listed twice: the second entry is passed over like a known file.
     if (InNewFileList(run, file.entry.name)) continue;
+    if (file.availability == '-') ShowPassedOver(s, scan, ++absent);
     if (review)
       ReviewFile(s, run, table, file);
     else
@@ -164,15 +176,20 @@ void RunListingPass(State& s, AddingRun& run) {
   }
   if (run.kind == AddKind::interactive) DrawSearchWindow(s);
   ShowPathLine(s, "");
-  const std::vector<std::string> lines = SplitListing(ReadWholeFile(HostPathOf(s.dos, listing)));
-  CountLines(s, lines);
-  IndexTable& table = PassIndexTable(s, run, ListedNames(lines));
-  const std::vector<ListingSlot> slots = FindNewFiles(s, run, table, lines);
-  if (slots.empty()) {
+  const std::int64_t lineCount = CountLines(s, listing);
+  std::vector<std::string> asked;
+  {
+    ListingReader reader;
+    reader.Open(s.dos, listing);
+    asked = ListedNames(reader);
+  }
+  IndexTable& table = PassIndexTable(s, run, asked);
+  const ListingScan scan = FindNewFiles(s, run, table, listing, lineCount);
+  if (scan.slots.empty()) {
     ShowAddingError(s, "Error!  All files in the specified directory ",
                     "allready exist, or no new files were found.  ");
     run.aborted = true;
     return;
   }
-  CollectNewFiles(s, run, table, lines, slots);
+  CollectNewFiles(s, run, table, listing, scan);
 }

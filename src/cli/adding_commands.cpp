@@ -52,6 +52,32 @@ void LogSkippedNames(const std::vector<std::string>& names, AddingTally& tally, 
   }
 }
 
+std::string AreaName(const AreaText& area) {
+  return "area " + std::to_string(area.number) + " " + area.description;
+}
+
+// What a listing pass passed over beyond its names: the lines that belong to
+// no file (those a pass keeps, then how many more), and the listed files that
+// are not next to the listing.
+void LogListingNotices(const ImportOutcome& outcome, const AreaText& area, AddingTally& tally,
+                       EventLog& log) {
+  const std::string where = AreaName(area) + ": FILES.BBS line ";
+  for (const ListingNotice& notice : outcome.unplacedLines)
+    log.Warning(where + std::to_string(notice.line) + " passed over: " + Quoted(notice.text));
+  const auto more = [&](std::int64_t all, std::size_t kept, const char* what) {
+    if (all > static_cast<std::int64_t>(kept))
+      log.Warning(AreaName(area) + ": " + std::to_string(all - static_cast<std::int64_t>(kept)) +
+                  " more " + what + " passed over");
+  };
+  more(outcome.unplacedCount, outcome.unplacedLines.size(), "FILES.BBS lines");
+  more(outcome.passedOverCount, outcome.passedOver.size(), "names that are no DOS 8.3 names");
+  tally.skipped +=
+      static_cast<std::int32_t>(outcome.passedOverCount - std::int64_t(outcome.passedOver.size()));
+  for (const ImportedFile& file : outcome.files)
+    if (file.availability == '-')
+      log.Warning(AreaName(area) + ": listed " + file.name + " is not next to the listing");
+}
+
 void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromListing,
                AddingTally& tally, EventLog& log) {
   if (!outcome.refused.empty())
@@ -62,6 +88,7 @@ void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromList
     log.Warning(LinkPassedOverText(name));
     ++tally.skipped;
   }
+  if (fromListing) LogListingNotices(outcome, area, tally, log);
   for (const ImportedFile& file : outcome.files) {
     if (!file.duplicateOf.empty())
       log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +

@@ -11,6 +11,7 @@
 #include "editor/formdraw.h"
 #include "editor/globchg.h"
 #include "platform/cp437.h"
+#include "platform/drives.h"
 
 namespace {
 
@@ -39,8 +40,21 @@ void ShowLabel(State& s, int field, const ColorPair& colors) {
   PrintAt(s.con, f.labelRow, f.labelColumn, f.label.substr(0, 5));
 }
 
+// The keys of the Name field: what a DOS file name is made of.
+const std::string& NameKeys() {
+  static const std::string keys = "A-#" + std::string(kDosNamePunctuation) + ".";
+  return keys;
+}
+
+// Edits the name until it is a DOS file name (or Esc): a name the rule
+// refuses beeps and stays in the field to be mended.
 void EditName(State& s) {
-  std::string result = EditFormText(s, 6, kValueColumn, PadRight(s.master.name, 12), "ALL");
+  std::string result = PadRight(s.master.name, 12);
+  for (;;) {
+    result = EditFormText(s, 6, kValueColumn, PadRight(result, 12), NameKeys());
+    if (result.empty() || IsValid83Name(result)) break;
+    s.con.Beep();
+  }
   if (!result.empty()) {
     s.master.name = PadRight(result, 12);
     s.editor.changesMade = true;

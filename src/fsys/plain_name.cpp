@@ -4,20 +4,9 @@
 #include <cctype>
 #include <string>
 
+#include "platform/drives.h"
+
 namespace {
-
-bool IsPlainChar(unsigned char c) {
-  static constexpr std::string_view kPunctuation = "_-$~!#@";
-  return c < 128 &&
-         (std::isalnum(c) || kPunctuation.find(static_cast<char>(c)) != std::string_view::npos);
-}
-
-bool IsPlainPart(std::string_view part, std::size_t maxLength) {
-  if (part.empty() || part.size() > maxLength) return false;
-  for (char c : part)
-    if (!IsPlainChar(static_cast<unsigned char>(c))) return false;
-  return true;
-}
 
 // Names that DOS opens as devices whatever their extension.
 bool IsDeviceName(std::string_view base) {
@@ -34,9 +23,6 @@ bool IsDeviceName(std::string_view base) {
 }  // namespace
 
 bool IsPlainFileName(std::string_view name) {
-  const std::size_t dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  if (!IsPlainPart(base, 8) || base.front() == '-' || IsDeviceName(base)) return false;
-  if (dot == std::string_view::npos) return true;
-  return IsPlainPart(name.substr(dot + 1), 3);
+  if (!IsValid83Name(name)) return false;
+  return name.front() != '-' && !IsDeviceName(name.substr(0, name.find('.')));
 }

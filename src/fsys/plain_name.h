@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-// True for one to eight characters, optionally a dot and one to three more,
-// made of ASCII letters, digits and the punctuation "_-$~!#@", not starting
-// with "-" (an archiver would read it as an option) and not a DOS device name
-// (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$, with any extension).
-// Drives, path separators, blanks, wildcards, quotes and every character the
-// command interpreter treats specially are refused.
+// True for a DOS file name (IsValid83Name, platform/drives.h) that does not
+// start with "-" (an archiver would read it as an option) and is not a DOS
+// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$, with any
+// extension). Drives, path separators, blanks, wildcards, double quotes and
+// "<>|" are refused; the names go to child programs as arguments, never
+// through a shell, so "&" and "'" are as harmless as any letter.
 bool IsPlainFileName(std::string_view name);

@@ -15,15 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kWordEnd = " \t";
-
-// The description line of a continuation line: "+" in front unless it has one.
-std::string ContinuationText(std::string_view line64) {
-  std::string text = TrimRight(line64);
-  if (text.empty() || text[0] != '+') text = ("+" + text).substr(0, kListingLineWidth);
-  return PadRight(text, kDescriptionLineWidth);
-}
-
 std::string Prefix4(std::string_view name) {
   return PadRight(name, 12).substr(0, 4);
 }
@@ -122,89 +113,44 @@ std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
 
 // --- the listing source ---
 
-std::vector<std::string> SplitListing(std::string_view text) {
-  std::vector<std::string> lines = SplitTextLines(text, SIZE_MAX);
-  for (std::string& line : lines) line = PadRight(line, kListingLineWidth);
-  return lines;
-}
-
-bool IsFileLine(std::string_view line64) {
-  if (line64.empty() || std::string_view("+!;").find(line64[0]) != std::string_view::npos)
-    return false;
-  std::size_t blank = line64.find_first_of(kWordEnd);
-  if (blank == std::string_view::npos) return false;
-  std::size_t dot = line64.substr(0, blank).find('.');
-  return dot != std::string_view::npos && blank - dot == 4;
-}
-
-ListedLine ReadFileLine(std::string_view line64) {
-  constexpr std::size_t kOwnNameWidth = 13;
-  const std::size_t end = std::min(line64.find_first_of(kWordEnd), line64.size());
-  const bool ownLayout = end < kOwnNameWidth && line64.find_first_not_of(' ', end) >= kOwnNameWidth;
-  ListedLine listed;
-  std::size_t start = kOwnNameWidth;
-  if (ownLayout) {
-    listed.name = TrimRight(line64.substr(0, kOwnNameWidth));
-  } else {
-    listed.name = std::string(line64.substr(0, end));
-    start = std::min(line64.find_first_not_of(kWordEnd, end), line64.size());
-  }
-  listed.description = PadRight(
-      line64.substr(std::min(start, line64.size()), kDescriptionLineWidth), kDescriptionLineWidth);
-  return listed;
-}
-
-bool IsListableName(std::string_view name) {
-  return IsValid83Name(UpperCase(name));
-}
-
-ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
-                               Progress& progress) {
+ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress) {
   ListingScan scan;
-  bool lastFileHasSlot = false;
-  for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
-    progress.Advance(0, h);
-    const std::string& line = lines[h - 1];
-    if (IsFileLine(line)) {
-      progress.Advance(1, h);
-      const std::string name = ReadFileLine(line).name;
-      // A name that is no DOS name would be cut into a wrong one: passed
-      // over with its continuation lines, like a known file.
-      const bool listable = IsListableName(name);
-      if (!listable) {
-        ++scan.passedOver;
-        scan.passedOverNames.push_back(name);
-      }
-      lastFileHasSlot = listable && !IsKnownListedName(table, name);
-      if (lastFileHasSlot) scan.slots.push_back({h, 0});
-    } else if (h > kListingHeaderLines && lastFileHasSlot) {
-      ++scan.slots.back().continuations;
-    }
-  }
+  ListingEntry entry;
+  while (reader.Next(entry, progress))
+    if (!IsKnownListedName(table, entry.first.name))
+      scan.slots.push_back({entry.line, entry.continuationCount});
+  scan.passedOver = reader.notDosNames();
+  scan.unplacedLines = reader.unplacedLines();
+  scan.notices = reader.notices();
+  for (const ListingNotice& notice : scan.notices)
+    if (notice.kind == ListingNoticeKind::notDosName) scan.passedOverNames.push_back(notice.text);
   return scan;
 }
 
-std::vector<std::string> ListedNames(const std::vector<std::string>& lines) {
+std::vector<std::string> ListedNames(ListingReader& reader) {
   std::vector<std::string> names;
-  for (const std::string& line : lines) {
-    if (!IsFileLine(line)) continue;
-    names.push_back(ReadFileLine(line).name);
-    names.push_back(UpperCase(names.back()));
+  ListingEntry entry;
+  while (reader.Next(entry, NoProgress())) {
+    names.push_back(entry.first.name);
+    names.push_back(UpperCase(entry.first.name));
   }
   return names;
 }
 
-ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot& slot,
-                        std::string& description512) {
-  const ListedLine listed = ReadFileLine(lines[slot.line - 1]);
-  description512 = std::string(512, ' ');
-  description512.replace(0, kDescriptionLineWidth, listed.description);
-  const std::int32_t wanted = std::min(slot.continuations, std::int32_t{kMaxContinuationLines});
-  std::int32_t h = std::max(slot.line + 1, std::int32_t{kListingHeaderLines + 1});
-  for (std::int32_t k = 1; k <= wanted && h <= static_cast<std::int32_t>(lines.size()); ++k, ++h)
-    description512.replace(k * kDescriptionLineWidth, kDescriptionLineWidth,
-                           ContinuationText(lines[h - 1]));
-  return listed;
+bool ListedSlots::Next(ListedLine& listed, std::string& description512) {
+  ListingEntry entry;
+  while (next_ < slots_.size() && reader_.Next(entry, NoProgress())) {
+    if (entry.line != slots_[next_].line) continue;
+    ++next_;
+    listed = entry.first;
+    description512 = std::string(512, ' ');
+    description512.replace(0, kDescriptionLineWidth, listed.description);
+    for (std::size_t k = 0; k < entry.continuations.size(); ++k)
+      description512.replace((k + 1) * kDescriptionLineWidth, kDescriptionLineWidth,
+                             entry.continuations[k]);
+    return true;
+  }
+  return false;
 }
 
 std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& scanDirectory,
@@ -343,14 +289,6 @@ std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area
   return found;
 }
 
-std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing,
-                                          int* error) {
-  std::string bytes;
-  const int err = ReadWholeHostFile(HostPathOf(dos, listing), bytes, SIZE_MAX);
-  if (error) *error = err;
-  return SplitListing(bytes);
-}
-
 std::string RefusedAreaPath(const DosSystem& dos, std::string_view path) {
   if (LeadsOutOfDrive(dos, path))
     return std::string(path) + " leads out of its drive through a symbolic link";
@@ -362,20 +300,28 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const ImportPolicy& policy, Progress& progress) {
   ImportOutcome outcome;
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
-  int unreadable = 0;
-  const std::vector<std::string> lines = ReadListingLines(dos, listing.listing, &unreadable);
-  if (unreadable != 0) {
+  ListingReader reader;
+  if (int unreadable = reader.Open(dos, listing.listing)) {
     outcome.refused = "can't read " + listing.listing + ": " + ReasonOf(unreadable);
     return outcome;
   }
-  progress.Begin(JobStage::readingListing, static_cast<std::int64_t>(lines.size()));
-  ListingScan scan = FindNewListedFiles(table, lines, progress);
+  progress.Begin(JobStage::readingListing, CountListingLines(dos, listing.listing));
+  ListingScan scan = FindNewListedFiles(table, reader, progress);
   progress.End(JobStage::readingListing);
   outcome.passedOver = std::move(scan.passedOverNames);
+  outcome.passedOverCount = scan.passedOver;
+  outcome.unplacedCount = scan.unplacedLines;
+  for (ListingNotice& notice : scan.notices)
+    if (notice.kind == ListingNoticeKind::unplaced) outcome.unplacedLines.push_back(notice);
   AcceptedFiles accepted;
-  for (const ListingSlot& slot : scan.slots) {
+  ListingReader second;
+  second.Open(dos, listing.listing);
+  ListedSlots slots(second, scan.slots);
+  ListedLine listed;
+  std::string description;
+  while (slots.Next(listed, description)) {
     NewFileEntry entry;
-    const ListedLine listed = ListedFileOf(lines, slot, entry.description);
+    entry.description = std::move(description);
     entry.name = PadRight(listed.name, 12);
     entry.size = 0;
     entry.availability = '-';

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "jobs/known_files.h"
+#include "jobs/listing_lines.h"
 #include "jobs/new_files.h"
 #include "jobs/progress.h"
 #include "platform/drives.h"
@@ -73,36 +74,6 @@ class DirectoryScan {
 
 // --- the listing source ---
 
-inline constexpr int kListingLineWidth = 64;
-inline constexpr int kListingHeaderLines = 10;
-inline constexpr int kMaxContinuationLines = 10;
-
-// The listing's lines, each cut or padded to 64 characters (CR LF or LF
-// line ends; a Ctrl+Z ends the text).
-std::vector<std::string> SplitListing(std::string_view text);
-
-// A file line: its first character is none of "+!;" and its first word
-// (up to the first blank or tab) has its first dot exactly four places
-// before the blank or tab.
-bool IsFileLine(std::string_view line64);
-
-// The name and the first description line of a file line.
-struct ListedLine {
-  std::string name;         // as listed
-  std::string description;  // 45 characters, blank-padded
-};
-// A line in the program's own layout (the name padded with blanks to column
-// 12, a blank in column 13) reads as the FILES.BBS writer wrote it: the name
-// from columns 1-13, trailing blanks removed, the description from column
-// 14. Any other layout (one blank or a tab after a short name, as other BBS
-// packages write their listings) ends the name at its first blank or tab,
-// and the description starts after the blanks and tabs that follow it.
-ListedLine ReadFileLine(std::string_view line64);
-
-// A listed name the program can add: a DOS 8.3 name (so at most 12
-// characters), in either case. Other names are passed over and counted.
-bool IsListableName(std::string_view name);
-
 // A new file of the listing: the number of its file line and how many
 // continuation lines belong to it.
 struct ListingSlot {
@@ -113,24 +84,36 @@ struct ListingSlot {
 struct ListingScan {
   std::vector<ListingSlot> slots;            // every listed file the index does not know
   std::int64_t passedOver = 0;               // listed names that are no DOS names
-  std::vector<std::string> passedOverNames;  // those names, in listing order
+  std::vector<std::string> passedOverNames;  // those names, in listing order (the first ones)
+  std::int64_t unplacedLines = 0;            // lines with text that belong to no file
+  std::vector<ListingNotice> notices;        // both kinds, in listing order (the first ones)
 };
 
-// The first pass over a listing's lines. Progress: Advance(0, h) as line h
-// is taken up, then Advance(1, h) when it is a file line.
-ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
-                               Progress& progress);
+// The first pass over a listing, opened for it. Progress: Advance(0, h) as
+// line h is taken up, then Advance(1, h) when it is a file line.
+ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress);
 
-// The names a listing pass asks the index about: each file line's name, as
-// listed and in capitals (the name of the file found next to the listing).
-std::vector<std::string> ListedNames(const std::vector<std::string>& lines);
+// The names a listing pass asks the index about: each listed file's name,
+// as listed and in capitals (the name of the file found next to the
+// listing), from a reader opened for it.
+std::vector<std::string> ListedNames(ListingReader& reader);
 
-// The slot's name and description: the first line's text, then the
-// continuation lines pass 1 counted (at most ten, each with "+" in front
-// unless it has one), the lines numbered above the header lines after the
-// file line.
-ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot& slot,
-                        std::string& description512);
+// The listed files at the slots of pass 1, in order, from a reader opened
+// again for a second pass: the next slot's name and description (512
+// characters: the first line's text, then the continuation lines, at most
+// ten, each with "+" in front unless it has one). False when the listing
+// has no more of them.
+class ListedSlots {
+ public:
+  ListedSlots(ListingReader& reader, const std::vector<ListingSlot>& slots)
+      : reader_(reader), slots_(slots) {}
+  bool Next(ListedLine& listed, std::string& description512);
+
+ private:
+  ListingReader& reader_;
+  const std::vector<ListingSlot>& slots_;
+  std::size_t next_ = 0;
+};
 
 // Where a listed file lies: the directory entry next to the listing (only a
 // plain name is looked for) or, with nullopt, nowhere: it is off-line.
@@ -215,6 +198,10 @@ struct ImportOutcome {
   // path leading out of its drive, a listing that is no regular file. The
   // area's error; the other areas go on.
   std::string refused;
+  // What else a listing pass passed over: lines that belong to no file.
+  std::vector<ListingNotice> unplacedLines;
+  std::int64_t unplacedCount = 0;    // all of them, also those not kept
+  std::int64_t passedOverCount = 0;  // all names that are no DOS names
   FileError error;
 };
 
@@ -237,11 +224,6 @@ struct AreaListing {
 };
 std::optional<AreaListing> ListingOfArea(DosSystem& dos, const CurrentArea& area,
                                          const std::string& homePath);
-
-// The listing file's lines (SplitListing); a file that cannot be read has
-// none, and its errno value goes to *error when one is given.
-std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::string& listing,
-                                          int* error = nullptr);
 
 // Why a path an area names cannot be used ("" when it can): one that leads
 // out of its drive through a symbolic link.

@@ -207,7 +207,6 @@ std::string CurrentHostDirectory(const DosSystem& dos) {
 }
 
 bool IsValid83Name(std::string_view name) {
-  static constexpr std::string_view kAllowed = "!#$%&'()-@^_`{}~";
   std::size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
   std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
@@ -216,7 +215,8 @@ bool IsValid83Name(std::string_view name) {
   for (std::string_view part : {base, ext})
     for (char c : part) {
       auto u = static_cast<unsigned char>(c);
-      if (!(std::isalnum(u) && u < 128) && kAllowed.find(c) == std::string_view::npos) return false;
+      if (!(std::isalnum(u) && u < 128) && kDosNamePunctuation.find(c) == std::string_view::npos)
+        return false;
     }
   return true;
 }

@@ -78,7 +78,14 @@ bool LeadsOutOfDrive(const DosSystem& dos, std::string_view dosPath);
 // The host directory of the current drive and directory.
 std::string CurrentHostDirectory(const DosSystem& dos);
 
-// True when an upper-cased name is a valid DOS 8.3 file name.
+// The punctuation a DOS file name may hold besides letters and digits.
+inline constexpr std::string_view kDosNamePunctuation = "!#$%&'()-@^_`{}~";
+
+// The one rule for a DOS file name, used wherever a name comes in (the
+// directory search, listings, archive members, the command line, the record
+// form): 1-8 characters, optionally a dot and 1-3 more, of ASCII letters,
+// digits and kDosNamePunctuation. Either case passes; the directory search
+// asks about the upper-cased name.
 bool IsValid83Name(std::string_view name);
 
 // DOS wildcard match of an 8.3 name against a pattern ("*" ends a part, "?" any one).

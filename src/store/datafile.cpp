@@ -129,10 +129,79 @@ bool WithinMemory(Change change) {
 
 }  // namespace
 
+int OpenHostFileForReading(const std::string& hostPath) {
+  int fd = -1;
+  if (int err = OpenRegularFile("", hostPath, LastLink::follow, fd)) {
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+HostTextLines::~HostTextLines() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int HostTextLines::Open(const std::string& hostPath) {
+  fd_ = OpenHostFileForReading(hostPath);
+  if (fd_ < 0) {
+    ended_ = true;
+    return error_ = errno;
+  }
+  buffer_.resize(1 << 16);
+  return 0;
+}
+
+bool HostTextLines::Fill() {
+  while (!ended_) {
+    ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error_ = errno;
+    if (got <= 0) {
+      ended_ = true;
+      break;
+    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return true;
+  }
+  return false;
+}
+
+bool HostTextLines::Next(std::string& line) {
+  line.clear();
+  // One byte past keep tells a CR before the line end from a CR in the text.
+  std::size_t length = 0;
+  bool any = false;
+  while (pos_ < end_ || Fill()) {
+    const char* begin = buffer_.data() + pos_;
+    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_));
+    std::size_t n = newline ? static_cast<std::size_t>(newline - begin) : end_ - pos_;
+    const auto* eof = static_cast<const char*>(std::memchr(begin, '\x1a', n));
+    if (eof) n = static_cast<std::size_t>(eof - begin);
+    if (length <= keep_) line.append(begin, std::min(n, keep_ + 1 - length));
+    length += n;
+    any = any || n > 0 || (newline && !eof);
+    pos_ += n;
+    if (eof) {
+      ended_ = true;
+      pos_ = end_;
+      break;
+    }
+    if (newline) {
+      ++pos_;
+      break;
+    }
+  }
+  if (length <= keep_ + 1 && !line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > keep_) line.resize(keep_);
+  return any;
+}
+
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  int fd = -1;
-  if (int err = OpenRegularFile("", hostPath, LastLink::follow, fd)) return err;
+  int fd = OpenHostFileForReading(hostPath);
+  if (fd < 0) return errno;
   struct stat st;
   std::size_t expected =
       fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;

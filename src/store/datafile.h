@@ -68,6 +68,39 @@ class RecordFile {
   std::string hostPath_;
 };
 
+// Opens a host file for reading (read-only, close-on-exec): the descriptor,
+// or -1 with errno set. Every reader of an outside file opens it here.
+int OpenHostFileForReading(const std::string& hostPath);
+
+// A text file read line by line through one fixed buffer, so a file of any
+// size (or an endless stream) takes the same memory: each line keeps at most
+// `keep` bytes, the rest of it is read and dropped. Lines end with LF or
+// CR LF; a Ctrl+Z ends the text, as does the end of the file.
+class HostTextLines {
+ public:
+  explicit HostTextLines(std::size_t keep) : keep_(keep) {}
+  ~HostTextLines();
+  HostTextLines(const HostTextLines&) = delete;
+  HostTextLines& operator=(const HostTextLines&) = delete;
+
+  // errno value or 0.
+  int Open(const std::string& hostPath);
+  // The next line without its line end, cut to `keep` bytes; false at the
+  // end of the text or on a read error (error()).
+  bool Next(std::string& line);
+  int error() const { return error_; }
+
+ private:
+  bool Fill();
+
+  std::size_t keep_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t pos_ = 0, end_ = 0;
+  bool ended_ = false;
+  int error_ = 0;
+};
+
 // Reads a whole host file (at most limit bytes) into bytes. errno value or 0;
 // ENOENT for a missing file, ENOMEM for one larger than the memory at hand.
 int ReadWholeHostFile(const std::string& hostPath, std::string& bytes,

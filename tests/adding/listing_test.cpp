@@ -4,42 +4,74 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "adding/add_files.h"
 #include "adding/adding_fixture.h"
 #include "console/buffers.h"
 #include "store/areas.h"
+#include "store/datafile.h"
 
 namespace {
 
 using namespace adding_test;
 
+constexpr ListingLayout kOwn = ListingLayout::own;
+constexpr ListingLayout kOther = ListingLayout::other;
+
 struct LineKindCase {
   const char* line;
-  bool fileLine;
+  bool inOwn;    // a file line in the program's own layout
+  bool inOther;  // a file line in another package's layout
 };
 
 class LineKindTest : public ::testing::TestWithParam<LineKindCase> {};
 
 TEST_P(LineKindTest, DecidesOnTheFirstWord) {
-  EXPECT_EQ(IsFileLine(PadRight(GetParam().line, 64)), GetParam().fileLine) << GetParam().line;
+  const std::string line = PadRight(GetParam().line, 64);
+  EXPECT_EQ(IsFileLine(line, kOwn), GetParam().inOwn) << GetParam().line;
+  EXPECT_EQ(IsFileLine(line, kOther), GetParam().inOther) << GetParam().line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LineKindTest,
     ::testing::Values(
-        LineKindCase{"GAME.ZIP     A game", true}, LineKindCase{"GAME.ZIP", true},
-        LineKindCase{"ABCDEFGH.ARJ Full name", true}, LineKindCase{"A.ZIP Text", true},
-        LineKindCase{"README Read this", false}, LineKindCase{"FILE.Z   short ext", false},
-        LineKindCase{"FILE.ZI  two", false}, LineKindCase{"FILE.ZIPX four", false},
-        LineKindCase{"A.B.ZIP two dots", false}, LineKindCase{"+GAME.ZIP plus", false},
-        LineKindCase{"!GAME.ZIP bang", false}, LineKindCase{";GAME.ZIP semi", false},
-        LineKindCase{" GAME.ZIP leading blank", false}, LineKindCase{"", false},
-        LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP", false},
-        LineKindCase{"A.ZIP\tTab after the name", true}, LineKindCase{"GAME.ZIP\t\tTwo tabs", true},
-        LineKindCase{"VERYLONGNAME.ZIP long", true}));
+        LineKindCase{"GAME.ZIP     A game", true, true}, LineKindCase{"GAME.ZIP", true, true},
+        LineKindCase{"ABCDEFGH.ARJ Full name", true, true}, LineKindCase{"A.ZIP Text", true, true},
+        // Names without an extension or with a short one are names: in the
+        // own layout in its 12 columns, in another layout with a column after
+        // a name without a dot.
+        LineKindCase{"README Read this", false, false},
+        LineKindCase{"README       Read this", true, true},
+        LineKindCase{"README\tRead this", false, true},
+        LineKindCase{"DNS 21k A resolver", false, true},
+        LineKindCase{"CHAPTER.01   Chapter one", true, true},
+        LineKindCase{"more text of a description", false, false},
+        LineKindCase{"README", true, false}, LineKindCase{"FILE.Z   short ext", false, true},
+        LineKindCase{"FILE.ZI  two", false, true}, LineKindCase{"CHAPTER.01 one", false, true},
+        LineKindCase{"FILE.ZIPX four", false, false},
+        // A dotted word that is no DOS name is a file line, passed over and
+        // reported; the own layout keeps to NAME.EXT and its 12 columns.
+        LineKindCase{"A.B.ZIP two dots", false, true}, LineKindCase{"+GAME.ZIP plus", false, false},
+        LineKindCase{"!GAME.ZIP bang", false, false}, LineKindCase{";GAME.ZIP semi", false, false},
+        LineKindCase{" GAME.ZIP leading blank", false, false}, LineKindCase{"", false, false},
+        LineKindCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789A.ZIP", false,
+                     false},
+        LineKindCase{"A.ZIP\tTab after the name", true, true},
+        LineKindCase{"GAME.ZIP\t\tTwo tabs", true, true},
+        LineKindCase{"VERYLONGNAME.ZIP long", true, true},
+        // Titles and footers of other packages.
+        LineKindCase{"GAMES AREA", false, false},
+        LineKindCase{"84 files. 2475196 bytes.", false, false},
+        LineKindCase{"Total: 84 files", false, false},
+        LineKindCase{"===== Utilities =====", false, false},
+        // Binary junk with a tab after a letter is no file line.
+        LineKindCase{"T\t\x94\x01\x7f junk", false, false}));
 
 struct LayoutCase {
   std::string line;
+  ListingLayout layout;
   std::string name;
   std::string description;
   bool listable;
@@ -50,8 +82,8 @@ class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(LayoutTest, NameAndDescription) {
   const LayoutCase& c = GetParam();
   const std::string line = PadRight(c.line, 64);
-  ASSERT_TRUE(IsFileLine(line)) << c.line;
-  ListedLine listed = ReadFileLine(line);
+  ASSERT_TRUE(IsFileLine(line, c.layout)) << c.line;
+  ListedLine listed = ReadFileLine(line, c.layout);
   EXPECT_EQ(listed.name, c.name) << c.line;
   EXPECT_EQ(listed.description, PadRight(c.description, 45)) << c.line;
   EXPECT_EQ(IsListableName(listed.name), c.listable) << c.line;
@@ -61,37 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutTest,
     ::testing::Values(
         // The program's own layout reads from the fixed columns, blanks included.
-        LayoutCase{"GAME.ZIP     A game", "GAME.ZIP", "A game", true},
-        LayoutCase{"ABCDEFGH.ARJ Full name", "ABCDEFGH.ARJ", "Full name", true},
-        LayoutCase{"GAME.ZIP       indented", "GAME.ZIP", "  indented", true},
-        LayoutCase{"GAME.ZIP", "GAME.ZIP", "", true},
-        LayoutCase{"GAME.ZIP     Tab\tinside", "GAME.ZIP", "Tab\tinside", true},
+        LayoutCase{"GAME.ZIP     A game", kOwn, "GAME.ZIP", "A game", true},
+        LayoutCase{"ABCDEFGH.ARJ Full name", kOwn, "ABCDEFGH.ARJ", "Full name", true},
+        LayoutCase{"GAME.ZIP       indented", kOwn, "GAME.ZIP", "  indented", true},
+        LayoutCase{"GAME.ZIP", kOwn, "GAME.ZIP", "", true},
+        LayoutCase{"GAME.ZIP     Tab\tinside", kOwn, "GAME.ZIP", "Tab\tinside", true},
         LayoutCase{"GAME.ZIP     "
                    "0123456789012345678901234567890123456789012345678901234567890",
-                   "GAME.ZIP", "012345678901234567890123456789012345678901234", true},
-        // Other layouts: one blank, a blank in column 13 by chance, tabs.
-        LayoutCase{"A.ZIP Five-char archiver", "A.ZIP", "Five-char archiver", true},
-        LayoutCase{"A.ZIP An old game", "A.ZIP", "An old game", true},
-        LayoutCase{"GAME.ZIP\tA game", "GAME.ZIP", "A game", true},
-        LayoutCase{"GAME.ZIP \t  A game", "GAME.ZIP", "A game", true},
-        LayoutCase{"A.ZIP\t", "A.ZIP", "", true},
-        LayoutCase{"A.ZIP " + std::string(60, 'x'), "A.ZIP", std::string(45, 'x'), true},
-        LayoutCase{"test.zip lower case", "test.zip", "lower case", true},
+                   kOwn, "GAME.ZIP", "012345678901234567890123456789012345678901234", true},
+        LayoutCase{"README       1990 was the year", kOwn, "README", "1990 was the year", true},
+        // One blank, a blank in column 13 by chance, tabs.
+        LayoutCase{"A.ZIP Five-char archiver", kOwn, "A.ZIP", "Five-char archiver", true},
+        LayoutCase{"A.ZIP An old game", kOther, "A.ZIP", "An old game", true},
+        LayoutCase{"GAME.ZIP\tA game", kOther, "GAME.ZIP", "A game", true},
+        LayoutCase{"GAME.ZIP \t  A game", kOwn, "GAME.ZIP", "A game", true},
+        LayoutCase{"A.ZIP\t", kOther, "A.ZIP", "", true},
+        LayoutCase{"A.ZIP " + std::string(60, 'x'), kOther, "A.ZIP", std::string(45, 'x'), true},
+        LayoutCase{"test.zip lower case", kOther, "test.zip", "lower case", true},
+        LayoutCase{"GAME.ZIP       indented", kOther, "GAME.ZIP", "indented", true},
         // Names the program cannot take.
-        LayoutCase{"VERYLONGNAME.ZIP Too long", "VERYLONGNAME.ZIP", "Too long", false},
-        LayoutCase{"ABCDEFGHI.ZIP nine", "ABCDEFGHI.ZIP", "nine", false},
-        LayoutCase{"*.ZIP        wildcard", "*.ZIP", "wildcard", false},
-        LayoutCase{"C:\\X\\Y.ZIP   with a path", "C:\\X\\Y.ZIP", "with a path", false}));
+        LayoutCase{"VERYLONGNAME.ZIP Too long", kOther, "VERYLONGNAME.ZIP", "Too long", false},
+        LayoutCase{"ABCDEFGHI.ZIP nine", kOwn, "ABCDEFGHI.ZIP", "nine", false},
+        LayoutCase{"*.ZIP        wildcard", kOwn, "*.ZIP", "wildcard", false},
+        LayoutCase{"C:\\X\\Y.ZIP   with a path", kOther, "C:\\X\\Y.ZIP", "with a path", false}));
 
-TEST(SplitListingTest, CutsPadsAndEndsAtCtrlZ) {
-  std::vector<std::string> lines = SplitListing("short\r\n" + std::string(5000, 'L') +
-                                                "\nlast\r\n\x1a"
-                                                "junk\r\n");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], PadRight("short", 64));
-  EXPECT_EQ(lines[1], std::string(64, 'L'));
-  EXPECT_EQ(lines[2], PadRight("last", 64));
-  EXPECT_TRUE(SplitListing("").empty());
+TEST(ListingLinesTest, CutsEndsAtCtrlZAndReadsInBoundedPieces) {
+  const std::string path = ::testing::TempDir() + "lines_cut.txt";
+  std::ofstream(path, std::ios::binary) << "short\r\n" + std::string(200000, 'L') +
+                                               "\r\nlast\r\nbare\rcr\n\x1a"
+                                               "junk\r\n";
+  HostTextLines lines(64);
+  ASSERT_EQ(lines.Open(path), 0);
+  std::vector<std::string> read;
+  std::string line;
+  while (lines.Next(line)) read.push_back(line);
+  EXPECT_EQ(read, (std::vector<std::string>{"short", std::string(64, 'L'), "last", "bare\rcr"}));
+  HostTextLines missing(64);
+  EXPECT_EQ(missing.Open(path + ".none"), ENOENT);
+  EXPECT_FALSE(missing.Next(line));
+  std::remove(path.c_str());
 }
 
 // The lines of a listing as the FILES.BBS writer makes it.
@@ -151,11 +191,11 @@ TEST_F(ListingImportTest, WriterListingReadsBackIntoTheSameDescriptions) {
 TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   b.AddRecord("KNOWN.ZIP");
   b.AddRecord("TEST.ZIP");
-  std::string listing = "; header\r\n\r\nEARLY.ZIP    early desc\r\nextra4\r\nextra5\r\n";
+  std::string listing = "; header\r\n\r\nEARLY.ZIP    early desc\r\n  extra4\r\nextra5\r\n";
   for (int i = 6; i <= 10; ++i) listing += ";\r\n";
   listing += "GAME.ZIP     Game one\r\n";                                         // 11
   listing += "KNOWN.ZIP    known\r\n+known cont\r\n";                             // 12-13
-  listing += "NEW.ZIP      New one\r\nREADME continues here\r\n   indented\r\n";  // 14-16
+  listing += "NEW.ZIP      New one\r\n   indented\r\nREADME       Read me\r\n";   // 14-16
   listing += "A.ZIP Text starting early\r\n";                                     // 17
   listing += "MANY.ZIP     many\r\n";                                             // 18
   for (int c = 1; c <= 12; ++c) listing += "+c" + std::to_string(c) + "\r\n";
@@ -170,26 +210,31 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   ImportArea(1);
   // A wildcard or a path is no DOS name: passed over, so it never reaches
   // another file.
-  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "A.ZIP",
-                                                       "MANY.ZIP", "test.zip", "BIN.ZIP"}));
-  // Lines 4 and 5 are header lines by number.
-  EXPECT_EQ(DescLine(0, 2), "");
+  ASSERT_EQ(NewNames(b.run),
+            (std::vector<std::string>{"EARLY.ZIP", "GAME.ZIP", "NEW.ZIP", "README", "A.ZIP",
+                                      "MANY.ZIP", "test.zip", "BIN.ZIP"}));
+  // Not the program's own layout: the indented line 4 continues the file on
+  // line 3; line 5 begins in column 1 and ends its description.
+  EXPECT_EQ(DescLine(0, 2), "+extra4");
+  EXPECT_EQ(DescLine(0, 3), "");
   // GAME.ZIP takes nothing from the known file below it.
   EXPECT_EQ(Entry(1).availability, '+');
   EXPECT_EQ(DescLine(1, 1), "Game one");
   EXPECT_EQ(DescLine(1, 2), "");
-  EXPECT_EQ(DescLine(2, 2), "+README continues here");
-  EXPECT_EQ(DescLine(2, 3), "+   indented");
+  EXPECT_EQ(DescLine(2, 2), "+indented");
+  EXPECT_EQ(DescLine(2, 3), "");
+  // A name without an extension is a name.
+  EXPECT_EQ(DescLine(3, 1), "Read me");
   // One blank after a short name: the name ends there, the description
   // follows it (the file is not next to the listing: off-line).
-  EXPECT_EQ(Entry(3).availability, '-');
-  EXPECT_EQ(DescLine(3, 1), "Text starting early");
+  EXPECT_EQ(Entry(4).availability, '-');
+  EXPECT_EQ(DescLine(4, 1), "Text starting early");
   // Ten continuation lines are kept, the other two passed over.
-  EXPECT_EQ(DescLine(4, 11), "+c10");
+  EXPECT_EQ(DescLine(5, 11), "+c10");
   // Names are compared exactly: test.zip is new next to TEST.ZIP.
-  EXPECT_EQ(Entry(5).availability, '-');
-  EXPECT_EQ(Entry(6).description.substr(0, 3), std::string("\x01\x00\xff", 3));
-  EXPECT_EQ(Entry(6).description.substr(3, 42), std::string(42, 'z'));
+  EXPECT_EQ(Entry(6).availability, '-');
+  EXPECT_EQ(Entry(7).description.substr(0, 3), std::string("\x01\x00\xff", 3));
+  EXPECT_EQ(Entry(7).description.substr(3, 42), std::string(42, 'z'));
 }
 
 // A file listed twice is added once, with the description of its first
@@ -307,8 +352,36 @@ TEST(InteractiveListingTest, NamesThatAreNoDosNamesArePassedOverAndReported) {
   EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"GOOD.ZIP"}));
   EXPECT_EQ(TrimRight(b.run.newFiles[0].description.substr(0, 90)), "good");
   const Page& review = scripted::Current().waits.back().page;
-  EXPECT_EQ(RowText(review, 6, 41, 36), "   2 non-8.3 name(s) passed over.   ");
+  EXPECT_EQ(RowText(review, 6, 41, 36), "   2 names    0 lines    1 absent   ");
   EXPECT_EQ(RowText(review, 9, 25, 12), "GOOD.ZIP    ");
+}
+
+// Another package's titles and footers belong to no file: counted on the
+// progress line, the files between them reviewed with their own
+// descriptions; a listed file not on disk is counted when it is reviewed.
+TEST(InteractiveListingTest, LinesThatBelongToNoFileAreCounted) {
+  AddingBbs b;
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/FILES.BBS",
+                  "GAMES AREA\r\n==========\r\nHERE.ZIP  12k  Here\r\n"
+                  "DOOM.ZIP  2.1M 12-09-93  Doom\r\n"
+                  "          | the shareware episode\r\n\r\n2 files. 2200000 bytes.\r\n");
+  b.MakeFile("UP/HERE.ZIP", 9);
+  Keys({'F'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter, key::kEnter});
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  ASSERT_EQ(NewNames(b.run), (std::vector<std::string>{"HERE.ZIP", "DOOM.ZIP"}));
+  EXPECT_EQ(b.run.newFiles[1].availability, '-');
+  EXPECT_EQ(TrimRight(b.run.newFiles[1].description.substr(0, 45)), "Doom");
+  EXPECT_EQ(TrimRight(b.run.newFiles[1].description.substr(45, 45)), "+the shareware episode");
+  EXPECT_EQ(TrimRight(b.run.newFiles[1].description.substr(90, 45)), "");
+  const auto& waits = scripted::Current().waits;
+  EXPECT_EQ(RowText(waits[waits.size() - 2].page, 6, 41, 36),
+            "   0 names    2 lines    0 absent   ");
+  const Page& review = waits.back().page;
+  EXPECT_EQ(RowText(review, 6, 41, 36), "   0 names    2 lines    1 absent   ");
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ class AddingCommandTest : public ScreenAndCommandTest {
                      "LISTED.ZIP   A listed file\r\n"
                      "+            with a second line\r\n"
                      "GONE.ZIP     Listed, not on disk\r\n"
-                     "VERYLONGNAME.ZIP a name the BBS cannot use\r\n");
+                     "VERYLONGNAME.ZIP a name the BBS cannot use\r\n"
+                     "4 files. 2475 bytes.\r\n");
       bbs->WriteFile("FILES/UTILS/LISTED.ZIP", "listed");
       bbs->WriteFile("FILES/UTILS/NEWTOOL2.ZIP", "new tool");
       bbs->WriteFile("FILES/GAMES/GAME12.ZIP", Zip("Game 12 - twelve levels\r\nof fun\r\n"));
@@ -128,6 +129,8 @@ TEST_F(AddingCommandTest, ImportLogsEveryFileThenTheSummary) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.log,
             "skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
+            "area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
+            "area 1 Utilities: listed GONE.ZIP is not next to the listing\n"
             "added LISTED.ZIP to 1 Utilities (FILES.BBS)\n"
             "added GONE.ZIP to 1 Utilities (FILES.BBS, off-line)\n"
             "duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: added\n"
@@ -142,6 +145,7 @@ TEST_F(AddingCommandTest, ImportLogsEveryFileThenTheSummary) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.log,
             "skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
+            "area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
             "skipped 'My Upload 2024.zip': not a DOS 8.3 name\n");
 }
 

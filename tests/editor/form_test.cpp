@@ -204,6 +204,30 @@ TEST_F(FormTest, RenamingWritesBothNames) {
   EXPECT_EQ(IndexOnDisk(1).area, 1);
 }
 
+// The Name field takes only what a DOS file name is made of: a blank or a
+// wildcard beeps and is not typed; a name the rule refuses as a whole (too
+// long before its dot) beeps on Enter and stays in the field.
+TEST_F(FormTest, TheNameFieldTakesOnlyADosName) {
+  scripted::PushKeys({'e', kDown, kDown, kEnter, kCtrlEnd});
+  scripted::PushText("my file*?.zx");
+  scripted::PushKeys({kEnter, kEnter, kCtrlEnd});
+  scripted::PushText("ABCDEFGHI.DO");
+  scripted::PushKeys({kEnter});
+  const int beepsBefore = Beeps();
+  EXPECT_FALSE(Run({kEsc, 'q', 'y', 'q'}));
+  EXPECT_EQ(Beeps() - beepsBefore, 3 + 1 + 1);  // three keys, the long name, the save prompt
+  EXPECT_EQ(MasterOnDisk(1).name, "myfile.zx   ");
+  EXPECT_EQ(IndexOnDisk(1).name, "myfile.zx   ");
+}
+
+TEST_F(FormTest, TheNameFieldTakesEveryDosNameCharacter) {
+  scripted::PushKeys({'e', kDown, kDown, kEnter, kCtrlEnd});
+  scripted::PushText("ASM&DOS1.DOC");
+  EXPECT_FALSE(Run({kEnter, 'q', 'y', 'q'}));
+  EXPECT_EQ(MasterOnDisk(1).name, "ASM&DOS1.DOC");
+  EXPECT_EQ(Beeps(), 1);  // the save prompt's own
+}
+
 TEST_F(FormTest, AvailabilityToggleCyclesAndEscBeeps) {
   EXPECT_FALSE(Run({'e', kRight, kEnter, ' ', ' ', kEsc, kEnter, 'q', 'y', 'q'}));
   ExpectRegion(Waits()[3].page, 19, 2, R"(

@@ -30,7 +30,7 @@ TEST(PlainFileNameTest, AcceptsOnlyPlainDosNames) {
       {"READ.ME.TXT", false},
       {"..", false},
       {".", false},
-      // Drives, paths, blanks, wildcards, shell and quoting characters, options.
+      // Drives, paths, blanks, wildcards, redirections, quotes, options.
       {"C:README", false},
       {"..\\X.TXT", false},
       {"DOCS/A.TXT", false},
@@ -40,14 +40,16 @@ TEST(PlainFileNameTest, AcceptsOnlyPlainDosNames) {
       {"A>B.TXT", false},
       {"A<B.TXT", false},
       {"A|B.TXT", false},
-      {"A&B.TXT", false},
-      {"%PATH%.TXT", false},
       {"A\"B.TXT", false},
-      {"A'B.TXT", false},
-      {"A`B.TXT", false},
-      {"A^B.TXT", false},
-      {"(A).TXT", false},
       {"-Y.TXT", false},
+      // The rest of the DOS punctuation is plain: names go to archivers as
+      // arguments, never through a shell.
+      {"A&B.TXT", true},
+      {"%PATH%.TXT", true},
+      {"A'B.TXT", true},
+      {"A`B.TXT", true},
+      {"A^B.TXT", true},
+      {"(A).{}~", true},
       {"A\tB.TXT", false},
       {"A\nB", false},
       {"\x81"

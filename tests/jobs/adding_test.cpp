@@ -52,16 +52,19 @@ TEST_F(AddingJob, ListingScanFindsNewFilesInEveryLayoutAndCountsNamesThatAreNoDo
   text +=
       "NEW.ZIP      Own layout\r\n"
       "+continued\r\n"
-      "more\r\n"
+      "more of it\r\n"
       "A.ZIP Five-char archiver\r\n"
       "TAB.ZIP\tAfter a tab\r\n"
       "KNOWN.ZIP    Already in the index\r\n"
       "not shown\r\n"
       "TOOLONGNAME.ZIP Not a DOS name\r\n";
-  const std::vector<std::string> lines = SplitListing(text);
+  Write("IN/FILES.BBS", text);
+  ListingReader reader;
+  ASSERT_EQ(reader.Open(dos_, "C:\\IN\\FILES.BBS"), 0);
   RecordedProgress progress;
-  const ListingScan scan = FindNewListedFiles(table_, lines, progress);
+  const ListingScan scan = FindNewListedFiles(table_, reader, progress);
   EXPECT_EQ(scan.passedOver, 1);
+  EXPECT_EQ(scan.passedOverNames, std::vector<std::string>{"TOOLONGNAME.ZIP"});
   ASSERT_EQ(scan.slots.size(), 3u);
   EXPECT_EQ(progress.steps, 5);  // one step per file line
   struct Expected {
@@ -70,16 +73,24 @@ TEST_F(AddingJob, ListingScanFindsNewFilesInEveryLayoutAndCountsNamesThatAreNoDo
   const Expected expected[] = {{"NEW.ZIP", "Own layout", "+continued"},
                                {"A.ZIP", "Five-char archiver", ""},
                                {"TAB.ZIP", "After a tab", ""}};
+  ListingReader second;
+  ASSERT_EQ(second.Open(dos_, "C:\\IN\\FILES.BBS"), 0);
+  ListedSlots slots(second, scan.slots);
   for (std::size_t i = 0; i < 3; ++i) {
     std::string description;
-    const ListedLine listed = ListedFileOf(lines, scan.slots[i], description);
+    ListedLine listed;
+    ASSERT_TRUE(slots.Next(listed, description));
     EXPECT_EQ(listed.name, expected[i].name);
     EXPECT_EQ(TrimRight(description.substr(0, 45)), expected[i].line1);
     EXPECT_EQ(TrimRight(description.substr(45, 45)), expected[i].line2);
+    // "+" put in front of the own layout's continuation line without one.
+    if (i == 0) {
+      EXPECT_EQ(TrimRight(description.substr(90, 45)), "+more of it");
+    }
   }
+  ListedLine listed;
   std::string description;
-  ListedFileOf(lines, scan.slots[0], description);
-  EXPECT_EQ(TrimRight(description.substr(90, 45)), "+more");  // "+" put in front
+  EXPECT_FALSE(slots.Next(listed, description));
 }
 
 TEST_F(AddingJob, AppendGoesAfterEveryRecordInUseAndBothCountsFollow) {

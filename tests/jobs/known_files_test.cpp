@@ -240,9 +240,10 @@ TEST_F(AskedNamesTable, ADirectoryScanNamesEveryEntryItWillGoThrough) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{PadRight("FILES.BBS", 12), PadRight("ONE.ZIP", 12),
                                              PadRight("TWO.ARJ", 12)}));
-  const std::vector<std::string> lines =
-      SplitListing("Header\r\nabc.zip  A file\r\n+ more\r\nDEF.ARJ       Another\r\n");
-  EXPECT_EQ(ListedNames(lines),
+  Write("IN/FILES.BBS", "Header\r\nabc.zip  A file\r\n+ more\r\nDEF.ARJ       Another\r\n");
+  ListingReader reader;
+  ASSERT_EQ(reader.Open(dos_, "C:\\IN\\FILES.BBS"), 0);
+  EXPECT_EQ(ListedNames(reader),
             (std::vector<std::string>{"abc.zip", "ABC.ZIP", "DEF.ARJ", "DEF.ARJ"}));
 }
 
