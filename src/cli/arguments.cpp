@@ -15,7 +15,7 @@ struct CommandEntry {
 };
 
 // The commands that are typed as words (--version is only an option).
-constexpr std::array<CommandEntry, 9> kCommands = {{
+constexpr std::array<CommandEntry, 10> kCommands = {{
     {CommandKind::help, "help"},
     {CommandKind::lists, "lists"},
     {CommandKind::import, "import"},
@@ -25,6 +25,7 @@ constexpr std::array<CommandEntry, 9> kCommands = {{
     {CommandKind::sort, "sort"},
     {CommandKind::reindex, "reindex"},
     {CommandKind::check, "check"},
+    {CommandKind::nightly, "nightly"},
 }};
 
 // A whole decimal number from first to last; nullopt for anything else.
@@ -87,6 +88,15 @@ std::string AddArea(Invocation& v, const std::string& value) {
   }
 }
 
+// --min-age counts for whichever of add, import, copy and move is parsed.
+std::string SetMinAge(Invocation& v, const std::string& value) {
+  std::optional<int> seconds = WholeNumber(value, 0, kMaxWaitSeconds);
+  if (!seconds)
+    return "'--min-age' needs a whole number of seconds (0 to 86400), not '" + value + "'";
+  v.import.minAgeSeconds = v.add.minAgeSeconds = v.transfer.minAgeSeconds = *seconds;
+  return "";
+}
+
 std::string ParseOffline(TransferRequest& t, const std::string& value) {
   if (value == "keep") {
     t.offline = OfflineAction::keep;
@@ -147,6 +157,7 @@ constexpr OptionRule kImportOptions[] = {
      [](Invocation& v, const std::string& value) {
        return ParseDuplicates(v.import.duplicates, value);
      }},
+    {"--min-age", true, SetMinAge},
 };
 
 constexpr OptionRule kAddOptions[] = {
@@ -161,6 +172,7 @@ constexpr OptionRule kAddOptions[] = {
      [](Invocation& v, const std::string& value) {
        return ParseDuplicates(v.add.duplicates, value);
      }},
+    {"--min-age", true, SetMinAge},
 };
 
 constexpr OptionRule kTransferOptions[] = {
@@ -169,10 +181,25 @@ constexpr OptionRule kTransferOptions[] = {
      [](Invocation& v, const std::string&) { return SetFlag(v.transfer.overwrite); }},
     {"--offline", true,
      [](Invocation& v, const std::string& value) { return ParseOffline(v.transfer, value); }},
+    {"--min-age", true, SetMinAge},
 };
 
 constexpr OptionRule kCheckOptions[] = {
     {"--repair", false, [](Invocation& v, const std::string&) { return SetFlag(v.check.repair); }},
+};
+
+constexpr OptionRule kSortOptions[] = {
+    {"--compact", false, [](Invocation& v, const std::string&) { return SetFlag(v.sort.compact); }},
+};
+
+constexpr OptionRule kNightlyOptions[] = {
+    {"--uploads", true,
+     [](Invocation& v, const std::string& value) {
+       v.nightly.uploads.push_back(value);
+       return value.empty() ? std::string("'--uploads' needs a directory") : std::string();
+     }},
+    {"--copy", false, [](Invocation& v, const std::string&) { return SetFlag(v.nightly.copy); }},
+    {"--min-age", true, SetMinAge},
 };
 
 std::span<const OptionRule> OptionsOf(CommandKind command) {
@@ -188,6 +215,10 @@ std::span<const OptionRule> OptionsOf(CommandKind command) {
       return kTransferOptions;
     case CommandKind::check:
       return kCheckOptions;
+    case CommandKind::sort:
+      return kSortOptions;
+    case CommandKind::nightly:
+      return kNightlyOptions;
     default:
       return {};
   }

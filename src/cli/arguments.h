@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { help, version, lists, import, add, copy, move, sort, reindex, check };
+enum class CommandKind { help, version, lists, import, add, copy, move, sort, reindex, check, nightly };
 
 // What to do with a new file whose first four characters match a known one.
 enum class DuplicateAction { add, skip };
 
 // Which sources an import reads.
 enum class ImportSources { both, listingsOnly, directoriesOnly };
+
+// Files modified less than this many seconds ago may still be arriving:
+// add, import, copy and move pass over them (0 takes every file).
+inline constexpr int kDefaultMinAgeSeconds = 120;
 
 // What copying or moving does with the off-line files of the directory.
 enum class OfflineAction { keep, remove, move };
@@ -34,12 +38,14 @@ struct ImportRequest {
   std::vector<int> areas;  // empty: every area
   ImportSources sources = ImportSources::both;
   DuplicateAction duplicates = DuplicateAction::add;
+  int minAgeSeconds = kDefaultMinAgeSeconds;
 };
 
 struct AddRequest {
   std::string directory;  // as given
   int area = 0;
   DuplicateAction duplicates = DuplicateAction::add;
+  int minAgeSeconds = kDefaultMinAgeSeconds;
 };
 
 struct TransferRequest {
@@ -48,10 +54,22 @@ struct TransferRequest {
   bool overwrite = false;
   OfflineAction offline = OfflineAction::keep;
   std::string offlineDirectory;  // for OfflineAction::move, as given
+  int minAgeSeconds = kDefaultMinAgeSeconds;
 };
 
 struct CheckRequest {
   bool repair = false;
+};
+
+struct SortRequest {
+  bool compact = false;  // deleted records are compacted first, as on leaving the editor
+};
+
+// The nightly event: check --repair, import, the upload directories moved
+// (or copied) into their areas, sort --compact, lists.
+struct NightlyRequest {
+  std::vector<std::string> uploads;  // --uploads DIR, as given, in order
+  bool copy = false;                 // copy the uploads instead of moving them
 };
 
 struct Invocation {
@@ -66,6 +84,8 @@ struct Invocation {
   AddRequest add;
   TransferRequest transfer;  // copy and move
   CheckRequest check;
+  SortRequest sort;
+  NightlyRequest nightly;  // with import, transfer and lists for its steps
 };
 
 // The invocation, or the one-line reason why the words are wrong usage

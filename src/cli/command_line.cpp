@@ -50,9 +50,11 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
     case CommandKind::move:
       return RunTransferCommand(invocation.transfer, TransferMode::move, session, log);
     case CommandKind::sort:
-      return RunSortCommand(session, log);
+      return RunSortCommand(invocation.sort, session, log);
     case CommandKind::reindex:
       return RunReindexCommand(session, log);
+    case CommandKind::nightly:
+      return RunNightlyCommand(invocation, session, log);
     case CommandKind::help:
     case CommandKind::version:
       break;  // answered before a session is opened

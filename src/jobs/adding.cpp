@@ -46,6 +46,17 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
   return {};
 }
 
+// True when the file may still be arriving: it is then noted in the outcome.
+bool IsTooRecent(DosSystem& dos, const std::string& directory, const std::string& name,
+                 const ImportPolicy& policy, ImportOutcome& outcome) {
+  if (policy.minAgeSeconds <= 0) return false;
+  const std::string path = WithBackslash(directory) + TrimRight(name);
+  const std::optional<std::int64_t> age = SecondsSinceModified(dos, path);
+  if (!age || *age >= policy.minAgeSeconds) return false;
+  outcome.tooRecent.push_back({TrimRight(name), *age});
+  return true;
+}
+
 // Appends the accepted files in order, their descriptions first taken from
 // their archives when the policy says so; the outcome's file names the
 // member each description came from.
@@ -315,6 +326,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   AcceptedFiles accepted;
   progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+    if (IsTooRecent(dos, scanDirectory, found->name, policy, outcome)) continue;
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
@@ -365,6 +377,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
     entry.availability = '-';
     if (std::optional<FindEntry> found =
             LocateListedFile(dos, listing.scanDirectory, listed.name)) {
+      if (IsTooRecent(dos, listing.scanDirectory, found->name, policy, outcome)) continue;
       entry.name = PadRight(found->name, 12);
       entry.size = found->size;
       entry.availability = onLineMark;

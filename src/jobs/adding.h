@@ -188,6 +188,16 @@ struct ImportPolicy {
   // FILE_ID.DIZ or DESC.SDI (jobs/description_import.h).
   bool importDescriptions = true;
   std::string scratchDir;  // for ARJ archives
+  // A file found in a directory (or next to a listing) modified less than
+  // this many seconds ago may still be arriving: it is passed over and
+  // stays new for the next pass. 0 takes every file (the screens).
+  std::int64_t minAgeSeconds = 0;
+};
+
+// A file passed over because it was modified too recently.
+struct RecentFile {
+  std::string name;         // as found, without trailing blanks
+  std::int64_t seconds = 0;  // since it was modified
 };
 
 // A new file of a batch import and what became of it.
@@ -209,6 +219,8 @@ struct ImportOutcome {
   std::vector<ImportedFile> files;               // every new file, in order
   // Listed names that are no DOS names, passed over (a listing only).
   std::vector<std::string> passedOver;
+  // Files younger than the policy's minimum age, in the order met.
+  std::vector<RecentFile> tooRecent;
   FileError error;
 };
 

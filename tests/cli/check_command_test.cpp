@@ -24,8 +24,9 @@ class CheckCommandTest : public ::testing::Test {
     bbs.WriteConfig();
     bbs.WriteAreas({{"Utilities", "C:\\FILES\\UTIL\\FILES.BBS", "C:\\FILES\\UTIL\\", '0'}});
     bbs.MakeDir("FILES/UTIL");
-    bbs.WriteFile("FILES/UTIL/A.ZIP", "a");
-    bbs.WriteFile("FILES/UTIL/C.ZIP", "c");
+    // The files have the size their records hold (MasterBytes' default).
+    bbs.WriteFile("FILES/UTIL/A.ZIP", std::string(1234, 'a'));
+    bbs.WriteFile("FILES/UTIL/C.ZIP", std::string(1234, 'c'));
     bbs.WriteFile("CORV/DESCFILE.BBS", std::string(3 * kDescriptionLength, ' '));
   }
   TestBbs bbs;

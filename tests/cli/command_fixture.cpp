@@ -54,6 +54,12 @@ CommandRun RunCommandOn(TestBbs& bbs, const std::string& line) {
   for (std::string w; in >> w;) words.push_back(w);
   ParsedArguments parsed = ParseArguments(words);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
+  // The tests make their uploads just before the command: unless the line
+  // names --min-age, every file is old enough.
+  if (line.find("--min-age") == std::string::npos) {
+    Invocation& v = parsed.invocation;
+    v.import.minAgeSeconds = v.add.minAgeSeconds = v.transfer.minAgeSeconds = 0;
+  }
   CommandSession session;
   session.dos = bbs.s().dos;
   SessionFailure failure = PrepareSession(session);
