@@ -217,16 +217,39 @@ FilesBbsOutput::FilesBbsOutput(const ListsInput& in, const ListsSource& source,
 // path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
 // needs nothing. When that level is missing, the whole chain of the
 // listing's directory is created if the policy or the face says so.
+//
+// A policy that decides (the commands) also covers a deeper missing level
+// (C:\FILES\NOWHERE for C:\FILES\NOWHERE\FILES.BBS): yes creates the chain,
+// no makes it the area's error. Asked, only the first level is looked at,
+// as the lists menu always has.
 FilesBbsOutput::Directory FilesBbsOutput::EnsureListDirectory(const std::string& listPath) {
   std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
   if (cut == std::string::npos) return Directory::ready;
-  if (DirExists(in_.dos, listPath.substr(0, cut))) return Directory::ready;
+  if (DirExists(in_.dos, listPath.substr(0, cut))) return EnsureDeeperLevels(listPath);
   const bool create = policy_.createListDirectories == Decision::ask
                           ? face_.CreateListDirectories(listPath)
                           : policy_.createListDirectories == Decision::yes;
   face_.ListDirectoryMissing(listPath, create);
   if (!create) return Directory::skipArea;
   if (MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
+  face_.DirectoryFailed(listPath);
+  outcome_.endedOnDirectory = true;
+  return Directory::endRun;
+}
+
+FilesBbsOutput::Directory FilesBbsOutput::EnsureDeeperLevels(const std::string& listPath) {
+  std::string directory = DirectoryOf(listPath);
+  if (directory.ends_with('\\')) directory.pop_back();
+  if (policy_.createListDirectories == Decision::ask || DirExists(in_.dos, directory))
+    return Directory::ready;
+  if (policy_.createListDirectories == Decision::no) {
+    Fail(outcome_, face_,
+         {"The directory " + directory + " does not exist.",
+          "No FILES.BBS was written for " + listPath + "."});
+    return Directory::skipArea;
+  }
+  face_.ListDirectoryMissing(listPath, true);
+  if (MakeDirectoryChain(in_.dos, directory)) return Directory::ready;
   face_.DirectoryFailed(listPath);
   outcome_.endedOnDirectory = true;
   return Directory::endRun;

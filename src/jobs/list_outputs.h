@@ -98,6 +98,8 @@ class FilesBbsOutput {
  private:
   enum class Directory { ready, skipArea, endRun };
   Directory EnsureListDirectory(const std::string& listPath);
+  // The levels below the first of a listing path whose first level exists.
+  Directory EnsureDeeperLevels(const std::string& listPath);
   bool KeepBackup(const std::string& listPath, const std::string& directory);
 
   const ListsInput& in_;
