@@ -97,6 +97,13 @@ std::string SetMinAge(Invocation& v, const std::string& value) {
   return "";
 }
 
+// --dry-run counts for whichever of nightly, import, add, copy, move and
+// lists is parsed (nightly runs its steps with the others' requests).
+std::string SetDryRun(Invocation& v, const std::string&) {
+  v.import.dryRun = v.add.dryRun = v.transfer.dryRun = v.lists.dryRun = true;
+  return "";
+}
+
 std::string ParseOffline(TransferRequest& t, const std::string& value) {
   if (value == "keep") {
     t.offline = OfflineAction::keep;
@@ -141,6 +148,7 @@ constexpr OptionRule kListsOptions[] = {
        v.lists.createDirectories = false;
        return std::string();
      }},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kImportOptions[] = {
@@ -158,6 +166,7 @@ constexpr OptionRule kImportOptions[] = {
        return ParseDuplicates(v.import.duplicates, value);
      }},
     {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kAddOptions[] = {
@@ -173,6 +182,7 @@ constexpr OptionRule kAddOptions[] = {
        return ParseDuplicates(v.add.duplicates, value);
      }},
     {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kTransferOptions[] = {
@@ -182,6 +192,7 @@ constexpr OptionRule kTransferOptions[] = {
     {"--offline", true,
      [](Invocation& v, const std::string& value) { return ParseOffline(v.transfer, value); }},
     {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kCheckOptions[] = {
@@ -200,6 +211,7 @@ constexpr OptionRule kNightlyOptions[] = {
      }},
     {"--copy", false, [](Invocation& v, const std::string&) { return SetFlag(v.nightly.copy); }},
     {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 std::span<const OptionRule> OptionsOf(CommandKind command) {
@@ -366,6 +378,10 @@ class Parser {
 
 ParsedArguments ParseArguments(const std::vector<std::string>& words) {
   return Parser(words).Run();
+}
+
+bool IsDryRun(const Invocation& invocation) {
+  return invocation.lists.dryRun;  // SetDryRun sets every request's flag
 }
 
 const char* CommandName(CommandKind command) {

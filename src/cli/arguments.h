@@ -32,6 +32,7 @@ struct ListsRequest {
   bool filesBbs = false;
   bool cdRom = false;             // CD-ROM files in the lists
   bool createDirectories = true;  // a missing listing directory is created
+  bool dryRun = false;            // --dry-run: every event told, nothing written
 };
 
 struct ImportRequest {
@@ -39,6 +40,7 @@ struct ImportRequest {
   ImportSources sources = ImportSources::both;
   DuplicateAction duplicates = DuplicateAction::add;
   int minAgeSeconds = kDefaultMinAgeSeconds;
+  bool dryRun = false;
 };
 
 struct AddRequest {
@@ -46,6 +48,7 @@ struct AddRequest {
   int area = 0;
   DuplicateAction duplicates = DuplicateAction::add;
   int minAgeSeconds = kDefaultMinAgeSeconds;
+  bool dryRun = false;
 };
 
 struct TransferRequest {
@@ -55,6 +58,7 @@ struct TransferRequest {
   OfflineAction offline = OfflineAction::keep;
   std::string offlineDirectory;  // for OfflineAction::move, as given
   int minAgeSeconds = kDefaultMinAgeSeconds;
+  bool dryRun = false;
 };
 
 struct CheckRequest {
@@ -100,6 +104,9 @@ struct ParsedArguments {
 // next word or after "=" (--wait=5); the common options (-C, --quiet,
 // --wait, --help, --version) may stand before or after the command.
 ParsedArguments ParseArguments(const std::vector<std::string>& words);
+
+// True when the invocation is a dry run (--dry-run).
+bool IsDryRun(const Invocation& invocation);
 
 // The command's name as typed ("lists", "reindex").
 const char* CommandName(CommandKind command);

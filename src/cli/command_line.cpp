@@ -36,6 +36,7 @@ int PrintText(const std::string& text, std::FILE* out) {
 }  // namespace
 
 int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
+  if (IsDryRun(invocation)) log.Info("dry run: nothing is written");
   switch (invocation.command) {
     case CommandKind::check:
       return RunCheckCommand(invocation.check, session, log);

@@ -31,8 +31,11 @@ std::string TimeText(const CommandSession& session) {
 std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& session,
                                EventLog& log) {
   std::vector<NightStep> steps;
-  steps.push_back({"check --repair", true, [&] {
-                     return RunCheckCommand(CheckRequest{true}, session, log);
+  const bool dryRun = IsDryRun(invocation);
+  // A dry run checks without repairing, and leaves the sort out: it has no
+  // way to sort without writing.
+  steps.push_back({dryRun ? "check" : "check --repair", true, [&session, &log, dryRun] {
+                     return RunCheckCommand(CheckRequest{!dryRun}, session, log);
                    }});
   steps.push_back({"import", false, [&] { return RunImportCommand(invocation.import, session, log); }});
   const TransferMode mode = invocation.nightly.copy ? TransferMode::copy : TransferMode::move;
@@ -44,9 +47,10 @@ std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& ses
                        return RunTransferCommand(request, mode, session, log);
                      }});
   }
-  steps.push_back({"sort --compact", false, [&] {
-                     return RunSortCommand(SortRequest{true}, session, log);
-                   }});
+  if (!dryRun)
+    steps.push_back({"sort --compact", false, [&] {
+                       return RunSortCommand(SortRequest{true}, session, log);
+                     }});
   steps.push_back({"lists", false, [&] { return RunListsCommand(invocation.lists, session, log); }});
   return steps;
 }

@@ -106,6 +106,7 @@ CopyMovePolicy PolicyOf(const TransferRequest& request, TransferMode mode,
   policy.createDirectories = Decision::yes;
   policy.overwrite = request.overwrite ? Decision::yes : Decision::no;
   policy.skipFailed = Decision::yes;
+  policy.dryRun = request.dryRun;
   return policy;
 }
 

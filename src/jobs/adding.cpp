@@ -81,7 +81,9 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
-    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) break;
+    if (!policy.dryRun &&
+        (outcome.error = AppendNewRecord(db, entry, place, master, index, description)))
+      break;
     ++outcome.recordsAdded;
   }
   progress.End(JobStage::appending);
@@ -317,13 +319,15 @@ FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPl
 ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
                               const std::string& scanDirectory, char availability,
                               const RecordPlace& place, const ImportPolicy& policy,
-                              Progress& progress) {
+                              Progress& progress,
+                              const std::unordered_set<std::string>* alsoKnown) {
   ImportOutcome outcome;
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   DirectoryScan scan(dos, scanDirectory);
   if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
   AcceptedFiles accepted;
+  if (alsoKnown) accepted.names = *alsoKnown;
   progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
     if (IsTooRecent(dos, scanDirectory, found->name, policy, outcome)) continue;
@@ -360,7 +364,8 @@ std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::strin
 
 ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const AreaListing& listing, char onLineMark, const RecordPlace& place,
-                            const ImportPolicy& policy, Progress& progress) {
+                            const ImportPolicy& policy, Progress& progress,
+                            const std::unordered_set<std::string>* alsoKnown) {
   ImportOutcome outcome;
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   const std::vector<std::string> lines = ReadListingLines(dos, listing.listing);
@@ -369,6 +374,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
   progress.End(JobStage::readingListing);
   outcome.passedOver = std::move(scan.passedOverNames);
   AcceptedFiles accepted;
+  if (alsoKnown) accepted.names = *alsoKnown;
   for (const ListingSlot& slot : scan.slots) {
     NewFileEntry entry;
     const ListedLine listed = ListedFileOf(lines, slot, entry.description);
@@ -411,6 +417,8 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
   std::vector<AreaImport> imports(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];
   IndexTable table;
+  std::unordered_set<std::string> dryRunAdded;  // what a dry run's passes would have added
+  const auto* alsoKnown = policy.dryRun ? &dryRunAdded : nullptr;
   auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
   if (FileError error = LoadIndexTable(db, table)) {
     imports.resize(1);
@@ -432,11 +440,15 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
       const RecordPlace place{static_cast<std::int16_t>(a), area.filesPath};
       if (pass == 0) {
         if (auto listing = ListingOfArea(dos, area, homePath))
-          outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress);
+          outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress,
+                                  alsoKnown);
       } else if (!Trim(area.filesPath).empty()) {
         outcome = ImportDirectory(db, dos, table, WithBackslash(TrimRight(area.filesPath)),
-                                  onLineMark, place, policy, progress);
+                                  onLineMark, place, policy, progress, alsoKnown);
       }
+      if (alsoKnown)
+        for (const ImportedFile& file : outcome.files)
+          if (file.added) dryRunAdded.insert(PadRight(file.name, 12));
       if (failed(outcome)) {
         imports.resize(i + 1);
         return imports;

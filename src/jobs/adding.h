@@ -192,6 +192,9 @@ struct ImportPolicy {
   // this many seconds ago may still be arriving: it is passed over and
   // stays new for the next pass. 0 takes every file (the screens).
   std::int64_t minAgeSeconds = 0;
+  // Every file is decided and reported as in a real run, but no record is
+  // written.
+  bool dryRun = false;
 };
 
 // A file passed over because it was modified too recently.
@@ -229,10 +232,14 @@ struct ImportOutcome {
 // the directory source. The table first takes in the records appended since
 // it was read (RefreshIndexTable). The files are collected first and appended after the
 // pass, in the directory's order, as the screens do.
+//
+// alsoKnown (12-character names) are taken as known besides the table's:
+// the files a dry run's earlier passes would have added.
 ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
                               const std::string& scanDirectory, char availability,
                               const RecordPlace& place, const ImportPolicy& policy,
-                              Progress& progress);
+                              Progress& progress,
+                              const std::unordered_set<std::string>* alsoKnown = nullptr);
 
 // The listing of an area and the directory its listed files lie in: the
 // area's listPath, and its directory (the home path for a listing path
@@ -254,7 +261,8 @@ std::vector<std::string> ReadListingLines(const DosSystem& dos, const std::strin
 // FindNewListedFiles.
 ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const AreaListing& listing, char onLineMark, const RecordPlace& place,
-                            const ImportPolicy& policy, Progress& progress);
+                            const ImportPolicy& policy, Progress& progress,
+                            const std::unordered_set<std::string>* alsoKnown = nullptr);
 
 struct AreaImport {
   int area = 0;

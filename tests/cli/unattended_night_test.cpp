@@ -171,4 +171,58 @@ TEST_F(NightTest, NightlyRunsEveryStepInOrder) {
   EXPECT_TRUE(bbs.Exists("FILES/GAMES/FILES.BBS"));
 }
 
+// New files for a night: a listing in Games naming a file beside it (and
+// the same file found again by the directory pass), a plain new file, and
+// two uploads known to no record yet.
+void PutNewFiles(TestBbs& bbs) {
+  bbs.WriteFile("FILES/GAMES/FILES.BBS", "MAZE.ZIP    A maze with ten levels\r\n");
+  bbs.WriteFile("FILES/GAMES/MAZE.ZIP", "a maze");
+  bbs.WriteFile("FILES/GAMES/CHESS.ZIP", "a chess game");
+  bbs.WriteFile("UPLOAD/EDITOR.ZIP", "an editor");
+  bbs.WriteFile("UPLOAD/VIEWER.ZIP", "a viewer");
+}
+
+// Each command's dry run tells what its real run then does, line for line,
+// and leaves every file as it was.
+TEST_F(NightTest, ADryRunTellsTheRealRunAndWritesNothing) {
+  const char* lines[] = {"import", "add C:\\UPLOAD --area 2", "copy C:\\UPLOAD",
+                         "move C:\\UPLOAD --offline delete", "lists --files-bbs"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    for (const char* dir : {"FILES/GAMES", "UPLOAD"}) std::filesystem::remove_all(bbs.Host(dir));
+    SetUp();
+    PutNewFiles(bbs);
+    // Copying and moving need records for the uploads, one of them off-line.
+    if (std::string(line).starts_with("copy") || std::string(line).starts_with("move")) {
+      ASSERT_EQ(RunCommandOn(bbs, "add C:\\UPLOAD --area 2").status, 0);
+      std::string master = bbs.ReadFile("CORV/CORVDATA.BBS");
+      master[(master.size() / kMasterLength - 1) * kMasterLength] = '-';
+      bbs.WriteFile("CORV/CORVDATA.BBS", master);
+    }
+    const auto before = bbs.Files();
+    CommandRun dry = RunCommandOn(bbs, std::string(line) + " --dry-run");
+    EXPECT_TRUE(bbs.Files() == before) << "the dry run wrote a file";
+    EXPECT_FALSE(bbs.Exists("FILES/GAMES/FILES.BAK"));
+    CommandRun real = RunCommandOn(bbs, line);
+    EXPECT_NE(bbs.Files(), before) << "the real run wrote nothing";
+    EXPECT_EQ(dry.status, real.status);
+    EXPECT_EQ(dry.log, "dry run: nothing is written\n" + real.log);
+  }
+}
+
+TEST_F(NightTest, NightlyDryRunWritesNothingAndTellsTheImportAndMove) {
+  PutNewFiles(bbs);
+  WriteAged("UPLOAD/TOOL.ZIP", "the tool, again", 600);
+  const auto before = bbs.Files();
+  CommandRun dry = RunCommandOn(bbs, "nightly --dry-run --uploads C:\\UPLOAD");
+  EXPECT_TRUE(bbs.Files() == before) << "the dry run wrote a file";
+  CommandRun real = RunCommandOn(bbs, "nightly --uploads C:\\UPLOAD");
+  for (const char* start : {"added ", "moved ", "kept ", "left "})
+    EXPECT_EQ(LinesStarting(dry.log, start), LinesStarting(real.log, start)) << start;
+  EXPECT_NE(LinesStarting(real.log, "added ").find("added MAZE.ZIP"), std::string::npos)
+      << real.log;
+  EXPECT_NE(LinesStarting(real.log, "kept "), "") << real.log;
+  EXPECT_EQ(LinesStarting(dry.log, "nightly: sort"), "");
+}
+
 }  // namespace

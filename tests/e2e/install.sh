@@ -2,7 +2,8 @@
 # systemd-analyze verify (when the tool is there) with the staged program.
 source "$(dirname "$0")/helpers.bash"
 stage=$work/stage
-make -s -C "$source_dir" install BUILD="$(dirname "$binary")" PREFIX=/opt/cv DESTDIR="$stage" \
+# -o build: the program under test is installed as it is, never rebuilt here.
+make -s -o build -C "$source_dir" install BUILD="$(dirname "$binary")" PREFIX=/opt/cv DESTDIR="$stage" \
   >"$work/make.log" 2>&1 || fail "make install: $(cat "$work/make.log")"
 [[ -x $stage/opt/cv/bin/corvantile ]] || fail "no program in DESTDIR/PREFIX/bin"
 cmp -s "$binary" "$stage/opt/cv/bin/corvantile" || fail "the staged program differs"
