@@ -33,10 +33,7 @@ int PrintText(const std::string& text, std::FILE* out) {
   return exit_status::kDone;
 }
 
-}  // namespace
-
-int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
-  if (IsDryRun(invocation)) log.Info("dry run: nothing is written");
+int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log) {
   switch (invocation.command) {
     case CommandKind::check:
       return RunCheckCommand(invocation.check, session, log);
@@ -61,6 +58,17 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
       break;  // answered before a session is opened
   }
   return exit_status::kDone;
+}
+
+}  // namespace
+
+int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
+  session.dryRun = IsDryRun(invocation);
+  if (!session.dryRun) return RunJob(invocation, session, log);
+  log.Info("dry run: nothing is written");
+  const int status = RunJob(invocation, session, log);
+  ForgetDryRunFiles(session);
+  return status;
 }
 
 int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {

@@ -2,6 +2,8 @@
 // alone, check compares sizes, missing listing directories, and nightly
 // running every step in order.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <utime.h>
 
 #include <ctime>
@@ -169,6 +171,28 @@ TEST_F(NightTest, NightlyRunsEveryStepInOrder) {
                            "wrote C:\\FILES\\GAMES\\FILES.BBS"})
     EXPECT_TRUE(Has(run.log, line)) << line << "\n" << run.log;
   EXPECT_TRUE(bbs.Exists("FILES/GAMES/FILES.BBS"));
+}
+
+// An import that fails hard (DESCFILE.BBS cannot grow past 1,000 bytes)
+// stops no other step: the lists are still written.
+TEST_F(NightTest, AFailingImportStopsNoOtherStep) {
+  WriteAged("FILES/GAMES/MAZE.ZIP", "a maze", 600);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  CommandRun run = RunCommandOn(bbs, "nightly");
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.log.find("nightly: import ended at 13:05:09, status 1\n"), std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("Can't use DESCFILE.BBS: File too large."), std::string::npos) << run.log;
+  for (const char* step : {"sort --compact", "lists"})
+    EXPECT_NE(run.log.find("nightly: " + std::string(step) + " at "), std::string::npos) << step;
+  EXPECT_TRUE(Has(run.log, "wrote C:\\FILES\\UTILS\\FILES.BBS")) << run.log;
+  EXPECT_TRUE(Has(run.log, "nightly: 2 steps failed, 0 left out")) << run.log;
 }
 
 // New files for a night: a listing in Games naming a file beside it (and
