@@ -9,7 +9,19 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { help, version, lists, import, add, copy, move, sort, reindex, check, nightly };
+enum class CommandKind {
+  help,
+  version,
+  lists,
+  import,
+  add,
+  copy,
+  move,
+  sort,
+  reindex,
+  check,
+  nightly
+};
 
 // What to do with a new file whose first four characters match a known one.
 enum class DuplicateAction { add, skip };

@@ -60,7 +60,8 @@ bool Repair(CommandSession& session, const std::vector<Finding>& findings, Event
     return false;
   }
   RemovalOutcome sizes = StoreFileSizes(session.db, findings);
-  for (std::int32_t n : sizes.removed) log.Info("stored the file's size in record " + std::to_string(n));
+  for (std::int32_t n : sizes.removed)
+    log.Info("stored the file's size in record " + std::to_string(n));
   if (sizes.error) {
     log.Error(FileErrorText(sizes.error));
     return false;

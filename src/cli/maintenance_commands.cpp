@@ -26,8 +26,7 @@ int RunSortCommand(const SortRequest& request, CommandSession& session, EventLog
   SortOutcome outcome = SortDatabase(session.db, SortPolicy{request.compact}, progress);
   if (outcome.error) return EndWith(outcome.error, log);
   if (outcome.reindex)
-    log.Info("compacted: " + std::to_string(session.db.masterCount) +
-             " records in use");
+    log.Info("compacted: " + std::to_string(session.db.masterCount) + " records in use");
   log.Info(outcome.indexReplaced ? "index sorted by area and name"
                                  : "index already in order by area and name");
   log.Summary("sort: done (" + std::to_string(session.db.indexCount) + " index entries)");

@@ -37,7 +37,8 @@ std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& ses
   steps.push_back({dryRun ? "check" : "check --repair", true, [&session, &log, dryRun] {
                      return RunCheckCommand(CheckRequest{!dryRun}, session, log);
                    }});
-  steps.push_back({"import", false, [&] { return RunImportCommand(invocation.import, session, log); }});
+  steps.push_back(
+      {"import", false, [&] { return RunImportCommand(invocation.import, session, log); }});
   const TransferMode mode = invocation.nightly.copy ? TransferMode::copy : TransferMode::move;
   for (const std::string& directory : invocation.nightly.uploads) {
     TransferRequest request = invocation.transfer;
@@ -48,10 +49,10 @@ std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& ses
                      }});
   }
   if (!dryRun)
-    steps.push_back({"sort --compact", false, [&] {
-                       return RunSortCommand(SortRequest{true}, session, log);
-                     }});
-  steps.push_back({"lists", false, [&] { return RunListsCommand(invocation.lists, session, log); }});
+    steps.push_back(
+        {"sort --compact", false, [&] { return RunSortCommand(SortRequest{true}, session, log); }});
+  steps.push_back(
+      {"lists", false, [&] { return RunListsCommand(invocation.lists, session, log); }});
   return steps;
 }
 
@@ -79,7 +80,7 @@ int RunNightlyCommand(const Invocation& invocation, CommandSession& session, Eve
     ++failed;
     stopped = step.neededByOthers;
   }
-  log.Summary("nightly: " + Counted(failed, "step", "steps") + " failed, " +
-              std::to_string(left) + " left out");
+  log.Summary("nightly: " + Counted(failed, "step", "steps") + " failed, " + std::to_string(left) +
+              " left out");
   return failed > 0 || left > 0 ? exit_status::kErrors : exit_status::kDone;
 }

@@ -199,7 +199,7 @@ struct ImportPolicy {
 
 // A file passed over because it was modified too recently.
 struct RecentFile {
-  std::string name;         // as found, without trailing blanks
+  std::string name;          // as found, without trailing blanks
   std::int64_t seconds = 0;  // since it was modified
 };
 

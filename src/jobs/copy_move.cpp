@@ -265,7 +265,8 @@ class Run {
     face_.TransferStarting(done.file, true);
     if (Step end = TransferOrSkip(done, policy_.mode)) return end;
     if (done.result != FileResult::transferred) return {};
-    if (policy_.stampNow && !policy_.dryRun) StampWithNow(Listing(destination).HostPathOf(done.file.name));
+    if (policy_.stampNow && !policy_.dryRun)
+      StampWithNow(Listing(destination).HostPathOf(done.file.name));
     ++outcome_.tally.transferred;
     outcome_.tally.totalBytes += done.file.size;
     return {};
@@ -345,8 +346,7 @@ class Run {
         done.result = FileResult::directoryMissing;
         return {};
       }
-      if (!policy_.dryRun && !MakeDirectoryChain(dos_, destination))
-        return RunEnd::directoryFailed;
+      if (!policy_.dryRun && !MakeDirectoryChain(dos_, destination)) return RunEnd::directoryFailed;
       Created(destination);
     }
     const std::string target = destination + done.file.name;
@@ -387,10 +387,9 @@ class Run {
     const std::string targetHost = into.HostPathOf(done.file.name);
     const bool moved = mode == TransferMode::move;
     // A dry run's listings change as the real run's would.
-    if (!policy_.dryRun &&
-        (moved ? !Transfer(dos_, request_.sourceDir + done.file.name, done.destination,
-                           done.file.name, mode)
-               : CopyHostFile(sourceHost, targetHost) != 0))
+    if (!policy_.dryRun && (moved ? !Transfer(dos_, request_.sourceDir + done.file.name,
+                                              done.destination, done.file.name, mode)
+                                  : CopyHostFile(sourceHost, targetHost) != 0))
       return false;
     room_.Wrote(done.destination, done.file.size);
     if (moved) from.Remove(BaseName(sourceHost));

@@ -239,8 +239,7 @@ FilesBbsOutput::Directory FilesBbsOutput::EnsureListDirectory(const std::string&
                           : policy_.createListDirectories == Decision::yes;
   face_.ListDirectoryMissing(listPath, create);
   if (!create) return Directory::skipArea;
-  if (policy_.dryRun || MakeDirectoryChain(in_.dos, DirectoryOf(listPath)))
-    return Directory::ready;
+  if (policy_.dryRun || MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
   face_.DirectoryFailed(listPath);
   outcome_.endedOnDirectory = true;
   return Directory::endRun;

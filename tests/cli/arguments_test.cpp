@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         GoodCase{"add C:\\UP --area 1 --min-age 0 --dry-run",
                  [](const Invocation& v) { return v.add.minAgeSeconds == 0 && v.add.dryRun; }},
-        GoodCase{"import --min-age=600", [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
+        GoodCase{"import --min-age=600",
+                 [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
         GoodCase{"lists --dry-run", [](const Invocation& v) { return v.lists.dryRun; }},
         GoodCase{"nightly",
                  [](const Invocation& v) {

@@ -66,8 +66,8 @@ TEST_F(NightTest, UploadsYoungerThanTheMinimumAgeAreLeftAlone) {
     SCOPED_TRACE(c.line);
     for (const char* dir : {"FILES/GAMES", "UPLOAD"}) std::filesystem::remove_all(bbs.Host(dir));
     SetUp();
-    const bool transfer = std::string(c.line).starts_with("copy") ||
-                          std::string(c.line).starts_with("move");
+    const bool transfer =
+        std::string(c.line).starts_with("copy") || std::string(c.line).starts_with("move");
     if (transfer) {
       // Both known to the database, as add leaves them for move.
       bbs.WriteFile("CORV/CORVDATA.BBS",
@@ -103,8 +103,8 @@ TEST_F(NightTest, CheckComparesSizesAndRepairStoresTheFileSize) {
   bbs.WriteFile("FILES/UTILS/TOOL.ZIP", "the whole tool, now complete");
   CommandRun run = RunCommandOn(bbs, "check");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Has(run.log,
-                  "record 1: TOOL.ZIP in C:\\FILES\\UTILS\\ is 28 bytes, the record says 8"))
+  EXPECT_TRUE(
+      Has(run.log, "record 1: TOOL.ZIP in C:\\FILES\\UTILS\\ is 28 bytes, the record says 8"))
       << run.log;
   run = RunCommandOn(bbs, "check --repair");
   EXPECT_TRUE(Has(run.log, "stored the file's size in record 1")) << run.log;
@@ -119,9 +119,8 @@ class ListingChainTest : public NightTest {
  protected:
   void SetUp() override {
     NightTest::SetUp();
-    bbs.WriteAreas(
-        {{"Utilities", "C:\\FILES\\UTILS\\FILES.BBS", "C:\\FILES\\UTILS\\", '0'},
-         {"Games", "C:\\FILES\\NOWHERE\\DEEP\\FILES.BBS", "C:\\FILES\\GAMES\\", '0'}});
+    bbs.WriteAreas({{"Utilities", "C:\\FILES\\UTILS\\FILES.BBS", "C:\\FILES\\UTILS\\", '0'},
+                    {"Games", "C:\\FILES\\NOWHERE\\DEEP\\FILES.BBS", "C:\\FILES\\GAMES\\", '0'}});
   }
 };
 
@@ -163,12 +162,13 @@ TEST_F(NightTest, NightlyRunsEveryStepInOrder) {
   EXPECT_EQ(run.status, 1) << run.log;
   // The frozen clock of the test gives every step the same time.
   std::string steps;
-  for (const char* step : {"check --repair", "import", "move C:\\UPLOAD", "sort --compact", "lists"})
+  for (const char* step :
+       {"check --repair", "import", "move C:\\UPLOAD", "sort --compact", "lists"})
     steps += "nightly: " + std::string(step) + " at 13:05:09\nnightly: " + step +
              " ended at 13:05:09, status " + (step == std::string("lists") ? "1" : "0") + "\n";
   EXPECT_EQ(LinesStarting(run.log, "nightly: "), steps + "nightly: 1 step failed, 0 left out\n");
-  for (const char* line : {"added MAZE.ZIP to 2 Games (no description)",
-                           "wrote C:\\FILES\\GAMES\\FILES.BBS"})
+  for (const char* line :
+       {"added MAZE.ZIP to 2 Games (no description)", "wrote C:\\FILES\\GAMES\\FILES.BBS"})
     EXPECT_TRUE(Has(run.log, line)) << line << "\n" << run.log;
   EXPECT_TRUE(bbs.Exists("FILES/GAMES/FILES.BBS"));
 }
