@@ -11,9 +11,10 @@
 
 namespace {
 
-// One step of the night. A step fails hard when it logs an error; the
-// steps after it that need it are then left out (only the check is needed
-// by the others: every later step reads the database it vouches for).
+// One step of the night. A step fails when it ends with a status other
+// than 0; it fails hard when it logs an error (or is wrong usage), and then
+// the steps that need it are left out: only the check is needed by the
+// others, as every later step reads the database it vouches for.
 struct NightStep {
   std::string name;
   bool neededByOthers = false;
@@ -76,9 +77,8 @@ int RunNightlyCommand(const Invocation& invocation, CommandSession& session, Eve
     const bool hard = log.errors() > errorsBefore || status == exit_status::kUsage;
     log.Info("nightly: " + step.name + " ended at " + TimeText(session) + ", status " +
              std::to_string(status));
-    if (!hard) continue;
-    ++failed;
-    stopped = step.neededByOthers;
+    if (status != exit_status::kDone) ++failed;
+    stopped = hard && step.neededByOthers;
   }
   log.Summary("nightly: " + Counted(failed, "step", "steps") + " failed, " + std::to_string(left) +
               " left out");

@@ -1,7 +1,5 @@
 // corvantile check: its report lines and exit status.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 
@@ -133,15 +131,8 @@ TEST_F(CheckCommandTest, ADataFileErrorEndsTheCommandAndLosesNothing) {
   }
   bbs.WriteFile("CORV/CORVDATA.BBS", master);
   bbs.WriteFile("CORV/CORVDATA.IDX", index);
-  // Writes past 1,000 bytes fail as on a full disk (EFBIG, SIGXFSZ ignored).
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limit = old;
-  limit.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  CommandRun run = RunCommandOn(bbs, "reindex");
-  setrlimit(RLIMIT_FSIZE, &old);
+  // Writes past 1,000 bytes fail as on a full disk.
+  CommandRun run = RunCommandWithFileLimit(bbs, "reindex", 1000);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log, "Can't use CORVDATA.IDX: File too large. The program ends.\n");
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), index);

@@ -1,5 +1,8 @@
 #include "command_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -75,6 +78,18 @@ CommandRun RunCommandOn(TestBbs& bbs, const std::string& line) {
   }
   run.log = Contents(out);
   run.errors = Contents(err);
+  return run;
+}
+
+CommandRun RunCommandWithFileLimit(TestBbs& bbs, const std::string& line, long maxFileBytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  CommandRun run = RunCommandOn(bbs, line);
+  setrlimit(RLIMIT_FSIZE, &old);
   return run;
 }
 

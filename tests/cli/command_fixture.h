@@ -26,6 +26,10 @@ std::string IndexBytes(std::int16_t area, const std::string& name, std::int32_t 
 // names --min-age, it runs with --min-age 0 (the tests' files are new).
 CommandRun RunCommandOn(TestBbs& bbs, const std::string& line);
 
+// RunCommandOn with writes past maxFileBytes failing as on a full disk
+// (EFBIG, SIGXFSZ ignored); the limit is lifted afterwards.
+CommandRun RunCommandWithFileLimit(TestBbs& bbs, const std::string& line, long maxFileBytes);
+
 // Two copies of one BBS, one for the full-screen program and one for the
 // command, so that a test can give both the same job and compare the files.
 class ScreenAndCommandTest : public ::testing::Test {

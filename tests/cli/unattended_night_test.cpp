@@ -2,8 +2,6 @@
 // alone, check compares sizes, missing listing directories, and nightly
 // running every step in order.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <utime.h>
 
 #include <ctime>
@@ -177,14 +175,7 @@ TEST_F(NightTest, NightlyRunsEveryStepInOrder) {
 // stops no other step: the lists are still written.
 TEST_F(NightTest, AFailingImportStopsNoOtherStep) {
   WriteAged("FILES/GAMES/MAZE.ZIP", "a maze", 600);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limit = old;
-  limit.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  CommandRun run = RunCommandOn(bbs, "nightly");
-  setrlimit(RLIMIT_FSIZE, &old);
+  CommandRun run = RunCommandWithFileLimit(bbs, "nightly", 1000);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.log.find("nightly: import ended at 13:05:09, status 1\n"), std::string::npos)
       << run.log;
@@ -193,6 +184,24 @@ TEST_F(NightTest, AFailingImportStopsNoOtherStep) {
     EXPECT_NE(run.log.find("nightly: " + std::string(step) + " at "), std::string::npos) << step;
   EXPECT_TRUE(Has(run.log, "wrote C:\\FILES\\UTILS\\FILES.BBS")) << run.log;
   EXPECT_TRUE(Has(run.log, "nightly: 2 steps failed, 0 left out")) << run.log;
+}
+
+// A check that cannot read the database leaves every later step out.
+TEST_F(NightTest, ACheckThatCannotReadTheDatabaseStopsTheRest) {
+  std::filesystem::remove(bbs.Host("CORV/CORVDATA.BBS"));
+  bbs.MakeDir("CORV/CORVDATA.BBS");
+  const auto before = bbs.Files();
+  CommandRun run = RunCommandOn(bbs, "nightly --uploads C:\\UPLOAD");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(LinesStarting(run.log, "nightly: "),
+            "nightly: check --repair at 13:05:09\n"
+            "nightly: check --repair ended at 13:05:09, status 1\n"
+            "nightly: import left out, the check failed\n"
+            "nightly: move C:\\UPLOAD left out, the check failed\n"
+            "nightly: sort --compact left out, the check failed\n"
+            "nightly: lists left out, the check failed\n"
+            "nightly: 1 step failed, 4 left out\n");
+  EXPECT_TRUE(bbs.Files() == before);
 }
 
 // New files for a night: a listing in Games naming a file beside it (and
