@@ -11,10 +11,11 @@
 
 namespace {
 
-// One step of the night. A step fails when it ends with a status other
-// than 0; it fails hard when it logs an error (or is wrong usage), and then
-// the steps that need it are left out: only the check is needed by the
-// others, as every later step reads the database it vouches for.
+// One step of the night. A step fails when it logs an error or is wrong
+// usage; the problems a check reports are not failures (before the move,
+// the uploads' new records name files still in the upload directory). The
+// steps that need a failed step are left out: only the check is needed by
+// the others, as every later step reads the database it vouches for.
 struct NightStep {
   std::string name;
   bool neededByOthers = false;
@@ -77,8 +78,9 @@ int RunNightlyCommand(const Invocation& invocation, CommandSession& session, Eve
     const bool hard = log.errors() > errorsBefore || status == exit_status::kUsage;
     log.Info("nightly: " + step.name + " ended at " + TimeText(session) + ", status " +
              std::to_string(status));
-    if (status != exit_status::kDone) ++failed;
-    stopped = hard && step.neededByOthers;
+    if (!hard) continue;
+    ++failed;
+    stopped = step.neededByOthers;
   }
   log.Summary("nightly: " + Counted(failed, "step", "steps") + " failed, " + std::to_string(left) +
               " left out");
