@@ -67,10 +67,15 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_AT_ONCE)
 
+# PREFIX is where the program will live; DESTDIR, when set, is a staging
+# root written instead (packaging). Root is asked for only without DESTDIR.
+PREFIX ?= /usr/local
+DESTDIR ?=
+INSTALL_SUDO := $(if $(DESTDIR),,$(SUDO))
 install: build
-	$(SUDO) install -m 0755 $(BUILD)/corvantile /usr/local/bin/corvantile
-	$(SUDO) install -d /usr/local/share/man/man1
-	$(SUDO) install -m 0644 doc/corvantile.1 /usr/local/share/man/man1/corvantile.1
+	$(INSTALL_SUDO) install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	$(INSTALL_SUDO) install -m 0755 $(BUILD)/corvantile $(DESTDIR)$(PREFIX)/bin/corvantile
+	$(INSTALL_SUDO) install -m 0644 doc/corvantile.1 $(DESTDIR)$(PREFIX)/share/man/man1/corvantile.1
 
 # The Debian package corvantile_VERSION_ARCH.deb in $(BUILD), checked by lintian.
 deb: program

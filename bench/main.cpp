@@ -543,7 +543,7 @@ std::vector<Job> Jobs(const Bench& bench) {
       {"9b corvantile sort", {"sort"}, "3b "},
       {"9c corvantile lists --cdrom", {"lists", "--cdrom"}, "4 "},
       {"9d corvantile copy C:\\INCOMING --overwrite",
-       {"copy", "C:\\INCOMING", "--overwrite"},
+       {"copy", "C:\\INCOMING", "--overwrite", "--min-age", "0"},
        "8 "},
   };
   for (const Command& c : commands) {

@@ -56,4 +56,7 @@ if command -v zip >/dev/null; then
   (cd "$tmp" && zip -q -X "$root/UPLOAD/DEMOZIP.ZIP" FILE_ID.DIZ README.TXT)
   rm -rf "$tmp"
 fi
+# The files arrived a while ago: the commands take only files that have
+# stopped changing for two minutes (--min-age).
+find "$root" -type f -exec touch -d '-10 minutes' {} +
 echo "Demo BBS made in $root (start in $root/CORV with CORVANTILE_DRIVE_C=$root)."

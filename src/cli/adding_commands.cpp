@@ -89,6 +89,9 @@ void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromList
     ++tally.skipped;
   }
   if (fromListing) LogListingNotices(outcome, area, tally, log);
+  for (const RecentFile& file : outcome.tooRecent)
+    log.Info("passed over " + file.name + ": modified " + std::to_string(file.seconds) +
+             " s ago, it may still be arriving");
   for (const ImportedFile& file : outcome.files) {
     if (!file.duplicateOf.empty())
       log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +
@@ -115,8 +118,11 @@ void LogSearchFailure(int failure, const std::string& directory, const AreaText&
 // The run of one command: the open database, the index names and the policy.
 class AddingRun {
  public:
-  AddingRun(CommandSession& session, EventLog& log, DuplicateAction duplicates)
+  AddingRun(CommandSession& session, EventLog& log, DuplicateAction duplicates, int minAgeSeconds,
+            bool dryRun)
       : session_(session), log_(log), progress_(log.bar()) {
+    policy_.minAgeSeconds = minAgeSeconds;
+    policy_.dryRun = dryRun;
     policy_.duplicates =
         duplicates == DuplicateAction::skip ? DuplicatePolicy::skipNew : DuplicatePolicy::keepBoth;
     policy_.importDescriptions = true;
@@ -231,7 +237,7 @@ class AddingRun {
 }  // namespace
 
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log) {
-  AddingRun run(session, log, request.duplicates);
+  AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
   if (int status = run.Start(request.areas, "import")) return status;
   ImportScope scope;
   scope.areas = request.areas;
@@ -247,7 +253,7 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
     log.UsageError("add", source.error);
     return exit_status::kUsage;
   }
-  AddingRun run(session, log, request.duplicates);
+  AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
   if (int status = run.Start({request.area}, "add")) return status;
   CurrentArea current;
   AreaText area;

@@ -15,7 +15,7 @@ struct CommandEntry {
 };
 
 // The commands that are typed as words (--version is only an option).
-constexpr std::array<CommandEntry, 11> kCommands = {{
+constexpr std::array<CommandEntry, 12> kCommands = {{
     {CommandKind::help, "help"},
     {CommandKind::lists, "lists"},
     {CommandKind::import, "import"},
@@ -27,6 +27,7 @@ constexpr std::array<CommandEntry, 11> kCommands = {{
     {CommandKind::check, "check"},
     {CommandKind::exportCatalogue, "export"},
     {CommandKind::find, "find"},
+    {CommandKind::nightly, "nightly"},
 }};
 
 // A whole decimal number from first to last; nullopt for anything else.
@@ -89,6 +90,22 @@ std::string AddArea(Invocation& v, const std::string& value) {
   }
 }
 
+// --min-age counts for whichever of add, import, copy and move is parsed.
+std::string SetMinAge(Invocation& v, const std::string& value) {
+  std::optional<int> seconds = WholeNumber(value, 0, kMaxWaitSeconds);
+  if (!seconds)
+    return "'--min-age' needs a whole number of seconds (0 to 86400), not '" + value + "'";
+  v.import.minAgeSeconds = v.add.minAgeSeconds = v.transfer.minAgeSeconds = *seconds;
+  return "";
+}
+
+// --dry-run counts for whichever of nightly, import, add, copy, move and
+// lists is parsed (nightly runs its steps with the others' requests).
+std::string SetDryRun(Invocation& v, const std::string&) {
+  v.import.dryRun = v.add.dryRun = v.transfer.dryRun = v.lists.dryRun = true;
+  return "";
+}
+
 std::string ParseOffline(TransferRequest& t, const std::string& value) {
   if (value == "keep") {
     t.offline = OfflineAction::keep;
@@ -133,6 +150,7 @@ constexpr OptionRule kListsOptions[] = {
        v.lists.createDirectories = false;
        return std::string();
      }},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kImportOptions[] = {
@@ -149,6 +167,8 @@ constexpr OptionRule kImportOptions[] = {
      [](Invocation& v, const std::string& value) {
        return ParseDuplicates(v.import.duplicates, value);
      }},
+    {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kAddOptions[] = {
@@ -163,6 +183,8 @@ constexpr OptionRule kAddOptions[] = {
      [](Invocation& v, const std::string& value) {
        return ParseDuplicates(v.add.duplicates, value);
      }},
+    {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 constexpr OptionRule kTransferOptions[] = {
@@ -171,6 +193,8 @@ constexpr OptionRule kTransferOptions[] = {
      [](Invocation& v, const std::string&) { return SetFlag(v.transfer.overwrite); }},
     {"--offline", true,
      [](Invocation& v, const std::string& value) { return ParseOffline(v.transfer, value); }},
+    {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
 };
 
 // --link-prefix URL, or N=URL for one area.
@@ -218,6 +242,21 @@ constexpr OptionRule kCheckOptions[] = {
     {"--repair", false, [](Invocation& v, const std::string&) { return SetFlag(v.check.repair); }},
 };
 
+constexpr OptionRule kSortOptions[] = {
+    {"--compact", false, [](Invocation& v, const std::string&) { return SetFlag(v.sort.compact); }},
+};
+
+constexpr OptionRule kNightlyOptions[] = {
+    {"--uploads", true,
+     [](Invocation& v, const std::string& value) {
+       v.nightly.uploads.push_back(value);
+       return value.empty() ? std::string("'--uploads' needs a directory") : std::string();
+     }},
+    {"--copy", false, [](Invocation& v, const std::string&) { return SetFlag(v.nightly.copy); }},
+    {"--min-age", true, SetMinAge},
+    {"--dry-run", false, SetDryRun},
+};
+
 std::span<const OptionRule> OptionsOf(CommandKind command) {
   switch (command) {
     case CommandKind::lists:
@@ -235,6 +274,10 @@ std::span<const OptionRule> OptionsOf(CommandKind command) {
       return kExportOptions;
     case CommandKind::find:
       return kFindOptions;
+    case CommandKind::sort:
+      return kSortOptions;
+    case CommandKind::nightly:
+      return kNightlyOptions;
     default:
       return {};
   }
@@ -416,6 +459,10 @@ class Parser {
 
 ParsedArguments ParseArguments(const std::vector<std::string>& words) {
   return Parser(words).Run();
+}
+
+bool IsDryRun(const Invocation& invocation) {
+  return invocation.lists.dryRun;  // SetDryRun sets every request's flag
 }
 
 const char* CommandName(CommandKind command) {

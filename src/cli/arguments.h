@@ -23,6 +23,7 @@ enum class CommandKind {
   check,
   exportCatalogue,
   find,
+  nightly,
 };
 
 // What to do with a new file whose first four characters match a known one.
@@ -30,6 +31,10 @@ enum class DuplicateAction { add, skip };
 
 // Which sources an import reads.
 enum class ImportSources { both, listingsOnly, directoriesOnly };
+
+// Files modified less than this many seconds ago may still be arriving:
+// add, import, copy and move pass over them (0 takes every file).
+inline constexpr int kDefaultMinAgeSeconds = 120;
 
 // What copying or moving does with the off-line files of the directory.
 enum class OfflineAction { keep, remove, move };
@@ -42,18 +47,23 @@ struct ListsRequest {
   bool filesBbs = false;
   bool cdRom = false;             // CD-ROM files in the lists
   bool createDirectories = true;  // a missing listing directory is created
+  bool dryRun = false;            // --dry-run: every event told, nothing written
 };
 
 struct ImportRequest {
   std::vector<int> areas;  // empty: every area
   ImportSources sources = ImportSources::both;
   DuplicateAction duplicates = DuplicateAction::add;
+  int minAgeSeconds = kDefaultMinAgeSeconds;
+  bool dryRun = false;
 };
 
 struct AddRequest {
   std::string directory;  // as given
   int area = 0;
   DuplicateAction duplicates = DuplicateAction::add;
+  int minAgeSeconds = kDefaultMinAgeSeconds;
+  bool dryRun = false;
 };
 
 struct TransferRequest {
@@ -62,6 +72,8 @@ struct TransferRequest {
   bool overwrite = false;
   OfflineAction offline = OfflineAction::keep;
   std::string offlineDirectory;  // for OfflineAction::move, as given
+  int minAgeSeconds = kDefaultMinAgeSeconds;
+  bool dryRun = false;
 };
 
 struct CheckRequest {
@@ -87,6 +99,17 @@ struct FindRequest {
   bool json = false;               // --json: one JSON record a line
 };
 
+struct SortRequest {
+  bool compact = false;  // deleted records are compacted first, as on leaving the editor
+};
+
+// The nightly event: check --repair, import, the upload directories moved
+// (or copied) into their areas, sort --compact, lists.
+struct NightlyRequest {
+  std::vector<std::string> uploads;  // --uploads DIR, as given, in order
+  bool copy = false;                 // copy the uploads instead of moving them
+};
+
 struct Invocation {
   CommandKind command = CommandKind::help;
   std::string startDirectory;  // -C DIR; empty: the working directory
@@ -101,6 +124,8 @@ struct Invocation {
   CheckRequest check;
   ExportRequest exportCatalogue;
   FindRequest find;
+  SortRequest sort;
+  NightlyRequest nightly;  // with import, transfer and lists for its steps
 };
 
 // The invocation, or the one-line reason why the words are wrong usage
@@ -115,6 +140,9 @@ struct ParsedArguments {
 // next word or after "=" (--wait=5); the common options (-C, --quiet,
 // --wait, --help, --version) may stand before or after the command.
 ParsedArguments ParseArguments(const std::vector<std::string>& words);
+
+// True when the invocation is a dry run (--dry-run).
+bool IsDryRun(const Invocation& invocation);
 
 // The command's name as typed ("lists", "reindex").
 const char* CommandName(CommandKind command);

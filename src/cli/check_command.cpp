@@ -35,6 +35,9 @@ std::string Describe(const Finding& f) {
       return record + " (" + f.name + ") has no index entry";
     case FindingKind::fileMissing:
       return record + ": " + f.name + " is missing from " + f.path;
+    case FindingKind::sizeDiffers:
+      return record + ": " + f.name + " in " + f.path + " is " + std::to_string(f.fileSize) +
+             " bytes, the record says " + std::to_string(f.recordSize);
     case FindingKind::filesNotInDatabase:
       return "area " + std::to_string(f.area) + " " + f.areaDescription + ": " +
              Counted(f.count, "file", "files") + " in " + f.path + " not in the database";
@@ -56,6 +59,13 @@ bool Repair(CommandSession& session, const std::vector<Finding>& findings, Event
     log.Error(FileErrorText(removal.error));
     return false;
   }
+  RemovalOutcome sizes = StoreFileSizes(session.db, findings);
+  for (std::int32_t n : sizes.removed)
+    log.Info("stored the file's size in record " + std::to_string(n));
+  if (sizes.error) {
+    log.Error(FileErrorText(sizes.error));
+    return false;
+  }
   for (const Finding& f : findings)
     if (IsMendedByNewIndex(f)) return RecreateIndex(session, log) == exit_status::kDone;
   return true;
@@ -70,8 +80,10 @@ int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventL
     return exit_status::kErrors;
   }
   std::vector<Finding> findings = ExamineRecords(image);
-  std::vector<Finding> files = ExamineFiles(session.dos, image);
-  findings.insert(findings.end(), files.begin(), files.end());
+  for (auto* examine : {ExamineFiles, ExamineSizes}) {
+    std::vector<Finding> files = examine(session.dos, image);
+    findings.insert(findings.end(), files.begin(), files.end());
+  }
   int problems = 0;
   for (const Finding& f : findings) {
     log.Write(IsProblem(f) ? EventLevel::warning : EventLevel::info, Describe(f));

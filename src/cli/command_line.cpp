@@ -33,9 +33,7 @@ int PrintText(const std::string& text, std::FILE* out) {
   return exit_status::kDone;
 }
 
-}  // namespace
-
-int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
+int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log) {
   switch (invocation.command) {
     case CommandKind::check:
       return RunCheckCommand(invocation.check, session, log);
@@ -50,18 +48,31 @@ int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& 
     case CommandKind::move:
       return RunTransferCommand(invocation.transfer, TransferMode::move, session, log);
     case CommandKind::sort:
-      return RunSortCommand(session, log);
+      return RunSortCommand(invocation.sort, session, log);
     case CommandKind::reindex:
       return RunReindexCommand(session, log);
     case CommandKind::exportCatalogue:
       return RunExportCommand(invocation.exportCatalogue, session, log);
     case CommandKind::find:
       return RunFindCommand(invocation.find, session, log);
+    case CommandKind::nightly:
+      return RunNightlyCommand(invocation, session, log);
     case CommandKind::help:
     case CommandKind::version:
       break;  // answered before a session is opened
   }
   return exit_status::kDone;
+}
+
+}  // namespace
+
+int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
+  session.dryRun = IsDryRun(invocation);
+  if (!session.dryRun) return RunJob(invocation, session, log);
+  log.Info("dry run: nothing is written");
+  const int status = RunJob(invocation, session, log);
+  ForgetDryRunFiles(session);
+  return status;
 }
 
 int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {

@@ -16,10 +16,11 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log);
 int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& log);
 int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log);
-int RunSortCommand(CommandSession& session, EventLog& log);
 int RunExportCommand(const ExportRequest& request, CommandSession& session, EventLog& log);
 int RunFindCommand(const FindRequest& request, CommandSession& session, EventLog& log);
+int RunSortCommand(const SortRequest& request, CommandSession& session, EventLog& log);
 int RunReindexCommand(CommandSession& session, EventLog& log);
+int RunNightlyCommand(const Invocation& invocation, CommandSession& session, EventLog& log);
 
 // Re-creates the index of the open database (menu item 6) and logs it.
 int RecreateIndex(CommandSession& session, EventLog& log);

@@ -65,6 +65,7 @@ int RunListsCommand(const ListsRequest& request, CommandSession& session, EventL
   ListsPolicy policy;
   policy.includeCdRomFiles = request.cdRom;
   policy.createListDirectories = request.createDirectories ? Decision::yes : Decision::no;
+  policy.dryRun = request.dryRun;
   LoggingListsFace face(log);
   const std::vector<ListOutput> outputs = OutputsOf(request);
   int written = 0;

@@ -18,12 +18,15 @@ int EndWith(const FileError& error, EventLog& log) {
 
 }  // namespace
 
-int RunSortCommand(CommandSession& session, EventLog& log) {
+int RunSortCommand(const SortRequest& request, CommandSession& session, EventLog& log) {
   if (FileError e = OpenDatabase(session)) return EndWith(e, log);
   BarProgress progress(log.bar());
-  // Menu item 7 compacts nothing: deleted records go when the editor is left.
-  SortOutcome outcome = SortDatabase(session.db, SortPolicy{}, progress);
+  // Menu item 7 compacts nothing; --compact sorts as leaving the editor
+  // does after a deletion.
+  SortOutcome outcome = SortDatabase(session.db, SortPolicy{request.compact}, progress);
   if (outcome.error) return EndWith(outcome.error, log);
+  if (outcome.reindex)
+    log.Info("compacted: " + std::to_string(session.db.masterCount) + " records in use");
   log.Info(outcome.indexReplaced ? "index sorted by area and name"
                                  : "index already in order by area and name");
   log.Summary("sort: done (" + std::to_string(session.db.indexCount) + " index entries)");

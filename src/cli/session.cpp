@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,8 +79,22 @@ std::string HomePath(const DosSystem& dos) {
 
 FileError OpenDatabase(CommandSession& session) {
   if (FileError e = OpenAreaFile(session.db, session.dos, AreaFilePath(session.config))) return e;
+  if (session.dryRun)
+    for (const char* name : {kMasterFileName, kDescriptionFileName, kIndexFileName})
+      if (!FileExists(session.dos, name)) session.createdDataFiles.push_back(name);
   MasterRecord lastRead;
   return OpenMasterFiles(session.db, session.dos, lastRead);
+}
+
+void ForgetDryRunFiles(CommandSession& session) {
+  CloseMasterFiles(session.db);
+  for (const std::string& name : session.createdDataFiles) {
+    struct stat st;
+    const std::string host = HostPathOf(session.dos, name);
+    if (!host.empty() && lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+      unlink(host.c_str());
+  }
+  session.createdDataFiles.clear();
 }
 
 std::string FileErrorText(const FileError& error) {

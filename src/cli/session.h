@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/directory_lock.h"
@@ -19,6 +20,10 @@ struct CommandSession {
   DirectoryLock lock;
   Database db;             // open once OpenDatabase has run
   std::string scratchDir;  // host path; removed when the session ends
+  // A dry run: the data files that opening the database had to create
+  // (empty) are removed again when the command ends (ForgetDryRunFiles).
+  bool dryRun = false;
+  std::vector<std::string> createdDataFiles;  // DOS names
 
   CommandSession() = default;
   ~CommandSession();
@@ -43,6 +48,10 @@ SessionFailure PrepareSession(CommandSession& session);
 // Opens FILECFG.PRO and the three data files, as the full-screen
 // program's start-up cycle does (missing data files are created empty).
 FileError OpenDatabase(CommandSession& session);
+
+// Removes the empty data files a dry run's OpenDatabase created, so that
+// the dry run leaves the directory as it found it.
+void ForgetDryRunFiles(CommandSession& session);
 
 // The start-up directory as a DOS path ending with a backslash (C:\CORV\).
 std::string HomePath(const DosSystem& dos);

@@ -1,6 +1,8 @@
 // corvantile copy DIR and corvantile move DIR: main menu item 3 without
 // questions.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -76,6 +78,20 @@ class LoggingFace : public CopyMoveFace {
   std::int64_t done_ = 0;
 };
 
+// Takes out the files modified less than minAge seconds ago (they may still
+// be arriving), each with a log line; they stay for the next run.
+std::size_t LeaveRecentFiles(DosSystem& dos, const std::string& sourceDir, int minAge,
+                             std::vector<SourceFile>& files, EventLog& log) {
+  if (minAge <= 0) return 0;
+  return std::erase_if(files, [&](const SourceFile& file) {
+    const std::optional<std::int64_t> age = SecondsSinceModified(dos, sourceDir + file.name);
+    if (!age || *age >= minAge) return false;
+    log.Info("left " + file.name + ": modified " + std::to_string(*age) +
+             " s ago, it may still be arriving");
+    return true;
+  });
+}
+
 CopyMovePolicy PolicyOf(const TransferRequest& request, TransferMode mode,
                         const std::string& offLineDestination) {
   CopyMovePolicy policy;
@@ -97,6 +113,7 @@ CopyMovePolicy PolicyOf(const TransferRequest& request, TransferMode mode,
   policy.createDirectories = Decision::yes;
   policy.overwrite = request.overwrite ? Decision::yes : Decision::no;
   policy.skipFailed = Decision::yes;
+  policy.dryRun = request.dryRun;
   return policy;
 }
 
@@ -123,14 +140,16 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
   job.files = ListSourceFiles(session.dos, job.sourceDir);
   for (const std::string& name : LinksPassedOver(session.dos, job.sourceDir))
     log.Warning(LinkPassedOverText(name));
+  const std::size_t recent =
+      LeaveRecentFiles(session.dos, job.sourceDir, request.minAgeSeconds, job.files, log);
   LoggingFace face(log, mode, job.files.size());
   CopyMoveOutcome outcome =
       RunCopyMove(session.db, session.dos, job, PolicyOf(request, mode, offLine.dosPath), face);
   log.bar().Clear();
   if (outcome.error) log.Error(FileErrorText(outcome.error));
-  const std::size_t left = outcome.files.size() - outcome.tally.transferred;
+  const std::size_t left = outcome.files.size() - outcome.tally.transferred + recent;
   log.Summary(std::string(command) + ": " + std::to_string(outcome.tally.transferred) + " of " +
-              std::to_string(job.files.size()) + " files " +
+              std::to_string(job.files.size() + recent) + " files " +
               (mode == TransferMode::copy ? "copied" : "moved") + " (" +
               std::to_string(outcome.tally.totalBytes) + " bytes), " + std::to_string(left) +
               " left");

@@ -27,9 +27,10 @@ constexpr const char* kOverview =
     "  move      move the known files of a directory into their areas' directories\n"
     "  sort      sort the master file by area and name\n"
     "  reindex   re-create the index from the master file\n"
-    "  check     check the database; --repair mends the index and double records\n"
+    "  check     check the database; --repair mends the index, double records, sizes\n"
     "  export    write the catalogue for other programs: export json|html\n"
     "  find      print the files whose name or description holds every word given\n"
+    "  nightly   the nightly event: check, import, the uploads, sort, lists\n"
     "  help      show a command's options: corvantile help COMMAND\n"
     "\n"
     "Options:\n"
@@ -63,7 +64,7 @@ constexpr CommandText kCommandTexts[] = {
      "Shows the overview, or the options of one command.\n"},
     {CommandKind::lists,
      "Usage: corvantile lists [--all] [--online] [--offline] [--files-bbs] [--cdrom]\n"
-     "                        [--no-create]\n"
+     "                        [--no-create] [--dry-run]\n"
      "\n"
      "Writes the catalogue lists and the FILES.BBS of every area, as the lists menu\n"
      "does. Without a list named, all four are written (menu item 5).\n"
@@ -73,11 +74,13 @@ constexpr CommandText kCommandTexts[] = {
      "  --offline    the list of off-line files\n"
      "  --files-bbs  the FILES.BBS of every area (the old one kept as FILES.BAK)\n"
      "  --cdrom      include the files of CD-ROM areas\n"
-     "  --no-create  skip an area whose listing directory does not exist, with a log\n"
-     "               line, instead of creating the directory\n"},
+     "  --no-create  an area whose listing directory does not exist is an error (the\n"
+     "               first level missing: skipped with a log line), instead of\n"
+     "               creating the whole chain of the directory\n"
+     "  --dry-run    tell every event as it would happen and write nothing\n"},
     {CommandKind::import,
      "Usage: corvantile import [--area N ...] [--listings-only | --directories-only]\n"
-     "                         [--duplicates add|skip]\n"
+     "                         [--duplicates add|skip] [--min-age SECONDS] [--dry-run]\n"
      "\n"
      "Adds the new files of every area (or of the areas named), each accepted without\n"
      "review: first the files its FILES.BBS lists, then the files in its directory,\n"
@@ -88,10 +91,14 @@ constexpr CommandText kCommandTexts[] = {
      "  --directories-only  read only the areas' directories\n"
      "  --duplicates add    add a file that looks like a known one, and log it (default)\n"
      "  --duplicates skip   log it and leave it out\n"
+     "  --min-age SECONDS   pass over files modified less than SECONDS ago (default\n"
+     "                      120; 0 takes every file), each with a log line\n"
+     "  --dry-run           tell every event as it would happen and write nothing\n"
      "\n"
      "Names that are not DOS 8.3 names are logged and skipped.\n"},
     {CommandKind::add,
-     "Usage: corvantile add DIR --area N [--duplicates add|skip]\n"
+     "Usage: corvantile add DIR --area N [--duplicates add|skip] [--min-age SECONDS]\n"
+     "                      [--dry-run]\n"
      "\n"
      "Adds the new files of the upload directory DIR as records of area N, with the\n"
      "area's files directory as their path and their descriptions from the archives,\n"
@@ -99,9 +106,13 @@ constexpr CommandText kCommandTexts[] = {
      "\n"
      "  --area N            the area of the new records (required)\n"
      "  --duplicates add    add a file that looks like a known one, and log it (default)\n"
-     "  --duplicates skip   log it and leave it out\n"},
+     "  --duplicates skip   log it and leave it out\n"
+     "  --min-age SECONDS   pass over files modified less than SECONDS ago (default\n"
+     "                      120; 0 takes every file), each with a log line\n"
+     "  --dry-run           tell every event as it would happen and write nothing\n"},
     {CommandKind::copy,
      "Usage: corvantile copy DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
+     "                       [--min-age SECONDS] [--dry-run]\n"
      "\n"
      "Copies the known on-line files of DIR into their areas' directories, creating\n"
      "missing ones. A target that exists is kept and logged.\n"
@@ -110,9 +121,13 @@ constexpr CommandText kCommandTexts[] = {
      "  --overwrite          replace a target that exists\n"
      "  --offline keep       leave the off-line files of DIR alone (default)\n"
      "  --offline delete     delete them\n"
-     "  --offline move=DIR   move them to DIR\n"},
+     "  --offline move=DIR   move them to DIR\n"
+     "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
+     "                       0 takes every file), each with a log line\n"
+     "  --dry-run            tell every event as it would happen and write nothing\n"},
     {CommandKind::move,
      "Usage: corvantile move DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
+     "                       [--min-age SECONDS] [--dry-run]\n"
      "\n"
      "Moves the known on-line files of DIR into their areas' directories, creating\n"
      "missing ones. A target that exists is kept and logged.\n"
@@ -121,11 +136,17 @@ constexpr CommandText kCommandTexts[] = {
      "  --overwrite          replace a target that exists\n"
      "  --offline keep       leave the off-line files of DIR alone (default)\n"
      "  --offline delete     delete them\n"
-     "  --offline move=DIR   move them to DIR\n"},
+     "  --offline move=DIR   move them to DIR\n"
+     "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
+     "                       0 takes every file), each with a log line\n"
+     "  --dry-run            tell every event as it would happen and write nothing\n"},
     {CommandKind::sort,
-     "Usage: corvantile sort\n"
+     "Usage: corvantile sort [--compact]\n"
      "\n"
-     "Sorts the index by area and, within each area, by file name (main menu item 7).\n"},
+     "Sorts the index by area and, within each area, by file name (main menu item 7).\n"
+     "\n"
+     "  --compact  first compact the deleted records away, as leaving the master file\n"
+     "             editor after a deletion does\n"},
     {CommandKind::reindex,
      "Usage: corvantile reindex\n"
      "\n"
@@ -138,12 +159,14 @@ constexpr CommandText kCommandTexts[] = {
      "Reads the database and reports, one line each: data files whose length is not a\n"
      "whole number of records, index entries past the end or at a deleted record,\n"
      "index names that differ from their record, records that no index entry points\n"
-     "at, records present twice, on-line records whose file is missing, and per area\n"
+     "at, records present twice, on-line records whose file is missing or has another\n"
+     "size than the record holds, and per area\n"
      "the files in its directory that the database does not hold. Nothing is written.\n"
      "Exit status 0 when the database is sound, 1 when problems were found.\n"
      "\n"
-     "  --repair  remove the second copy of records present twice and re-create the\n"
-     "            index (then run 'corvantile sort'); nothing else is written\n"},
+     "  --repair  remove the second copy of records present twice, store the file's\n"
+     "            size in a record whose size differs, and re-create the index (then\n"
+     "            run 'corvantile sort'); nothing else is written\n"},
     {CommandKind::exportCatalogue,
      "Usage: corvantile export json [FILE|-] [--jsonl]\n"
      "       corvantile export html DIR [--new-days N] [--link-prefix [N=]URL]\n"
@@ -152,7 +175,6 @@ constexpr CommandText kCommandTexts[] = {
      "{\"schema\": 1, \"bbs\": ..., \"files\": [...]}, or with --jsonl one record a line.\n"
      "FILE is replaced whole when the export is complete; without FILE or with \"-\"\n"
      "the export goes to standard output. doc/export-json.md describes the fields.\n"
-     "\n"
      "\n"
      "export html writes a static web catalogue into DIR: index.html with the totals\n"
      "and a chart, one page per area (area-N-P.html, 500 files a page), new.html and\n"
@@ -173,6 +195,21 @@ constexpr CommandText kCommandTexts[] = {
      "\n"
      "  --area N  look in area N only\n"
      "  --json    one JSON record a line, as 'export json --jsonl' writes them\n"},
+    {CommandKind::nightly,
+     "Usage: corvantile nightly [--uploads DIR ...] [--copy] [--min-age SECONDS]\n"
+     "                          [--dry-run]\n"
+     "\n"
+     "The nightly event as one command under one lock, each step logged with its\n"
+     "time: check --repair, import, move (or copy) each upload directory's known\n"
+     "files into their areas, sort --compact, lists. A step that fails goes on to\n"
+     "the next; a check that cannot read the database stops the rest.\n"
+     "\n"
+     "  --uploads DIR      an upload directory to move from (repeat it for more)\n"
+     "  --copy             copy the uploads instead of moving them\n"
+     "  --min-age SECONDS  pass over files modified less than SECONDS ago (default\n"
+     "                     120; 0 takes every file)\n"
+     "  --dry-run          tell every event as it would happen and write nothing (the\n"
+     "                     check repairs nothing and the sort is left out)\n"},
 };
 
 }  // namespace

@@ -219,6 +219,14 @@ bool FileExists(DosSystem& dos, std::string_view path) {
   return r && stat(r->host.c_str(), &st) == 0;
 }
 
+std::optional<std::int64_t> SecondsSinceModified(DosSystem& dos, std::string_view path) {
+  auto r = Resolve(dos, path);
+  struct stat st;
+  if (!r || lstat(r->host.c_str(), &st) != 0) return std::nullopt;
+  const std::int64_t age = static_cast<std::int64_t>(std::time(nullptr)) - st.st_mtime;
+  return age < 0 ? 0 : age;
+}
+
 bool DirExists(DosSystem& dos, std::string_view path) {
   if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
   if (path.size() == 2 && path[1] == ':') return false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,11 @@ int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup)
 
 // True when an entry of that name exists (file or directory).
 bool FileExists(DosSystem& dos, std::string_view path);
+
+// How many seconds ago the entry was last modified (lstat: a symlink's own
+// time), never less than 0; nullopt when it does not exist. The host clock
+// is read, not a frozen one: upload times come from the host.
+std::optional<std::int64_t> SecondsSinceModified(DosSystem& dos, std::string_view path);
 
 // True when a directory or ordinary file of that name exists; false also
 // for a drive's root and for a path ending in a backslash.

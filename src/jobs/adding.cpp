@@ -38,6 +38,17 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
   return {};
 }
 
+// True when the file may still be arriving: it is then noted in the outcome.
+bool IsTooRecent(DosSystem& dos, const std::string& directory, const std::string& name,
+                 const ImportPolicy& policy, ImportOutcome& outcome) {
+  if (policy.minAgeSeconds <= 0) return false;
+  const std::string path = WithBackslash(directory) + TrimRight(name);
+  const std::optional<std::int64_t> age = SecondsSinceModified(dos, path);
+  if (!age || *age >= policy.minAgeSeconds) return false;
+  outcome.tooRecent.push_back({TrimRight(name), *age});
+  return true;
+}
+
 // Appends the accepted files in order, their descriptions first taken from
 // their archives when the policy says so; the outcome's file names the
 // member each description came from.
@@ -62,7 +73,9 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
-    if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) break;
+    if (!policy.dryRun &&
+        (outcome.error = AppendNewRecord(db, entry, place, master, index, description)))
+      break;
     ++outcome.recordsAdded;
   }
   progress.End(JobStage::appending);
@@ -253,7 +266,8 @@ FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPl
 ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
                               const std::string& scanDirectory, char availability,
                               const RecordPlace& place, const ImportPolicy& policy,
-                              Progress& progress) {
+                              Progress& progress,
+                              const std::unordered_set<std::string>* alsoKnown) {
   ImportOutcome outcome;
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
@@ -262,8 +276,10 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
   outcome.linksPassedOver = LinksPassedOver(dos, scanDirectory);
   AcceptedFiles accepted;
+  if (alsoKnown) accepted.names = *alsoKnown;
   progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+    if (IsTooRecent(dos, scanDirectory, found->name, policy, outcome)) continue;
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
@@ -297,7 +313,8 @@ std::string RefusedAreaPath(const DosSystem& dos, std::string_view path) {
 
 ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const AreaListing& listing, char onLineMark, const RecordPlace& place,
-                            const ImportPolicy& policy, Progress& progress) {
+                            const ImportPolicy& policy, Progress& progress,
+                            const std::unordered_set<std::string>* alsoKnown) {
   ImportOutcome outcome;
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   ListingReader reader;
@@ -314,6 +331,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
   for (ListingNotice& notice : scan.notices)
     if (notice.kind == ListingNoticeKind::unplaced) outcome.unplacedLines.push_back(notice);
   AcceptedFiles accepted;
+  if (alsoKnown) accepted.names = *alsoKnown;
   ListingReader second;
   second.Open(dos, listing.listing);
   ListedSlots slots(second, scan.slots);
@@ -327,6 +345,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
     entry.availability = '-';
     if (std::optional<FindEntry> found =
             LocateListedFile(dos, listing.scanDirectory, listed.name)) {
+      if (IsTooRecent(dos, listing.scanDirectory, found->name, policy, outcome)) continue;
       entry.name = PadRight(found->name, 12);
       entry.size = found->size;
       entry.availability = onLineMark;
@@ -360,6 +379,8 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
   std::vector<AreaImport> imports(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];
   IndexTable table;
+  std::unordered_set<std::string> dryRunAdded;  // what a dry run's passes would have added
+  const auto* alsoKnown = policy.dryRun ? &dryRunAdded : nullptr;
   auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
   if (FileError error = LoadIndexTable(db, table)) {
     imports.resize(1);
@@ -383,11 +404,15 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
         outcome.refused = RefusedAreaPath(dos, TrimRight(area.listPath));
         if (!outcome.refused.empty()) continue;
         if (auto listing = ListingOfArea(dos, area, homePath))
-          outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress);
+          outcome = ImportListing(db, dos, table, *listing, onLineMark, place, policy, progress,
+                                  alsoKnown);
       } else if (!Trim(area.filesPath).empty()) {
         outcome = ImportDirectory(db, dos, table, WithBackslash(TrimRight(area.filesPath)),
-                                  onLineMark, place, policy, progress);
+                                  onLineMark, place, policy, progress, alsoKnown);
       }
+      if (alsoKnown)
+        for (const ImportedFile& file : outcome.files)
+          if (file.added) dryRunAdded.insert(PadRight(file.name, 12));
       if (failed(outcome)) {
         imports.resize(i + 1);
         return imports;

@@ -171,6 +171,19 @@ struct ImportPolicy {
   // FILE_ID.DIZ or DESC.SDI (jobs/description_import.h).
   bool importDescriptions = true;
   std::string scratchDir;  // for ARJ archives
+  // A file found in a directory (or next to a listing) modified less than
+  // this many seconds ago may still be arriving: it is passed over and
+  // stays new for the next pass. 0 takes every file (the screens).
+  std::int64_t minAgeSeconds = 0;
+  // Every file is decided and reported as in a real run, but no record is
+  // written.
+  bool dryRun = false;
+};
+
+// A file passed over because it was modified too recently.
+struct RecentFile {
+  std::string name;          // as found, without trailing blanks
+  std::int64_t seconds = 0;  // since it was modified
 };
 
 // A new file of a batch import and what became of it.
@@ -202,6 +215,8 @@ struct ImportOutcome {
   std::vector<ListingNotice> unplacedLines;
   std::int64_t unplacedCount = 0;    // all of them, also those not kept
   std::int64_t passedOverCount = 0;  // all names that are no DOS names
+  // Files younger than the policy's minimum age, in the order met.
+  std::vector<RecentFile> tooRecent;
   FileError error;
 };
 
@@ -210,10 +225,14 @@ struct ImportOutcome {
 // the directory source. The table first takes in the records appended since
 // it was read (RefreshIndexTable). The files are collected first and appended after the
 // pass, in the directory's order, as the screens do.
+//
+// alsoKnown (12-character names) are taken as known besides the table's:
+// the files a dry run's earlier passes would have added.
 ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
                               const std::string& scanDirectory, char availability,
                               const RecordPlace& place, const ImportPolicy& policy,
-                              Progress& progress);
+                              Progress& progress,
+                              const std::unordered_set<std::string>* alsoKnown = nullptr);
 
 // The listing of an area and the directory its listed files lie in: the
 // area's listPath, and its directory (the home path for a listing path
@@ -236,7 +255,8 @@ std::string RefusedAreaPath(const DosSystem& dos, std::string_view path);
 // FindNewListedFiles.
 ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const AreaListing& listing, char onLineMark, const RecordPlace& place,
-                            const ImportPolicy& policy, Progress& progress);
+                            const ImportPolicy& policy, Progress& progress,
+                            const std::unordered_set<std::string>* alsoKnown = nullptr);
 
 struct AreaImport {
   int area = 0;

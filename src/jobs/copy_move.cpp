@@ -277,7 +277,8 @@ class Run {
     face_.TransferStarting(done.file, true);
     if (Step end = TransferOrSkip(done, policy_.mode)) return end;
     if (done.result != FileResult::transferred) return {};
-    if (policy_.stampNow) StampWithNow(Listing(destination).HostPathOf(done.file.name));
+    if (policy_.stampNow && !policy_.dryRun)
+      StampWithNow(Listing(destination).HostPathOf(done.file.name));
     ++outcome_.tally.transferred;
     outcome_.tally.totalBytes += done.file.size;
     return {};
@@ -305,7 +306,7 @@ class Run {
     if (FindFirst(dos_, entry, path, attr::kArchive) == 0 && (entry.attributes & attr::kReadOnly))
       return false;
     const std::string host = Listing(request_.sourceDir).HostPathOf(file.name);
-    if (DeleteFile(dos_, path) != 0) return false;
+    if (!policy_.dryRun && DeleteFile(dos_, path) != 0) return false;
     Listing(request_.sourceDir).Remove(BaseName(host));
     return true;
   }
@@ -362,7 +363,7 @@ class Run {
         return {};
       }
       errno = 0;
-      if (!MakeDirectoryChain(dos_, destination)) {
+      if (!policy_.dryRun && !MakeDirectoryChain(dos_, destination)) {
         endReason_ = SystemReason(errno);
         return RunEnd::directoryFailed;
       }
@@ -406,9 +407,10 @@ class Run {
     const std::string targetHost = into.HostPathOf(done.file.name);
     const bool moved = mode == TransferMode::move;
     errno = 0;
-    if (moved ? !Transfer(dos_, request_.sourceDir + done.file.name, done.destination,
-                          done.file.name, mode)
-              : CopyHostFile(sourceHost, targetHost) != 0) {
+    // A dry run's listings change as the real run's would.
+    if (!policy_.dryRun && (moved ? !Transfer(dos_, request_.sourceDir + done.file.name,
+                                              done.destination, done.file.name, mode)
+                                  : CopyHostFile(sourceHost, targetHost) != 0)) {
       done.reason = SystemReason(errno);
       return false;
     }

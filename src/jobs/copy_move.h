@@ -49,6 +49,9 @@ struct CopyMovePolicy {
   // After a failed transfer: the file is left as skippedOnError (yes) or
   // the run ends (no).
   Decision skipFailed = Decision::ask;
+  // Every file is decided and told as in a real run, but nothing is
+  // copied, moved, deleted, stamped or created; the run goes on as if it had.
+  bool dryRun = false;
 };
 
 // How one file of the run ended.

@@ -172,37 +172,47 @@ void FindRecordsNotIndexed(const DatabaseImage& image, std::int64_t records, con
 }
 
 // The names of the files in a directory as the program sees them (upper
-// case, 8.3), each directory listed once.
+// case, 8.3) with their sizes, each directory listed once.
 class DirectoryListings {
  public:
   explicit DirectoryListings(DosSystem& dos) : dos_(dos) {}
 
-  const std::unordered_set<std::string>& Names(const std::string& directory) {
+  const std::unordered_map<std::string, std::int32_t>& Names(const std::string& directory) {
     auto [at, inserted] = listings_.try_emplace(directory);
     if (!inserted) return at->second;
     FindEntry entry;
     for (int found = FindFirst(dos_, entry, directory + "*.*", attr::kArchive); found == 0;
          found = FindNext(dos_, entry))
-      at->second.insert(TrimRight(entry.name));
+      at->second.emplace(TrimRight(entry.name), entry.size);
     return at->second;
   }
 
  private:
   DosSystem& dos_;
-  std::unordered_map<std::string, std::unordered_set<std::string>> listings_;
+  std::unordered_map<std::string, std::unordered_map<std::string, std::int32_t>> listings_;
 };
 
-void FindMissingFiles(const DatabaseImage& image, DirectoryListings& listings,
-                      std::vector<Finding>& findings) {
+// The on-line records whose file is missing from its path (sizes false)
+// or whose file's size is not the record's (sizes true), in record order.
+void FindOnLineFileFindings(const DatabaseImage& image, DirectoryListings& listings, bool sizes,
+                            std::vector<Finding>& findings) {
   const std::int64_t records = static_cast<std::int64_t>(image.master.size()) / kMasterLength;
   for (std::int64_t n = 1; n <= records; ++n) {
     std::string_view master = RecordAt(image.master, n, kMasterLength);
     if (IsDeletedRecord(master) || master[kMasterAvailabilityOffset] != '+') continue;
     std::string path = WithBackslash(TrimRight(master.substr(kMasterPathOffset, kPathLength)));
     std::string name = TrimRight(NameOf(master));
-    if (listings.Names(path).count(UpperCase(name))) continue;
+    const auto& names = listings.Names(path);
+    const auto found = names.find(UpperCase(name));
+    const std::int32_t size =
+        GetInt32(reinterpret_cast<const std::uint8_t*>(master.data() + kMasterSizeOffset));
+    if (sizes ? found == names.end() || found->second == size : found != names.end()) continue;
     Finding f;
-    f.kind = FindingKind::fileMissing;
+    f.kind = sizes ? FindingKind::sizeDiffers : FindingKind::fileMissing;
+    if (sizes) {
+      f.recordSize = size;
+      f.fileSize = found->second;
+    }
     f.record = static_cast<std::int32_t>(n);
     f.name = name;
     f.path = path;
@@ -229,7 +239,7 @@ void CountFilesNotInDatabase(const DatabaseImage& image, DirectoryListings& list
     directory = WithBackslash(directory);
     Finding f;
     f.kind = FindingKind::filesNotInDatabase;
-    for (const std::string& name : listings.Names(directory))
+    for (const auto& [name, size] : listings.Names(directory))
       if (!known.count(name)) ++f.count;
     if (f.count == 0) continue;
     f.area = static_cast<std::int16_t>(a + 1);
@@ -281,8 +291,15 @@ std::vector<Finding> ExamineRecords(const DatabaseImage& image) {
 std::vector<Finding> ExamineFiles(DosSystem& dos, const DatabaseImage& image) {
   std::vector<Finding> findings;
   DirectoryListings listings(dos);
-  FindMissingFiles(image, listings, findings);
+  FindOnLineFileFindings(image, listings, false, findings);
   CountFilesNotInDatabase(image, listings, findings);
+  return findings;
+}
+
+std::vector<Finding> ExamineSizes(DosSystem& dos, const DatabaseImage& image) {
+  std::vector<Finding> findings;
+  DirectoryListings listings(dos);
+  FindOnLineFileFindings(image, listings, true, findings);
   return findings;
 }
 
@@ -291,6 +308,7 @@ bool IsMendedByNewIndex(const Finding& finding) {
     case FindingKind::partialRecord:
       return finding.fileName == kIndexFileName;
     case FindingKind::fileMissing:
+    case FindingKind::sizeDiffers:
     case FindingKind::filesNotInDatabase:
       return false;
     default:
@@ -312,5 +330,19 @@ RemovalOutcome RemoveSecondCopies(Database& db, const std::vector<Finding>& find
   }
   MasterRecord last;
   outcome.error = TrimMasterCount(db, last);
+  return outcome;
+}
+
+RemovalOutcome StoreFileSizes(Database& db, const std::vector<Finding>& findings) {
+  RemovalOutcome outcome;
+  for (const Finding& f : findings) {
+    if (f.kind != FindingKind::sizeDiffers) continue;
+    MasterRecord record;
+    if (FileError e = ReadMaster(db, f.record, record)) return {e, outcome.removed};
+    if (record.size != f.recordSize || IsDeletedName(record.name)) continue;
+    record.size = f.fileSize;
+    if (FileError e = WriteMaster(db, f.record, record)) return {e, outcome.removed};
+    outcome.removed.push_back(f.record);
+  }
   return outcome;
 }

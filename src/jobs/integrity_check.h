@@ -22,6 +22,7 @@ enum class FindingKind {
   recordTwice,         // a record in use that is a second copy of another
   recordNotIndexed,    // a record in use that no index entry points at
   fileMissing,         // an on-line record whose file is not in its path
+  sizeDiffers,         // an on-line record whose size is not its file's
   filesNotInDatabase,  // files in an area's directory that the index does not know
 };
 
@@ -39,6 +40,8 @@ struct Finding {
   std::int16_t area = 0;        // filesNotInDatabase
   std::string areaDescription;
   std::int32_t count = 0;  // filesNotInDatabase: how many files
+  // sizeDiffers: the size the record holds and the file's size.
+  std::int32_t recordSize = 0, fileSize = 0;
 };
 
 // True for damage; false for the per-area count of files not yet added,
@@ -74,6 +77,11 @@ std::vector<Finding> ExamineRecords(const DatabaseImage& image);
 // Each directory is listed once.
 std::vector<Finding> ExamineFiles(DosSystem& dos, const DatabaseImage& image);
 
+// The on-line records whose file is in its path with another size than the
+// record holds (an upload added while it was still arriving), in record
+// order.
+std::vector<Finding> ExamineSizes(DosSystem& dos, const DatabaseImage& image);
+
 // True for the findings that re-creating the index mends.
 bool IsMendedByNewIndex(const Finding& finding);
 
@@ -87,3 +95,8 @@ struct RemovalOutcome {
   std::vector<std::int32_t> removed;
 };
 RemovalOutcome RemoveSecondCopies(Database& db, const std::vector<Finding>& findings);
+
+// Gives every record of a sizeDiffers finding its file's size, with one
+// write of its master record; a record is written only when it still holds
+// the size the finding saw. The record numbers written are returned in order.
+RemovalOutcome StoreFileSizes(Database& db, const std::vector<Finding>& findings);

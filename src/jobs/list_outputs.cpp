@@ -91,17 +91,25 @@ void AppendFileLines(std::string& out, const ListedFile& file) {
 
 // --- list files ---
 
-ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face)
-    : in_(in), outcome_(outcome), face_(face) {}
+ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, bool dryRun)
+    : in_(in), outcome_(outcome), face_(face), dryRun_(dryRun) {}
 
 bool ListFile::Open(std::string dosPath) {
   dosPath_ = std::move(dosPath);
   const std::string host = HostPathOf(in_.dos, dosPath_);
+  if (dryRun_ && !host.empty()) {
+    file_.buffer().clear();
+    return true;
+  }
   return Report(host.empty() ? ENOENT : file_.Open(host));
 }
 
 void ListFile::Commit() {
-  if (!Report(file_.Commit())) return;
+  if (dryRun_) {
+    file_.buffer().clear();
+  } else if (!Report(file_.Commit())) {
+    return;
+  }
   ++outcome_.listsWritten;
   outcome_.written.push_back(dosPath_);
 }
@@ -140,7 +148,7 @@ CatalogueOutput::CatalogueOutput(const ListsInput& in, const ListsSource& source
       policy_(policy),
       face_(face),
       outcome_(outcome),
-      file_(in, outcome, face) {}
+      file_(in, outcome, face, policy.dryRun) {}
 
 bool CatalogueOutput::Start() {
   ListError error;
@@ -211,22 +219,45 @@ FilesBbsOutput::FilesBbsOutput(const ListsInput& in, const ListsSource& source,
       policy_(policy),
       face_(face),
       outcome_(outcome),
-      file_(in, outcome, face) {}
+      file_(in, outcome, face, policy.dryRun) {}
 
 // Checks the first directory level below the drive's root of the listing
 // path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
 // needs nothing. When that level is missing, the whole chain of the
 // listing's directory is created if the policy or the face says so.
+//
+// A policy that decides (the commands) also covers a deeper missing level
+// (C:\FILES\NOWHERE for C:\FILES\NOWHERE\FILES.BBS): yes creates the chain,
+// no makes it the area's error. Asked, only the first level is looked at,
+// as the lists menu always has.
 FilesBbsOutput::Directory FilesBbsOutput::EnsureListDirectory(const std::string& listPath) {
   std::size_t cut = listPath.size() > 3 ? listPath.find('\\', 3) : std::string::npos;
   if (cut == std::string::npos) return Directory::ready;
-  if (DirExists(in_.dos, listPath.substr(0, cut))) return Directory::ready;
+  if (DirExists(in_.dos, listPath.substr(0, cut))) return EnsureDeeperLevels(listPath);
   const bool create = policy_.createListDirectories == Decision::ask
                           ? face_.CreateListDirectories(listPath)
                           : policy_.createListDirectories == Decision::yes;
   face_.ListDirectoryMissing(listPath, create);
   if (!create) return Directory::skipArea;
-  if (MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
+  if (policy_.dryRun || MakeDirectoryChain(in_.dos, DirectoryOf(listPath))) return Directory::ready;
+  face_.DirectoryFailed(listPath);
+  outcome_.endedOnDirectory = true;
+  return Directory::endRun;
+}
+
+FilesBbsOutput::Directory FilesBbsOutput::EnsureDeeperLevels(const std::string& listPath) {
+  std::string directory = DirectoryOf(listPath);
+  if (directory.ends_with('\\')) directory.pop_back();
+  if (policy_.createListDirectories == Decision::ask || DirExists(in_.dos, directory))
+    return Directory::ready;
+  if (policy_.createListDirectories == Decision::no) {
+    Fail(outcome_, face_,
+         {"The directory " + directory + " does not exist.",
+          "No FILES.BBS was written for " + listPath + "."});
+    return Directory::skipArea;
+  }
+  face_.ListDirectoryMissing(listPath, true);
+  if (policy_.dryRun || MakeDirectoryChain(in_.dos, directory)) return Directory::ready;
   face_.DirectoryFailed(listPath);
   outcome_.endedOnDirectory = true;
   return Directory::endRun;
@@ -252,6 +283,7 @@ bool FilesBbsOutput::KeepBackup(const std::string& listPath, const std::string& 
   if (!FileExists(in_.dos, listPath)) return true;
   std::string backup = directory + "FILES.BAK";
   if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
+  if (policy_.dryRun) return true;
   if (KeepAsBackup(in_.dos, listPath, backup) == 0) return true;
   Fail(outcome_, face_,
        {"Can't keep " + listPath + " as " + backup + ".", "The old listing is kept unchanged."});

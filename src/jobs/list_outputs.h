@@ -23,11 +23,16 @@ struct PassArea {
 // it meets go to the outcome and the face.
 class ListFile {
  public:
-  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face);
+  // A dry run's file is made in memory only, a buffer at a time, and
+  // thrown away; Commit counts it as written.
+  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, bool dryRun = false);
 
   bool Open(std::string dosPath);
   std::string& out() { return file_.buffer(); }
-  void FlushIfFull() { file_.FlushIfFull(); }
+  void FlushIfFull() {
+    if (!dryRun_) return file_.FlushIfFull();
+    if (file_.buffer().size() >= kDryRunBuffer) file_.buffer().clear();
+  }
   void Commit();
   // Leaves the old file as it was.
   void Abandon() { file_.Abort(); }
@@ -35,11 +40,13 @@ class ListFile {
  private:
   bool Report(int err);
 
+  static constexpr std::size_t kDryRunBuffer = 1 << 20;
   const ListsInput& in_;
   ListsOutcome& outcome_;
   ListsFace& face_;
   std::string dosPath_;
   ReplacementFile file_;
+  bool dryRun_ = false;
 };
 
 // The catalogue list of one kind: its header, each area's header, the
@@ -98,6 +105,8 @@ class FilesBbsOutput {
  private:
   enum class Directory { ready, skipArea, endRun };
   Directory EnsureListDirectory(const std::string& listPath);
+  // The levels below the first of a listing path whose first level exists.
+  Directory EnsureDeeperLevels(const std::string& listPath);
   bool KeepBackup(const std::string& listPath, const std::string& directory);
   bool StaysOnItsDrive(int areaNumber, const std::string& listPath);
 

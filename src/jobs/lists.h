@@ -55,6 +55,9 @@ struct ListsPolicy {
   // missing: the directory chain is created (yes), or the area is left
   // without a listing (no).
   Decision createListDirectories = Decision::ask;
+  // Every list is made and every event told as in a real run, but nothing
+  // is written: no list, no FILES.BAK, no directory.
+  bool dryRun = false;
 };
 
 // An error met while writing: the two lines of its message.

@@ -8,14 +8,14 @@
 
 // The stages the jobs report, named for what they do.
 enum class JobStage {
-  compacting,      // sort: deleted records change places with records in use
-  sortingByArea,   // sort: the index by area
-  sortingByName,   // sort: the index by name within each area
-  indexing,        // index re-creation
-  countingTotals,  // lists: the totals of every area
-  writingList,     // lists: one list file
-  changingPaths,   // global path change: the records of an old path
-  searching,       // search: the index positions examined
+  compacting,         // sort: deleted records change places with records in use
+  sortingByArea,      // sort: the index by area
+  sortingByName,      // sort: the index by name within each area
+  indexing,           // index re-creation
+  countingTotals,     // lists: the totals of every area
+  writingList,        // lists: one list file
+  changingPaths,      // global path change: the records of an old path
+  searching,          // search: the index positions examined
   scanningDirectory,  // batch import: the entries of a directory
   readingListing,     // batch import: the lines of a FILES.BBS
   appending,          // batch import: the new records, each with its description

@@ -112,6 +112,29 @@ INSTANTIATE_TEST_SUITE_P(
             "check",
             [](const Invocation& v) { return v.command == CommandKind::check && !v.check.repair; }},
         GoodCase{"check --repair", [](const Invocation& v) { return v.check.repair; }},
+        GoodCase{"sort --compact", [](const Invocation& v) { return v.sort.compact; }},
+        GoodCase{"sort", [](const Invocation& v) { return !v.sort.compact; }},
+        GoodCase{"copy C:\\IN",
+                 [](const Invocation& v) {
+                   return v.transfer.minAgeSeconds == 120 && !v.transfer.dryRun && !IsDryRun(v);
+                 }},
+        GoodCase{"add C:\\UP --area 1 --min-age 0 --dry-run",
+                 [](const Invocation& v) { return v.add.minAgeSeconds == 0 && v.add.dryRun; }},
+        GoodCase{"import --min-age=600",
+                 [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
+        GoodCase{"lists --dry-run", [](const Invocation& v) { return v.lists.dryRun; }},
+        GoodCase{"nightly",
+                 [](const Invocation& v) {
+                   return v.command == CommandKind::nightly && v.nightly.uploads.empty() &&
+                          !v.nightly.copy && v.import.minAgeSeconds == 120;
+                 }},
+        GoodCase{"nightly --uploads C:\\UP --uploads=/srv/up2 --copy --min-age 5 --dry-run",
+                 [](const Invocation& v) {
+                   return v.nightly.uploads == std::vector<std::string>{"C:\\UP", "/srv/up2"} &&
+                          v.nightly.copy && v.transfer.minAgeSeconds == 5 &&
+                          v.import.minAgeSeconds == 5 && IsDryRun(v) && v.transfer.dryRun &&
+                          v.import.dryRun;
+                 }},
         GoodCase{"--help",
                  [](const Invocation& v) {
                    return v.command == CommandKind::help && v.helpTopic.empty();
@@ -197,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"copy C:\\IN --offline erase",
                   "'--offline' is keep, delete or move=DIR, not 'erase'"},
         WrongCase{"copy C:\\IN --cdrom", "unknown option '--cdrom' for copy"},
+        WrongCase{"copy C:\\IN --min-age soon",
+                  "'--min-age' needs a whole number of seconds (0 to 86400), not 'soon'"},
+        WrongCase{"sort --dry-run", "unknown option '--dry-run' for sort"},
+        WrongCase{"check --min-age 5", "unknown option '--min-age' for check"},
+        WrongCase{"nightly --uploads", "option '--uploads' needs a value"},
+        WrongCase{"nightly --uploads=", "'--uploads' needs a directory"},
+        WrongCase{"nightly C:\\UP", "nightly takes no argument 'C:\\UP'"},
         WrongCase{"help bogus", "no command 'bogus' to help with"},
         WrongCase{"help add move", "help takes one command, not 'move' as well"}));
 
@@ -208,7 +238,7 @@ TEST(WrongUsage, NamesTheCommandForItsHelp) {
 TEST(CommandNames, RoundTrip) {
   for (CommandKind c : {CommandKind::help, CommandKind::lists, CommandKind::import,
                         CommandKind::add, CommandKind::copy, CommandKind::move, CommandKind::sort,
-                        CommandKind::reindex, CommandKind::check})
+                        CommandKind::reindex, CommandKind::check, CommandKind::nightly})
     EXPECT_EQ(CommandOfName(CommandName(c)), c) << CommandName(c);
 }
 

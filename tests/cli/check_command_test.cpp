@@ -1,7 +1,5 @@
 // corvantile check: its report lines and exit status.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 
@@ -24,8 +22,9 @@ class CheckCommandTest : public ::testing::Test {
     bbs.WriteConfig();
     bbs.WriteAreas({{"Utilities", "C:\\FILES\\UTIL\\FILES.BBS", "C:\\FILES\\UTIL\\", '0'}});
     bbs.MakeDir("FILES/UTIL");
-    bbs.WriteFile("FILES/UTIL/A.ZIP", "a");
-    bbs.WriteFile("FILES/UTIL/C.ZIP", "c");
+    // The files have the size their records hold (MasterBytes' default).
+    bbs.WriteFile("FILES/UTIL/A.ZIP", std::string(1234, 'a'));
+    bbs.WriteFile("FILES/UTIL/C.ZIP", std::string(1234, 'c'));
     bbs.WriteFile("CORV/DESCFILE.BBS", std::string(3 * kDescriptionLength, ' '));
   }
   TestBbs bbs;
@@ -132,15 +131,8 @@ TEST_F(CheckCommandTest, ADataFileErrorEndsTheCommandAndLosesNothing) {
   }
   bbs.WriteFile("CORV/CORVDATA.BBS", master);
   bbs.WriteFile("CORV/CORVDATA.IDX", index);
-  // Writes past 1,000 bytes fail as on a full disk (EFBIG, SIGXFSZ ignored).
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limit = old;
-  limit.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  CommandRun run = RunCommandOn(bbs, "reindex");
-  setrlimit(RLIMIT_FSIZE, &old);
+  // Writes past 1,000 bytes fail as on a full disk.
+  CommandRun run = RunCommandWithFileLimit(bbs, "reindex", 1000);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log, "Can't use CORVDATA.IDX: File too large. The program ends.\n");
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), index);

@@ -1,5 +1,8 @@
 #include "command_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -54,6 +57,12 @@ CommandRun RunCommandOn(TestBbs& bbs, const std::string& line) {
   for (std::string w; in >> w;) words.push_back(w);
   ParsedArguments parsed = ParseArguments(words);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
+  // The tests make their uploads just before the command: unless the line
+  // names --min-age, every file is old enough.
+  if (line.find("--min-age") == std::string::npos) {
+    Invocation& v = parsed.invocation;
+    v.import.minAgeSeconds = v.add.minAgeSeconds = v.transfer.minAgeSeconds = 0;
+  }
   CommandSession session;
   session.dos = bbs.s().dos;
   SessionFailure failure = PrepareSession(session);
@@ -69,6 +78,18 @@ CommandRun RunCommandOn(TestBbs& bbs, const std::string& line) {
   }
   run.log = Contents(out);
   run.errors = Contents(err);
+  return run;
+}
+
+CommandRun RunCommandWithFileLimit(TestBbs& bbs, const std::string& line, long maxFileBytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  CommandRun run = RunCommandOn(bbs, line);
+  setrlimit(RLIMIT_FSIZE, &old);
   return run;
 }
 

@@ -22,8 +22,13 @@ std::string MasterBytes(char availability, const std::string& path, const std::s
 std::string IndexBytes(std::int16_t area, const std::string& name, std::int32_t record);
 
 // Parses the words of line (split at blanks) and runs the command on bbs,
-// without the directory lock; quiet as --quiet gives it.
+// without the directory lock; quiet as --quiet gives it. Unless the line
+// names --min-age, it runs with --min-age 0 (the tests' files are new).
 CommandRun RunCommandOn(TestBbs& bbs, const std::string& line);
+
+// RunCommandOn with writes past maxFileBytes failing as on a full disk
+// (EFBIG, SIGXFSZ ignored); the limit is lifted afterwards.
+CommandRun RunCommandWithFileLimit(TestBbs& bbs, const std::string& line, long maxFileBytes);
 
 // Two copies of one BBS, one for the full-screen program and one for the
 // command, so that a test can give both the same job and compare the files.

@@ -12,6 +12,7 @@
 
 #include "command_fixture.h"
 #include "fsys/fsys.h"
+#include "maintenance/sort_window.h"
 #include "platform/keys.h"
 #include "platform/scripted_device.h"
 #include "shell/mainmenu.h"
@@ -78,6 +79,17 @@ class SameFilesTest : public ScreenAndCommandTest {
 TEST_F(SameFilesTest, Sort) {
   RunMenuItem(7, {});
   ExpectSameFiles("sort");
+}
+
+// The sort the editor runs on being left after a deletion compacts first.
+TEST_F(SameFilesTest, SortCompactIsTheSortOnLeavingTheEditor) {
+  screen.StartCycle();
+  screen.s().con.CopyPage(1, 2);
+  screen.s().SortPending = true;
+  SortMasterFile(screen.s());
+  ExpectSameFiles("sort --compact");
+  // Compacting moved records in the master file, which a plain sort never does.
+  EXPECT_NE(command.ReadFile("CORV/CORVDATA.BBS"), before.at("CORV/CORVDATA.BBS"));
 }
 
 TEST_F(SameFilesTest, Reindex) {

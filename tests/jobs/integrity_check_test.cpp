@@ -81,6 +81,9 @@ std::string Brief(const Finding& f) {
       return "not indexed: " + std::to_string(f.record) + " " + f.name;
     case FindingKind::fileMissing:
       return "missing: " + std::to_string(f.record) + " " + f.path + f.name;
+    case FindingKind::sizeDiffers:
+      return "size: " + std::to_string(f.record) + " " + f.path + f.name + " " +
+             std::to_string(f.recordSize) + " -> " + std::to_string(f.fileSize);
     case FindingKind::filesNotInDatabase:
       return "not in database: area " + std::to_string(f.area) + " " + f.areaDescription + " " +
              std::to_string(f.count) + " in " + f.path;

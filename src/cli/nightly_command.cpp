@@ -1,0 +1,88 @@
+// corvantile nightly: the chores of the nightly event as one command under
+// the one lock of its session, each step logged with its time.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "platform/clock.h"
+
+namespace {
+
+// One step of the night. A step fails when it logs an error or is wrong
+// usage; the problems a check reports are not failures (before the move,
+// the uploads' new records name files still in the upload directory). The
+// steps that need a failed step are left out: only the check is needed by
+// the others, as every later step reads the database it vouches for.
+struct NightStep {
+  std::string name;
+  bool neededByOthers = false;
+  std::function<int()> run;
+};
+
+std::string TimeText(const CommandSession& session) {
+  const DateTime now = Now(session.dos.fixedClock);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour % 100, now.minute % 100,
+                now.second % 100);
+  return text;
+}
+
+std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& session,
+                               EventLog& log) {
+  std::vector<NightStep> steps;
+  const bool dryRun = IsDryRun(invocation);
+  // A dry run checks without repairing, and leaves the sort out: it has no
+  // way to sort without writing.
+  steps.push_back({dryRun ? "check" : "check --repair", true, [&session, &log, dryRun] {
+                     return RunCheckCommand(CheckRequest{!dryRun}, session, log);
+                   }});
+  steps.push_back(
+      {"import", false, [&] { return RunImportCommand(invocation.import, session, log); }});
+  const TransferMode mode = invocation.nightly.copy ? TransferMode::copy : TransferMode::move;
+  for (const std::string& directory : invocation.nightly.uploads) {
+    TransferRequest request = invocation.transfer;
+    request.directory = directory;
+    steps.push_back({std::string(invocation.nightly.copy ? "copy " : "move ") + directory, false,
+                     [&session, &log, request, mode] {
+                       return RunTransferCommand(request, mode, session, log);
+                     }});
+  }
+  if (!dryRun)
+    steps.push_back(
+        {"sort --compact", false, [&] { return RunSortCommand(SortRequest{true}, session, log); }});
+  steps.push_back(
+      {"lists", false, [&] { return RunListsCommand(invocation.lists, session, log); }});
+  return steps;
+}
+
+}  // namespace
+
+int RunNightlyCommand(const Invocation& invocation, CommandSession& session, EventLog& log) {
+  int failed = 0, left = 0;
+  bool stopped = false;
+  for (const NightStep& step : StepsOf(invocation, session, log)) {
+    if (stopped) {
+      log.Warning("nightly: " + step.name + " left out, the check failed");
+      ++left;
+      continue;
+    }
+    log.Info("nightly: " + step.name + " at " + TimeText(session));
+    const int errorsBefore = log.errors();
+    // Each step opens the database afresh, as its own command does.
+    CloseDatabase(session.db);
+    const int status = step.run();
+    CloseDatabase(session.db);
+    const bool hard = log.errors() > errorsBefore || status == exit_status::kUsage;
+    log.Info("nightly: " + step.name + " ended at " + TimeText(session) + ", status " +
+             std::to_string(status));
+    if (!hard) continue;
+    ++failed;
+    stopped = step.neededByOthers;
+  }
+  log.Summary("nightly: " + Counted(failed, "step", "steps") + " failed, " + std::to_string(left) +
+              " left out");
+  return failed > 0 || left > 0 ? exit_status::kErrors : exit_status::kDone;
+}
