@@ -1,5 +1,7 @@
 #include "jobs/adding.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -29,6 +31,11 @@ std::string Prefix4(std::string_view name) {
 
 // Takes a found file into the accepted list unless the duplicate policy
 // passes it over.
+ImportEvents& EventsOf(const ImportPolicy& policy) {
+  static ImportEvents none;
+  return policy.events ? *policy.events : none;
+}
+
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
                  NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
   ImportedFile file;
@@ -38,7 +45,10 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
   if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
   if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
   file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
-  if (!file.added) outcome.skippedAsDuplicates.push_back(file.name);
+  if (!file.added) {
+    outcome.skippedAsDuplicates.push_back(file.name);
+    EventsOf(policy).FileSettled(file);
+  }
   outcome.files.push_back(std::move(file));
   if (!outcome.files.back().added) return {};
   accepted.names.insert(entry.name);
@@ -57,6 +67,10 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     if (file.added) added[file.name] = &file;
   progress.Begin(JobStage::appending, static_cast<std::int64_t>(accepted.files.size()));
   for (NewFileEntry& entry : accepted.files) {
+    if (progress.StopRequested()) {
+      outcome.stopped = true;
+      break;
+    }
     progress.Advance(1, outcome.recordsAdded);
     if (importDescriptions) {
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
@@ -72,6 +86,9 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     DescriptionRecord description;
     if ((outcome.error = AppendNewRecord(db, entry, place, master, index, description))) break;
     ++outcome.recordsAdded;
+    ImportedFile& file = *added[TrimRight(entry.name)];
+    file.written = true;
+    EventsOf(policy).FileSettled(file);
   }
   progress.End(JobStage::appending);
 }
@@ -101,7 +118,9 @@ int DirectoryScan::Start() {
   // The DOS search says 18 for both; a path that does not exist is 2.
   std::error_code ec;
   const std::string host = HostPathOf(dos_, scanDirectory_);
-  return !host.empty() && std::filesystem::is_directory(host, ec) ? 18 : 2;
+  if (host.empty() || !std::filesystem::is_directory(host, ec)) return 2;
+  // A directory that cannot be read is no empty one: DOS says 5.
+  return access(host.c_str(), R_OK | X_OK) == 0 ? 18 : 5;
 }
 
 std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
@@ -315,6 +334,10 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   AcceptedFiles accepted;
   progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+    if (progress.StopRequested()) {
+      outcome.stopped = true;
+      return outcome;
+    }
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
@@ -398,7 +421,8 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
   std::vector<AreaImport> imports(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];
   IndexTable table;
-  auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
+  auto failed = [&](const ImportOutcome& o) { return o.error || o.stopped; };
+  ImportEvents& events = EventsOf(policy);
   if (FileError error = LoadIndexTable(db, table)) {
     imports.resize(1);
     imports[0].fromListing.error = error;
@@ -410,7 +434,11 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
       const int a = imports[i].area;
       AreaRecord record;
       ImportOutcome& outcome = pass == 0 ? imports[i].fromListing : imports[i].fromDirectory;
-      if ((outcome.error = ReadArea(db, a, record))) {
+      events.PassStarted(a, pass == 0);
+      outcome.stopped = progress.StopRequested();
+      if (!outcome.stopped) outcome.error = ReadArea(db, a, record);
+      if (failed(outcome)) {
+        events.PassDone(a, pass == 0, outcome);
         imports.resize(i + 1);
         return imports;
       }
@@ -424,6 +452,7 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
         outcome = ImportDirectory(db, dos, table, WithBackslash(TrimRight(area.filesPath)),
                                   onLineMark, place, policy, progress);
       }
+      events.PassDone(a, pass == 0, outcome);
       if (failed(outcome)) {
         imports.resize(i + 1);
         return imports;

@@ -94,6 +94,7 @@ enum class RunEnd {
   noRoom,           // a destination drive had no room for a file
   directoryFailed,  // a directory of a destination chain could not be made
   fileError,        // a data file could not be read (see error)
+  stopped,          // the face asked for a stop; the file in hand was finished
 };
 
 struct CopyMoveOutcome {
@@ -129,6 +130,8 @@ class CopyMoveFace {
   // The run ends early: a directory could not be made, or (on-line) the
   // destination drive has no room.
   virtual void RunEnding(RunEnd end) { (void)end; }
+  // Asked before each file: true ends the run there (RunEnd::stopped).
+  virtual bool StopRequested() { return false; }
 
   // Questions. True creates the missing directory chain; false ends the run.
   virtual bool CreateDirectories(const std::string& destination) {
