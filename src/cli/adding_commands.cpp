@@ -160,9 +160,9 @@ class AddingRun : public ImportEvents {
     for (const ImportedFile& file : outcome.files) tally_.accepted += file.added ? 1 : 0;
     if (outcome.error) {
       log_.Error(FileErrorText(outcome.error));
-      ended_ = outcome.error.fileName + ": " + std::strerror(outcome.error.number);
+      ended_ = StoppedText(outcome.error);
     }
-    if (outcome.stopped) ended_ = "by signal " + std::to_string(StopSignal());
+    if (outcome.stopped) ended_ = "stopped by signal " + std::to_string(StopSignal());
   }
 
   // The summary, also after an error or a stop; the exit status.
@@ -172,8 +172,7 @@ class AddingRun : public ImportEvents {
                                " left out, " + Counted(tally_.skipped, "name", "names") +
                                " skipped";
     if (!ended_.empty()) {
-      log_.Summary(command + ": stopped " + (ended_.starts_with("by ") ? "" : ": ") + ended_ +
-                   "; " + std::to_string(tally_.added) + " of " +
+      log_.Summary(command + ": " + ended_ + "; " + std::to_string(tally_.added) + " of " +
                    std::to_string(tally_.accepted) + " added, " + counts);
     } else {
       log_.Summary(command + ": " + Counted(tally_.added, "file", "files") + " added, " + counts);
@@ -186,7 +185,7 @@ class AddingRun : public ImportEvents {
  private:
   int Fail(const FileError& e) {
     log_.Error(FileErrorText(e));
-    ended_ = e.fileName + ": " + std::strerror(e.number);
+    ended_ = StoppedText(e);
     return exit_status::kErrors;
   }
 

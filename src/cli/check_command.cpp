@@ -68,6 +68,7 @@ bool Examine(CommandSession& session, DatabaseImage& image, std::vector<Finding>
              EventLog& log) {
   if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.config), image)) {
     log.Error(FileErrorText(e));
+    log.Summary("check: " + StoppedText(e));
     return false;
   }
   findings = ExamineRecords(image);

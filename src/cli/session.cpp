@@ -91,3 +91,7 @@ FileError OpenDatabase(CommandSession& session) {
 std::string FileErrorText(const FileError& error) {
   return "Can't use " + error.fileName + ": " + std::strerror(error.number) + ". The program ends.";
 }
+
+std::string StoppedText(const FileError& error) {
+  return "stopped: " + error.fileName + ": " + std::strerror(error.number);
+}

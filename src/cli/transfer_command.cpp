@@ -123,6 +123,7 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
   }
   if (FileError e = OpenDatabase(session)) {
     log.Error(FileErrorText(e));
+    log.Summary(std::string(command) + ": " + StoppedText(e));
     return exit_status::kErrors;
   }
   CopyMoveRequest job;
