@@ -149,6 +149,9 @@ class AddingRun : public ImportEvents {
       return;
     }
     ++tally_.added;
+    if (file.unreadable)
+      return log_.Warning("added " + file.name + " to " + std::to_string(side_->text.number) +
+                          " " + side_->text.description + ", but it can't be read");
     log_.Info("added " + file.name + " to " + std::to_string(side_->text.number) + " " +
               side_->text.description + " (" + SourceText(file, fromListing_) + ")");
   }

@@ -114,7 +114,8 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
   log.SetJournalPrefix(IsJournalStream(fileno(out)));
   CommandSession session;
   if (SessionFailure failure = OpenSession(invocation, session)) {
-    std::fprintf(err, "corvantile: %s\n", CleanLine(failure.message).c_str());
+    std::fprintf(err, "%scorvantile: %s\n", ErrorStreamPrefix(err).c_str(),
+                 CleanLine(failure.message).c_str());
     if (logFile.file)
       std::fprintf(logFile.file, "%s error: %s\n", IsoTimeStamp().c_str(),
                    CleanLine(failure.message).c_str());

@@ -122,6 +122,10 @@ void Put(std::FILE* f, const std::string& text) {
 
 }  // namespace
 
+std::string ErrorStreamPrefix(std::FILE* err) {
+  return IsJournalStream(fileno(err)) ? PriorityPrefix(EventLevel::error) : "";
+}
+
 std::string CleanLine(std::string_view line) {
   return IsUtf8(line) ? CleanUtf8(line) : CleanCp437(line);
 }
@@ -190,6 +194,6 @@ void EventLog::Write(EventLevel level, std::string_view line) {
 
 void EventLog::UsageError(std::string_view command, std::string_view reason) {
   if (bar_) bar_->Clear();
-  Put(err_, "corvantile: " + CleanLine(reason) + " (see corvantile help " + std::string(command) +
+  Put(err_, ErrorStreamPrefix(err_) + "corvantile: " + CleanLine(reason) + " (see corvantile help " + std::string(command) +
                 ").\n");
 }

@@ -74,6 +74,10 @@ std::string Quoted(std::string_view name);
 // its device and inode ("DEV:INODE").
 bool IsJournalStream(int fd);
 
+// "<3>" when err is the systemd journal, so that a command that cannot
+// start is an error there too; "" otherwise.
+std::string ErrorStreamPrefix(std::FILE* err);
+
 // The local time as ISO 8601 with its offset: "2026-12-30T21:15:04+01:00".
 std::string IsoTimeStamp();
 

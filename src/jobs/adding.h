@@ -227,6 +227,7 @@ struct ImportedFile {
   std::vector<std::string> duplicateOf;
   bool added = false;    // false: left out as a duplicate
   bool written = false;  // its record is in the database
+  bool unreadable = false;  // on-line, but the file cannot be read
 };
 
 struct ImportOutcome {

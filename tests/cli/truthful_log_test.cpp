@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "command_fixture.h"
@@ -90,6 +92,31 @@ TEST_F(TruthfulLogTest, ListsThatCouldNotBeWrittenAreNotCounted) {
   EXPECT_GE(errors, 4) << run.log;
   EXPECT_EQ(LastLine(run.log),
             "lists: 0 of 4 outputs written, " + std::to_string(errors) + " errors\n");
+}
+
+// A directory that cannot be read hides its uploads: a warning, not "no
+// files". Root reads every directory, so the case needs another user.
+TEST_F(TruthfulLogTest, AnAreaDirectoryThatCannotBeReadIsAWarning) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  std::filesystem::permissions(bbs.Host("FILES/UTIL"), std::filesystem::perms::none);
+  CommandRun run = RunCommandOn(bbs, "import");
+  std::filesystem::permissions(bbs.Host("FILES/UTIL"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.log,
+            "warning: area 1 Utilities: can't read C:\\FILES\\UTIL\\\n"
+            "import: 0 files added, 0 duplicates left out, 0 names skipped\n");
+}
+
+// An upload the job cannot read is added (it is there), with a warning: the
+// BBS cannot offer it as it is.
+TEST_F(TruthfulLogTest, AnUploadThatCannotBeReadIsAWarning) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::filesystem::permissions(bbs.Host("FILES/UTIL/F07.TXT"), std::filesystem::perms::none);
+  CommandRun run = RunCommandOn(bbs, "import");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.log.find("\nwarning: added F07.TXT to 1 Utilities, but it can't be read\n"),
+            std::string::npos)
+      << run.log;
+  EXPECT_EQ(LinesStartingWith(run.log, "added "), 49);
 }
 
 }  // namespace

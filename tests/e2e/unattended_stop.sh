@@ -124,6 +124,17 @@ set -e
 grep -q '^<4>warning: kept C:.FILES.GAMES.F00001.TXT' "$journal" || fail "journal: no <4> warning: $(head -3 "$journal")"
 grep -q '^<6>copy: ' "$journal" || fail "journal: no summary: $(tail -1 "$journal")"
 [[ -z "$(grep -v '^<[346]>' "$journal")" ]] || fail "journal: a line without its priority"
+# A command that cannot start says so on standard error, as an error when
+# that is the journal (the service's default).
+: >"$journal"
+set +e
+(cd "$corv" && exec 2>>"$journal" && exec env -i TMPDIR="$work/tmp" CORVANTILE_DRIVE_C="$work/bbs" \
+  JOURNAL_STREAM="$(stat -c '%d:%i' "$journal")" "$binary" -C "$work/bbs/BBS" check </dev/null)
+status=$?
+set -e
+[[ $status == 2 ]] || fail "no CORVANTI.CNF: status $status"
+grep -q '^<3>corvantile: there is no CORVANTI.CNF' "$journal" || fail "journal: $(cat "$journal")"
+
 # JOURNAL_STREAM naming another stream than standard output: no prefixes.
 (cd "$corv" && env -i TMPDIR="$work/tmp" CORVANTILE_DRIVE_C="$work/bbs" \
   JOURNAL_STREAM="$(stat -c '%d:%i' "$journal")" "$binary" check </dev/null >"$out") ||
