@@ -150,8 +150,8 @@ class AddingRun : public ImportEvents {
     }
     ++tally_.added;
     if (file.unreadable)
-      return log_.Warning("added " + file.name + " to " + std::to_string(side_->text.number) +
-                          " " + side_->text.description + ", but it can't be read");
+      return log_.Warning("added " + file.name + " to " + std::to_string(side_->text.number) + " " +
+                          side_->text.description + ", but it can't be read");
     log_.Info("added " + file.name + " to " + std::to_string(side_->text.number) + " " +
               side_->text.description + " (" + SourceText(file, fromListing_) + ")");
   }
@@ -171,9 +171,8 @@ class AddingRun : public ImportEvents {
   // The summary, also after an error or a stop; the exit status.
   int Finish(const std::string& command) {
     if (StopSignal() != 0) log_.Error("stopped by signal " + std::to_string(StopSignal()));
-    const std::string counts = Counted(tally_.leftOut, "duplicate", "duplicates") +
-                               " left out, " + Counted(tally_.skipped, "name", "names") +
-                               " skipped";
+    const std::string counts = Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
+                               Counted(tally_.skipped, "name", "names") + " skipped";
     if (!ended_.empty()) {
       log_.Summary(command + ": " + ended_ + "; " + std::to_string(tally_.added) + " of " +
                    std::to_string(tally_.accepted) + " added, " + counts);

@@ -102,15 +102,17 @@ int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventL
     return exit_status::kDone;
   }
   if (!request.repair) {
-    log.Summary("check: " + Counted(problems, "problem", "problems") + " (" + CountsOf(image) + ")");
+    log.Summary("check: " + Counted(problems, "problem", "problems") + " (" + CountsOf(image) +
+                ")");
     return exit_status::kErrors;
   }
   if (!Repair(session, findings, log)) return exit_status::kErrors;
   CloseDatabase(session.db);
   if (!Examine(session, image, findings, log)) return exit_status::kErrors;
   const std::size_t left = ProblemCount(findings);
-  log.Summary("check: " + Counted(problems, "problem", "problems") + ", " +
-              (left == 0 ? "sound after the repair" : std::to_string(left) + " left after the repair") +
-              " (" + CountsOf(image) + ")");
+  log.Summary(
+      "check: " + Counted(problems, "problem", "problems") + ", " +
+      (left == 0 ? "sound after the repair" : std::to_string(left) + " left after the repair") +
+      " (" + CountsOf(image) + ")");
   return left == 0 ? exit_status::kDone : exit_status::kErrors;
 }

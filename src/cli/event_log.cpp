@@ -30,9 +30,12 @@ void AppendEscaped(std::string& out, unsigned char c) {
 std::size_t Utf8SequenceAt(std::string_view text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
-                                                         : lead < 0xF5 ? 4
-                                                                       : 0;
+  std::size_t length = lead < 0x80   ? 1
+                       : lead < 0xC2 ? 0
+                       : lead < 0xE0 ? 2
+                       : lead < 0xF0 ? 3
+                       : lead < 0xF5 ? 4
+                                     : 0;
   if (length == 0 || length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((byte(i) & 0xC0) != 0x80) return 0;
@@ -194,6 +197,6 @@ void EventLog::Write(EventLevel level, std::string_view line) {
 
 void EventLog::UsageError(std::string_view command, std::string_view reason) {
   if (bar_) bar_->Clear();
-  Put(err_, ErrorStreamPrefix(err_) + "corvantile: " + CleanLine(reason) + " (see corvantile help " + std::string(command) +
-                ").\n");
+  Put(err_, ErrorStreamPrefix(err_) + "corvantile: " + CleanLine(reason) +
+                " (see corvantile help " + std::string(command) + ").\n");
 }

@@ -97,7 +97,8 @@ CopyMovePolicy PolicyOf(const TransferRequest& request, TransferMode mode,
 // The files of the directory the run did not take away: all but those
 // moved into their areas or away (or, copying, all but those copied).
 std::size_t FilesLeft(std::size_t files, const CopyMoveOutcome& outcome, TransferMode mode) {
-  if (mode == TransferMode::copy) return files - static_cast<std::size_t>(outcome.tally.transferred);
+  if (mode == TransferMode::copy)
+    return files - static_cast<std::size_t>(outcome.tally.transferred);
   std::size_t gone = 0;
   for (const FileOutcome& f : outcome.files) {
     const FileResult r = f.result;
@@ -134,7 +135,8 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
       RunCopyMove(session.db, session.dos, job, PolicyOf(request, mode, offLine.dosPath), face);
   log.bar().Clear();
   if (outcome.error) log.Error(FileErrorText(outcome.error));
-  if (outcome.end == RunEnd::stopped) log.Error("stopped by signal " + std::to_string(StopSignal()));
+  if (outcome.end == RunEnd::stopped)
+    log.Error("stopped by signal " + std::to_string(StopSignal()));
   log.Summary(std::string(command) + ": " + std::to_string(outcome.tally.transferred) + " of " +
               std::to_string(job.files.size()) + " files " +
               (mode == TransferMode::copy ? "copied" : "moved") + " (" +

@@ -88,8 +88,9 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     ++outcome.recordsAdded;
     ImportedFile& file = *added[TrimRight(entry.name)];
     file.written = true;
-    file.unreadable = entry.availability != '-' &&
-                      access(HostPathOf(dos, scanDirectory + TrimRight(entry.name)).c_str(), R_OK) != 0;
+    file.unreadable =
+        entry.availability != '-' &&
+        access(HostPathOf(dos, scanDirectory + TrimRight(entry.name)).c_str(), R_OK) != 0;
     EventsOf(policy).FileSettled(file);
   }
   progress.End(JobStage::appending);

@@ -225,8 +225,8 @@ struct ImportedFile {
   std::string member;
   // The index names that share its first four characters, in index order.
   std::vector<std::string> duplicateOf;
-  bool added = false;    // false: left out as a duplicate
-  bool written = false;  // its record is in the database
+  bool added = false;       // false: left out as a duplicate
+  bool written = false;     // its record is in the database
   bool unreadable = false;  // on-line, but the file cannot be read
 };
 

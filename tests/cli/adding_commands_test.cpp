@@ -154,7 +154,8 @@ TEST_F(AddingCommandTest, ImportOfNamedAreasAndOneSource) {
   EXPECT_EQ(run.status, 0);
   std::string expected;
   for (const std::string& name : SearchOrder("C:\\FILES\\UTILS\\")) {
-    if (name == "NEWTOOL2.ZIP") expected += "warning: duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: skipped\n";
+    if (name == "NEWTOOL2.ZIP")
+      expected += "warning: duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: skipped\n";
   }
   expected +=
       "added LISTED.ZIP to 1 Utilities (no description)\n"

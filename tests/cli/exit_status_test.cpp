@@ -60,7 +60,8 @@ class ExitStatusTable : public ::testing::TestWithParam<StatusCase> {
         break;
       case Database::fileMissing:  // only the sysop can bring GONE.ZIP back
         bbs.WriteFile("CORV/CORVDATA.BBS", a + MasterBytes('+', path, "GONE.ZIP"));
-        bbs.WriteFile("CORV/CORVDATA.IDX", IndexBytes(1, "A.ZIP", 1) + IndexBytes(1, "GONE.ZIP", 2));
+        bbs.WriteFile("CORV/CORVDATA.IDX",
+                      IndexBytes(1, "A.ZIP", 1) + IndexBytes(1, "GONE.ZIP", 2));
         break;
     }
     bbs.WriteFile("CORV/DESCFILE.BBS", std::string(2 * kDescriptionLength, ' '));
@@ -100,20 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StatusCase{"a sound database", {"-C", "{corv}", "check"}, Database::empty, 0},
         StatusCase{"a problem found", {"-C", "{corv}", "check"}, Database::repairable, 1},
-        StatusCase{"every problem repaired", {"-C", "{corv}", "check", "--repair"},
-                   Database::repairable, 0},
-        StatusCase{"a problem the repair leaves", {"-C", "{corv}", "check", "--repair"},
-                   Database::fileMissing, 1},
+        StatusCase{"every problem repaired",
+                   {"-C", "{corv}", "check", "--repair"},
+                   Database::repairable,
+                   0},
+        StatusCase{"a problem the repair leaves",
+                   {"-C", "{corv}", "check", "--repair"},
+                   Database::fileMissing,
+                   1},
         StatusCase{"an import", {"-C", "{corv}", "import"}, Database::empty, 0},
-        StatusCase{"an import whose area directory is missing", {"-C", "{corv}", "import"},
-                   Database::noAreaDirectory, 1},
+        StatusCase{"an import whose area directory is missing",
+                   {"-C", "{corv}", "import"},
+                   Database::noAreaDirectory,
+                   1},
         StatusCase{"copy of a directory", {"-C", "{corv}", "copy", "{upload}"}, Database::empty, 0},
         StatusCase{"copy of a file", {"-C", "{corv}", "copy", "{file}"}, Database::empty, 2},
         StatusCase{"move of a file", {"-C", "{corv}", "move", "{file}"}, Database::empty, 2},
-        StatusCase{"a start-up directory without CORVANTI.CNF", {"-C", "{root}", "check"},
-                   Database::empty, 2},
+        StatusCase{"a start-up directory without CORVANTI.CNF",
+                   {"-C", "{root}", "check"},
+                   Database::empty,
+                   2},
         StatusCase{"-C outside every drive", {"-C", "{outside}", "check"}, Database::empty, 2},
-        StatusCase{"a log file that cannot be opened", {"-C", "{corv}", "--log", "{root}", "check"},
-                   Database::empty, 1}));
+        StatusCase{"a log file that cannot be opened",
+                   {"-C", "{corv}", "--log", "{root}", "check"},
+                   Database::empty,
+                   1}));
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The event log (levels, --quiet, clean lines) and the progress bar's line.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,21 +82,30 @@ TEST_P(CleanLineTable, IsOneLineOfUtf8WithoutControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CleanLineTable,
-    ::testing::Values(
-        CleanCase{"plain ASCII", "added A.ZIP to 1 Utilities", "added A.ZIP to 1 Utilities"},
-        CleanCase{"C0 controls and DEL", std::string("a\0b\r\n\t\x1b[2J\x7f", 11),
-                  "a\\x00b\\x0D\\x0A\\x09\\x1B[2J\\x7F"},
-        CleanCase{"UTF-8 kept", "caf\xC3\xA9 \xE2\x94\x80 \xF0\x9F\x93\x81",
-                  "caf\xC3\xA9 \xE2\x94\x80 \xF0\x9F\x93\x81"},
-        CleanCase{"U+0080 to U+009F in UTF-8 text", "x\xC2\x9B" "31mred\xC2\x85\xC2\x80 \xC2\xA0",
-                  "x\\x9B31mred\\x85\\x80 \xC2\xA0"},
-        CleanCase{"CP437 letters", "M\x81sik f\x81r \x8E" "rger", "M\xC3\xBCsik f\xC3\xBCr \xC3\x84rger"},
-        CleanCase{"CP437 box drawing and C0 together", "\xC9\xCD\xBB Games\x07",
-                  "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Games\\x07"},
-        // A lone byte 0x9B is no UTF-8: the line is CP437, where it is the cent sign.
-        CleanCase{"C1 byte outside UTF-8", "a\x9B" "2Jb", "a\xC2\xA2" "2Jb"},
-        CleanCase{"overlong UTF-8 is no UTF-8", "\xC0\x8A", "\xE2\x94\x94\xC3\xA8"},
-        CleanCase{"a cut UTF-8 sequence", "x\xE2\x94", "x\xCE\x93\xC3\xB6"}));
+    ::testing::Values(CleanCase{"plain ASCII", "added A.ZIP to 1 Utilities",
+                                "added A.ZIP to 1 Utilities"},
+                      CleanCase{"C0 controls and DEL", std::string("a\0b\r\n\t\x1b[2J\x7f", 11),
+                                "a\\x00b\\x0D\\x0A\\x09\\x1B[2J\\x7F"},
+                      CleanCase{"UTF-8 kept", "caf\xC3\xA9 \xE2\x94\x80 \xF0\x9F\x93\x81",
+                                "caf\xC3\xA9 \xE2\x94\x80 \xF0\x9F\x93\x81"},
+                      CleanCase{"U+0080 to U+009F in UTF-8 text",
+                                "x\xC2\x9B"
+                                "31mred\xC2\x85\xC2\x80 \xC2\xA0",
+                                "x\\x9B31mred\\x85\\x80 \xC2\xA0"},
+                      CleanCase{"CP437 letters",
+                                "M\x81sik f\x81r \x8E"
+                                "rger",
+                                "M\xC3\xBCsik f\xC3\xBCr \xC3\x84rger"},
+                      CleanCase{"CP437 box drawing and C0 together", "\xC9\xCD\xBB Games\x07",
+                                "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Games\\x07"},
+                      // A lone byte 0x9B is no UTF-8: the line is CP437, where it is the cent sign.
+                      CleanCase{"C1 byte outside UTF-8",
+                                "a\x9B"
+                                "2Jb",
+                                "a\xC2\xA2"
+                                "2Jb"},
+                      CleanCase{"overlong UTF-8 is no UTF-8", "\xC0\x8A", "\xE2\x94\x94\xC3\xA8"},
+                      CleanCase{"a cut UTF-8 sequence", "x\xE2\x94", "x\xCE\x93\xC3\xB6"}));
 
 TEST(EventLog, JournalLinesCarryTheirSyslogPriority) {
   TempStream out;
@@ -183,8 +191,7 @@ TEST_F(LogFileTest, NeverOpensThroughALinkOrIntoAFifo) {
   umask(old);
   ASSERT_NE(made, nullptr);
   std::fclose(made);
-  EXPECT_EQ(std::filesystem::status(dir + "/new.log").permissions(),
-            std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(dir + "/new.log").permissions(), std::filesystem::perms(0640));
 }
 
 TEST(EventLog, TakesTheProgressBarOffItsLineFirst) {
