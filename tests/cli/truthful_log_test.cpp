@@ -2,8 +2,6 @@
 // it and counts what was written, and a list that could not be written is
 // not counted as written.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,24 +11,9 @@
 
 #include "command_fixture.h"
 #include "store/records.h"
+#include "support/file_size_limit.h"
 
 namespace {
-
-// Writes beyond limit bytes fail as on a full disk (EFBIG) while it lives.
-class WriteLimit {
- public:
-  explicit WriteLimit(rlim_t limit) {
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lower = old_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~WriteLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
 
 int LinesStartingWith(const std::string& log, const std::string& start) {
   int n = 0;
@@ -65,7 +48,7 @@ class TruthfulLogTest : public ::testing::Test {
 TEST_F(TruthfulLogTest, ADiskFullImportEndsWithWhatItAdded) {
   CommandRun run;
   {
-    WriteLimit limit(6000);  // room for about ten descriptions
+    FileSizeLimit limit(6000);  // room for about ten descriptions
     run = RunCommandOn(bbs, "import");
   }
   EXPECT_EQ(run.status, 1);
