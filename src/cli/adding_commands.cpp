@@ -156,7 +156,8 @@ class AddingRun : public ImportEvents {
               side_->text.description + " (" + SourceText(file, fromListing_) + ")");
   }
 
-  void PassDone(int, bool fromListing, const ImportOutcome& outcome) override {
+  void PassDone(int area, bool fromListing, const ImportOutcome& outcome) override {
+    side_ = &sides_[area];
     LogSkippedNames(outcome.passedOver);
     if (!fromListing && outcome.searchFailure != 0 && !side_->directory.empty())
       LogSearchFailure(outcome.searchFailure, side_->directory, side_->text, log_);

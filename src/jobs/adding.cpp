@@ -29,13 +29,14 @@ std::string Prefix4(std::string_view name) {
   return PadRight(name, 12).substr(0, 4);
 }
 
-// Takes a found file into the accepted list unless the duplicate policy
-// passes it over.
+// Where the policy's events go; nowhere when it names none.
 ImportEvents& EventsOf(const ImportPolicy& policy) {
   static ImportEvents none;
   return policy.events ? *policy.events : none;
 }
 
+// Takes a found file into the accepted list unless the duplicate policy
+// passes it over.
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
                  NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
   ImportedFile file;
@@ -423,12 +424,13 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
   const std::vector<int> areas = AreasInScope(scope, db.areaCount);
   std::vector<AreaImport> imports(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];
+  ImportEvents& events = EventsOf(policy);
   IndexTable table;
   auto failed = [&](const ImportOutcome& o) { return o.error || o.stopped; };
-  ImportEvents& events = EventsOf(policy);
   if (FileError error = LoadIndexTable(db, table)) {
     imports.resize(1);
     imports[0].fromListing.error = error;
+    events.PassDone(imports[0].area, true, imports[0].fromListing);
     return imports;
   }
   for (int pass = 0; pass < 2; ++pass) {
