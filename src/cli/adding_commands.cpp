@@ -1,5 +1,6 @@
 // corvantile import and corvantile add: new files accepted without review.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
 #include "cli/job_progress.h"
+#include "cli/stop_signals.h"
 #include "fsys/fsys.h"
 #include "jobs/adding.h"
 #include "jobs/known_files.h"
@@ -43,14 +45,8 @@ struct AddingTally {
   std::int32_t added = 0;
   std::int32_t leftOut = 0;  // duplicates skipped
   std::int32_t skipped = 0;  // names that are no DOS names
+  std::int32_t accepted = 0;  // files to be added, written or not
 };
-
-void LogSkippedNames(const std::vector<std::string>& names, AddingTally& tally, EventLog& log) {
-  for (const std::string& name : names) {
-    log.Warning("skipped " + Quoted(name) + ": not a DOS 8.3 name");
-    ++tally.skipped;
-  }
-}
 
 std::string AreaName(const AreaText& area) {
   return "area " + std::to_string(area.number) + " " + area.description;
@@ -78,45 +74,19 @@ void LogListingNotices(const ImportOutcome& outcome, const AreaText& area, Addin
       log.Warning(AreaName(area) + ": listed " + file.name + " is not next to the listing");
 }
 
-void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromListing,
-               AddingTally& tally, EventLog& log) {
-  if (!outcome.refused.empty())
-    log.Error("area " + std::to_string(area.number) + " " + area.description + ": " +
-              outcome.refused);
-  LogSkippedNames(outcome.passedOver, tally, log);
-  for (const std::string& name : outcome.linksPassedOver) {
-    log.Warning(LinkPassedOverText(name));
-    ++tally.skipped;
-  }
-  if (fromListing) LogListingNotices(outcome, area, tally, log);
-  for (const RecentFile& file : outcome.tooRecent)
-    log.Info("passed over " + file.name + ": modified " + std::to_string(file.seconds) +
-             " s ago, it may still be arriving");
-  for (const ImportedFile& file : outcome.files) {
-    if (!file.duplicateOf.empty())
-      log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +
-                  (file.added ? "added" : "skipped"));
-    if (!file.added) {
-      ++tally.leftOut;
-      continue;
-    }
-    log.Info("added " + file.name + " to " + std::to_string(area.number) + " " + area.description +
-             " (" + SourceText(file, fromListing) + ")");
-  }
-  tally.added += outcome.recordsAdded;
-  if (outcome.error) log.Error(FileErrorText(outcome.error));
-}
-
-// A directory pass that could not search its directory.
+// A directory pass that could not search its directory: a warning either
+// way, since a directory that cannot be read hides every upload in it.
 void LogSearchFailure(int failure, const std::string& directory, const AreaText& area,
                       EventLog& log) {
   const std::string where = "area " + std::to_string(area.number) + " " + area.description + ": ";
   if (failure == 18) return log.Info(where + "no files in " + directory);
-  log.Warning(where + "can't search " + directory + (failure == 2 ? " (no such directory)" : ""));
+  if (failure == 2) return log.Error(where + "can't search " + directory + " (no such directory)");
+  log.Warning(where + "can't read " + directory);
 }
 
 // The run of one command: the open database, the index names and the policy.
-class AddingRun {
+// It hears of the import as it goes and logs each event when it happens.
+class AddingRun : public ImportEvents {
  public:
   AddingRun(CommandSession& session, EventLog& log, DuplicateAction duplicates, int minAgeSeconds,
             bool dryRun)
@@ -127,6 +97,7 @@ class AddingRun {
         duplicates == DuplicateAction::skip ? DuplicatePolicy::skipNew : DuplicatePolicy::keepBoth;
     policy_.importDescriptions = true;
     policy_.scratchDir = session.scratchDir;
+    policy_.events = this;
   }
 
   // Opens the database and checks the area numbers; the exit status when
@@ -155,54 +126,98 @@ class AddingRun {
   }
 
   // An upload directory into the records of an area.
-  bool AddFrom(const std::string& directory, const CurrentArea& current, const AreaText& area) {
+  void AddFrom(const std::string& directory, const CurrentArea& current, const AreaText& area) {
     IndexTable table;
     if (FileError e = LoadIndexTable(session_.db, table)) {
       Fail(e);
-      return false;
+      return;
     }
-    LogSkippedNames(NamesOutsideDos(session_.dos, directory), tally_, log_);
+    LogSkippedNames(NamesOutsideDos(session_.dos, directory));
+    side_ = &sides_[area.number];
+    side_->text = area;
+    side_->directory = directory;
+    fromListing_ = false;
     const ImportOutcome outcome = ImportDirectory(
         session_.db, session_.dos, table, directory, IsCdRomArea(current.cdRom) ? '@' : '+',
         {static_cast<std::int16_t>(area.number), current.filesPath}, policy_, progress_);
-    LogDirectoryPass(outcome, directory, area);
-    return !outcome.error;
+    PassDone(area.number, false, outcome);
   }
 
-  // The editor's Import, or the part of it the scope names.
+  // The editor's Import, or the part of it the scope names; false after a
+  // data file error (logged).
   bool ImportAreas(const ImportScope& scope) {
     // What the log says of each area, and the names its directory hides,
     // taken before the import (it adds no such names).
-    std::map<int, AreaSide> sides;
     for (int a = 1; a <= session_.db.areaCount; ++a) {
       if (!scope.areas.empty() && std::count(scope.areas.begin(), scope.areas.end(), a) == 0)
         continue;
       CurrentArea current;
-      AreaSide& side = sides[a];
+      AreaSide& side = sides_[a];
       if (!ReadAreaRecord(a, current, side.text)) return false;
       const std::string directory = TrimRight(current.filesPath);
       if (!directory.empty()) side.directory = WithBackslash(directory);
       if (scope.directories && !directory.empty())
         side.hiddenNames = NamesOutsideDos(session_.dos, side.directory);
     }
-    const std::vector<AreaImport> imports = ImportAllAreas(
-        session_.db, session_.dos, HomePath(session_.dos), policy_, progress_, scope);
-    for (const AreaImport& i : imports)
-      LogImport(i.fromListing, sides[i.area].text, true, tally_, log_);
-    for (const AreaImport& i : imports) {
-      const AreaSide& side = sides[i.area];
-      if (side.directory.empty() || !scope.directories) continue;
-      LogSkippedNames(side.hiddenNames, tally_, log_);
-      LogDirectoryPass(i.fromDirectory, side.directory, side.text);
-    }
-    return imports.empty() ||
-           (!imports.back().fromListing.error && !imports.back().fromDirectory.error);
+    ImportAllAreas(session_.db, session_.dos, HomePath(session_.dos), policy_, progress_, scope);
+    return true;
   }
 
+  void PassStarted(int area, bool fromListing) override {
+    side_ = &sides_[area];
+    fromListing_ = fromListing;
+    if (!fromListing && !side_->directory.empty()) LogSkippedNames(side_->hiddenNames);
+  }
+
+  void FileSettled(const ImportedFile& file) override {
+    if (!file.duplicateOf.empty())
+      log_.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +
+                   (file.added ? "added" : "skipped"));
+    if (!file.added) {
+      ++tally_.leftOut;
+      return;
+    }
+    ++tally_.added;
+    if (file.unreadable)
+      return log_.Warning("added " + file.name + " to " + std::to_string(side_->text.number) + " " +
+                          side_->text.description + ", but it can't be read");
+    log_.Info("added " + file.name + " to " + std::to_string(side_->text.number) + " " +
+              side_->text.description + " (" + SourceText(file, fromListing_) + ")");
+  }
+
+  void PassDone(int area, bool fromListing, const ImportOutcome& outcome) override {
+    side_ = &sides_[area];
+    if (!outcome.refused.empty()) log_.Error(AreaName(side_->text) + ": " + outcome.refused);
+    LogSkippedNames(outcome.passedOver);
+    for (const std::string& name : outcome.linksPassedOver) {
+      log_.Warning(LinkPassedOverText(name));
+      ++tally_.skipped;
+    }
+    if (fromListing) LogListingNotices(outcome, side_->text, tally_, log_);
+    for (const RecentFile& file : outcome.tooRecent)
+      log_.Info("passed over " + file.name + ": modified " + std::to_string(file.seconds) +
+                " s ago, it may still be arriving");
+    if (!fromListing && outcome.searchFailure != 0 && !side_->directory.empty())
+      LogSearchFailure(outcome.searchFailure, side_->directory, side_->text, log_);
+    for (const ImportedFile& file : outcome.files) tally_.accepted += file.added ? 1 : 0;
+    if (outcome.error) {
+      log_.Error(FileErrorText(outcome.error));
+      ended_ = StoppedText(outcome.error);
+    }
+    if (outcome.stopped) ended_ = "stopped by signal " + std::to_string(StopSignal());
+  }
+
+  // The summary, also after an error or a stop; the exit status.
   int Finish(const std::string& command) {
-    log_.Summary(command + ": " + Counted(tally_.added, "file", "files") + " added, " +
-                 Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
-                 Counted(tally_.skipped, "name", "names") + " skipped");
+    if (StopSignal() != 0) log_.Error("stopped by signal " + std::to_string(StopSignal()));
+    const std::string counts = Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
+                               Counted(tally_.skipped, "name", "names") + " skipped";
+    if (!ended_.empty()) {
+      log_.Summary(command + ": " + ended_ + "; " + std::to_string(tally_.added) + " of " +
+                   std::to_string(tally_.accepted) + " added, " + counts);
+    } else {
+      log_.Summary(command + ": " + Counted(tally_.added, "file", "files") + " added, " + counts);
+    }
     return log_.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
   }
 
@@ -211,11 +226,17 @@ class AddingRun {
  private:
   int Fail(const FileError& e) {
     log_.Error(FileErrorText(e));
+    ended_ = StoppedText(e);
     return exit_status::kErrors;
   }
 
-  CommandSession& session_;
-  EventLog& log_;
+  void LogSkippedNames(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      log_.Warning("skipped " + Quoted(name) + ": not a DOS 8.3 name");
+      ++tally_.skipped;
+    }
+  }
+
   // An area as the import's log sees it.
   struct AreaSide {
     AreaText text;
@@ -223,27 +244,28 @@ class AddingRun {
     std::vector<std::string> hiddenNames;
   };
 
-  void LogDirectoryPass(const ImportOutcome& outcome, const std::string& directory,
-                        const AreaText& area) {
-    if (outcome.searchFailure != 0) LogSearchFailure(outcome.searchFailure, directory, area, log_);
-    LogImport(outcome, area, false, tally_, log_);
-  }
-
+  CommandSession& session_;
+  EventLog& log_;
   BarProgress progress_;
   ImportPolicy policy_;
   AddingTally tally_;
+  std::map<int, AreaSide> sides_;
+  AreaSide* side_ = nullptr;  // the area of the pass at hand
+  bool fromListing_ = false;
+  std::string ended_;  // why the run ended early; "" when it did not
 };
 
 }  // namespace
 
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log) {
   AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
-  if (int status = run.Start(request.areas, "import")) return status;
+  if (int status = run.Start(request.areas, "import"))
+    return status == exit_status::kUsage ? status : run.Finish("import");
   ImportScope scope;
   scope.areas = request.areas;
   scope.listings = request.sources != ImportSources::directoriesOnly;
   scope.directories = request.sources != ImportSources::listingsOnly;
-  if (!run.ImportAreas(scope)) return exit_status::kErrors;
+  run.ImportAreas(scope);
   return run.Finish("import");
 }
 
@@ -254,10 +276,10 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
     return exit_status::kUsage;
   }
   AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
-  if (int status = run.Start({request.area}, "add")) return status;
+  if (int status = run.Start({request.area}, "add"))
+    return status == exit_status::kUsage ? status : run.Finish("add");
   CurrentArea current;
   AreaText area;
-  if (!run.ReadAreaRecord(request.area, current, area)) return exit_status::kErrors;
-  if (!run.AddFrom(source.dosPath, current, area)) return exit_status::kErrors;
+  if (run.ReadAreaRecord(request.area, current, area)) run.AddFrom(source.dosPath, current, area);
   return run.Finish("add");
 }

@@ -126,6 +126,11 @@ constexpr OptionRule kCommonOptions[] = {
        v.startDirectory = value;
        return value.empty() ? std::string("'-C' needs a directory") : std::string();
      }},
+    {"--log", true,
+     [](Invocation& v, const std::string& value) {
+       v.logFile = value;
+       return value.empty() ? std::string("'--log' needs a file") : std::string();
+     }},
     {"--quiet", false, [](Invocation& v, const std::string&) { return SetFlag(v.quiet); }},
     {"-q", false, [](Invocation& v, const std::string&) { return SetFlag(v.quiet); }},
     {"--wait", true,

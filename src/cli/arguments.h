@@ -115,6 +115,7 @@ struct Invocation {
   std::string startDirectory;  // -C DIR; empty: the working directory
   bool quiet = false;
   std::optional<int> waitSeconds;  // --wait SECONDS
+  std::string logFile;             // --log FILE: the log appended there too; empty: none
   std::string helpTopic;           // help COMMAND or COMMAND --help; empty: the overview
 
   ListsRequest lists;
@@ -138,7 +139,7 @@ struct ParsedArguments {
 
 // Parses the words after the program name. Options take their value as the
 // next word or after "=" (--wait=5); the common options (-C, --quiet,
-// --wait, --help, --version) may stand before or after the command.
+// --wait, --log, --help, --version) may stand before or after the command.
 ParsedArguments ParseArguments(const std::vector<std::string>& words);
 
 // True when the invocation is a dry run (--dry-run).

@@ -1,4 +1,5 @@
 // corvantile check [--repair]
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,31 +72,59 @@ bool Repair(CommandSession& session, const std::vector<Finding>& findings, Event
   return true;
 }
 
-}  // namespace
-
-int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log) {
-  DatabaseImage image;
+// The findings of the database and its files; false after a data file
+// error (logged).
+bool Examine(CommandSession& session, DatabaseImage& image, std::vector<Finding>& findings,
+             EventLog& log) {
   if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.config), image)) {
     log.Error(FileErrorText(e));
-    return exit_status::kErrors;
+    log.Summary("check: " + StoppedText(e));
+    return false;
   }
-  std::vector<Finding> findings = ExamineRecords(image);
+  findings = ExamineRecords(image);
   for (auto* examine : {ExamineFiles, ExamineSizes}) {
     std::vector<Finding> files = examine(session.dos, image);
     findings.insert(findings.end(), files.begin(), files.end());
   }
-  int problems = 0;
-  for (const Finding& f : findings) {
+  return true;
+}
+
+std::size_t ProblemCount(const std::vector<Finding>& findings) {
+  return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), IsProblem));
+}
+
+std::string CountsOf(const DatabaseImage& image) {
+  return Counted(image.master.size() / kMasterLength, "record", "records") + ", " +
+         Counted(image.index.size() / kIndexLength, "index entry", "index entries");
+}
+
+}  // namespace
+
+// The status tells whether the database is sound at the end: after a
+// repair, what the repair could not mend keeps it at 1.
+int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log) {
+  DatabaseImage image;
+  std::vector<Finding> findings;
+  if (!Examine(session, image, findings, log)) return exit_status::kErrors;
+  for (const Finding& f : findings)
     log.Write(IsProblem(f) ? EventLevel::warning : EventLevel::info, Describe(f));
-    if (IsProblem(f)) ++problems;
+  const std::size_t problems = ProblemCount(findings);
+  if (problems == 0) {
+    log.Summary("check: sound (" + CountsOf(image) + ")");
+    return exit_status::kDone;
   }
-  if (request.repair && problems > 0 && !Repair(session, findings, log))
+  if (!request.repair) {
+    log.Summary("check: " + Counted(problems, "problem", "problems") + " (" + CountsOf(image) +
+                ")");
     return exit_status::kErrors;
-  const std::string counts =
-      Counted(image.master.size() / kMasterLength, "record", "records") + ", " +
-      Counted(image.index.size() / kIndexLength, "index entry", "index entries");
-  log.Summary(problems == 0
-                  ? "check: sound (" + counts + ")"
-                  : "check: " + Counted(problems, "problem", "problems") + " (" + counts + ")");
-  return problems == 0 ? exit_status::kDone : exit_status::kErrors;
+  }
+  if (!Repair(session, findings, log)) return exit_status::kErrors;
+  CloseDatabase(session.db);
+  if (!Examine(session, image, findings, log)) return exit_status::kErrors;
+  const std::size_t left = ProblemCount(findings);
+  log.Summary(
+      "check: " + Counted(problems, "problem", "problems") + ", " +
+      (left == 0 ? "sound after the repair" : std::to_string(left) + " left after the repair") +
+      " (" + CountsOf(image) + ")");
+  return left == 0 ? exit_status::kDone : exit_status::kErrors;
 }

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/event_log.h"
 #include "cli/progress_bar.h"
 #include "cli/session.h"
+#include "cli/stop_signals.h"
 #include "cli/usage.h"
 
 namespace {
@@ -28,15 +31,34 @@ void OpenMissingStandardDescriptors() {
   }
 }
 
+// The log file of --log, closed when the command ends.
+struct LogFile {
+  std::FILE* file = nullptr;
+  LogFile() = default;
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  ~LogFile() {
+    if (file) std::fclose(file);
+  }
+};
+
 int PrintText(const std::string& text, std::FILE* out) {
   std::fputs(text.c_str(), out);
   return exit_status::kDone;
 }
 
+// Sort, reindex and check do not stop part-way: a rewrite of a whole file
+// is finished, and a stop that came meanwhile is told after it.
+int NoteStop(int status, EventLog& log) {
+  if (StopSignal() == 0) return status;
+  log.Error("stopped by signal " + std::to_string(StopSignal()));
+  return exit_status::kErrors;
+}
+
 int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log) {
   switch (invocation.command) {
     case CommandKind::check:
-      return RunCheckCommand(invocation.check, session, log);
+      return NoteStop(RunCheckCommand(invocation.check, session, log), log);
     case CommandKind::import:
       return RunImportCommand(invocation.import, session, log);
     case CommandKind::add:
@@ -48,9 +70,9 @@ int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log)
     case CommandKind::move:
       return RunTransferCommand(invocation.transfer, TransferMode::move, session, log);
     case CommandKind::sort:
-      return RunSortCommand(invocation.sort, session, log);
+      return NoteStop(RunSortCommand(invocation.sort, session, log), log);
     case CommandKind::reindex:
-      return RunReindexCommand(session, log);
+      return NoteStop(RunReindexCommand(session, log), log);
     case CommandKind::exportCatalogue:
       return RunExportCommand(invocation.exportCatalogue, session, log);
     case CommandKind::find:
@@ -94,12 +116,28 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
     std::optional<CommandKind> topic = CommandOfName(invocation.helpTopic);
     return PrintText(topic ? CommandHelp(*topic) : OverviewHelp(), out);
   }
-  CommandSession session;
-  if (SessionFailure failure = OpenSession(invocation, session)) {
-    std::fprintf(err, "corvantile: %s\n", CleanLine(failure.message).c_str());
-    return failure.status;
+  // The log file is named from the directory the command was started in,
+  // so it is opened before -C changes to another.
+  LogFile logFile;
+  if (!invocation.logFile.empty() && !(logFile.file = OpenLogFile(invocation.logFile))) {
+    std::fprintf(err, "corvantile: can't open the log file %s: %s.\n",
+                 CleanLine(invocation.logFile).c_str(), std::strerror(errno));
+    return exit_status::kErrors;
   }
   EventLog log(out, invocation.quiet, err);
+  log.SetLogFile(logFile.file);
+  log.SetJournalPrefix(IsJournalStream(fileno(out)));
+  CommandSession session;
+  if (SessionFailure failure = OpenSession(invocation, session)) {
+    std::fprintf(err, "%scorvantile: %s\n", ErrorStreamPrefix(err).c_str(),
+                 CleanLine(failure.message).c_str());
+    if (logFile.file)
+      std::fprintf(logFile.file, "%s error: %s\n", IsoTimeStamp().c_str(),
+                   CleanLine(failure.message).c_str());
+    return failure.status;
+  }
   log.SetProgressBar(&ProgressBar::ForStandardError());
-  return RunCommand(invocation, session, log);
+  InstallStopHandlers();
+  const int status = RunCommand(invocation, session, log);
+  return StopSignal() != 0 ? exit_status::kErrors : status;
 }

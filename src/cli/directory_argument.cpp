@@ -6,9 +6,10 @@
 
 DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given) {
   DirectoryArgument result;
+  std::error_code ec;
   if (given.starts_with("/")) {
     DosSystem there = dos;
-    if (!SetCurrentFromHost(there, given)) {
+    if (!std::filesystem::is_directory(given, ec) || !SetCurrentFromHost(there, given)) {
       result.error = "the directory " + given + " does not exist or lies outside every drive";
       return result;
     }
@@ -22,7 +23,6 @@ DirectoryArgument DosDirectory(const DosSystem& dos, const std::string& given) {
     result.error = "the directory " + result.dosPath + " leads out of its drive";
     return result;
   }
-  std::error_code ec;
   const std::string host = HostPathOf(dos, result.dosPath);
   if (host.empty() || !std::filesystem::is_directory(host, ec))
     result.error = "the directory " + result.dosPath + " does not exist";

@@ -1,7 +1,14 @@
-// The log of a command: one line per event on standard output, then a
-// summary line. With --quiet only warnings and errors are printed. Every
-// line is cleaned of control characters first, so a file name from outside
-// can never start a line of its own or send the terminal a sequence.
+// The log of a command: one line per event on standard output, written the
+// moment the event happens, then a summary line. With --quiet only warnings
+// and errors are printed. Warning and error lines begin with their severity
+// word ("warning: ", "error: "), so a script can pick them out. When
+// standard output is the systemd journal each line carries the syslog
+// priority journald reads (<3>, <4>, <6>); a log file (--log FILE) gets the
+// same lines, each after its ISO 8601 time stamp.
+//
+// Every line passes through CleanLine first: names and descriptions in the
+// BBS's code page 437 reach the reader as UTF-8, and no control character
+// can start a line of its own or send the terminal a sequence.
 #pragma once
 
 #include <cstdio>
@@ -26,6 +33,10 @@ class EventLog {
   // search): the events go to the error stream instead.
   void SendEventsToErrorStream() { out_ = err_; }
   ProgressBar& bar();
+  // Each line on out gets its syslog priority prefix.
+  void SetJournalPrefix(bool on) { journal_ = on; }
+  // Each line is also appended to file, after its time stamp (not owned).
+  void SetLogFile(std::FILE* file) { file_ = file; }
 
   void Info(std::string_view line) { Write(EventLevel::info, line); }
   void Warning(std::string_view line) { Write(EventLevel::warning, line); }
@@ -43,13 +54,17 @@ class EventLog {
   std::FILE* out_;
   std::FILE* err_;
   bool quiet_;
+  bool journal_ = false;
+  std::FILE* file_ = nullptr;
   ProgressBar* bar_ = nullptr;
   int warnings_ = 0;
   int errors_ = 0;
 };
 
-// The line with every control byte (below 32, and 127) written as \xNN, so
-// that it stays one line of plain text.
+// The line as one line of UTF-8 text. A line that is well-formed UTF-8 is
+// kept as it is; any other line is the BBS's code page 437 and each of its
+// bytes from 128 up becomes its character in UTF-8. Every control
+// character (below 32, 127, and U+0080 to U+009F) is written as \xNN.
 std::string CleanLine(std::string_view line);
 
 // A count and its noun for a summary: "1 record", "2 records".
@@ -57,3 +72,19 @@ std::string Counted(std::size_t n, const char* one, const char* many);
 
 // A name from outside in single quotes, its control bytes written as \xNN.
 std::string Quoted(std::string_view name);
+
+// True when the stream of fd is the systemd journal: JOURNAL_STREAM names
+// its device and inode ("DEV:INODE").
+bool IsJournalStream(int fd);
+
+// "<3>" when err is the systemd journal, so that a command that cannot
+// start is an error there too; "" otherwise.
+std::string ErrorStreamPrefix(std::FILE* err);
+
+// The local time as ISO 8601 with its offset: "2026-12-30T21:15:04+01:00".
+std::string IsoTimeStamp();
+
+// Opens the log file for appending: created (mode 0666 less the umask)
+// when missing, never through a symbolic link, and only when it is a
+// regular file. nullptr with errno set when it cannot be opened.
+std::FILE* OpenLogFile(const std::string& path);

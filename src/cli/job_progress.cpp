@@ -1,5 +1,7 @@
 #include "cli/job_progress.h"
 
+#include "cli/stop_signals.h"
+
 namespace {
 
 // How each stage a job reports turns into the bar: its label, how its
@@ -62,4 +64,8 @@ void BarProgress::Advance(std::int64_t steps, std::int64_t figure) {
 
 void BarProgress::End(JobStage) {
   bar_.Clear();
+}
+
+bool BarProgress::StopRequested() {
+  return StopSignal() != 0;
 }

@@ -12,6 +12,8 @@ class BarProgress : public Progress {
   void Begin(JobStage stage, std::int64_t total) override;
   void Advance(std::int64_t steps, std::int64_t figure) override;
   void End(JobStage stage) override;
+  // A stop signal has come (cli/stop_signals.h).
+  bool StopRequested() override;
 
   // How a stage's figures give the units done.
   enum class Count { stepsTaken, figureIsDone, figureIsLeft };

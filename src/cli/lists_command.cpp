@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/job_progress.h"
+#include "cli/stop_signals.h"
 #include "jobs/lists.h"
 
 namespace {
@@ -36,6 +37,7 @@ class LoggingListsFace : public ListsFace {
   void DirectoryFailed(const std::string& listPath) override {
     log_.Error("can't create the directory of " + listPath + "; no more FILES.BBS written");
   }
+  bool StopRequested() override { return StopSignal() != 0; }
   void OutputFinished(ListOutput, const ListsOutcome& outcome) override {
     for (const std::string& path : outcome.written) log_.Info("wrote " + path);
     if (outcome.error) log_.Error(FileErrorText(outcome.error));
@@ -47,16 +49,20 @@ class LoggingListsFace : public ListsFace {
 
 }  // namespace
 
-int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log) {
+namespace {
+
+// Writes the outputs; the number written whole.
+int WriteOutputs(const ListsRequest& request, const std::vector<ListOutput>& outputs,
+                 CommandSession& session, EventLog& log) {
   session.db.readOnly = true;  // the lists read the data files and write text files only
   if (FileError e = OpenDatabase(session)) {
     log.Error(FileErrorText(e));
-    return exit_status::kErrors;
+    return 0;
   }
   ListsSource source;
   if (FileError e = LoadListsDatabase(session.db, source.db)) {
     log.Error(FileErrorText(e));
-    return exit_status::kErrors;
+    return 0;
   }
   BarProgress progress(log.bar());
   ComputeAreaTotals(source, session.db.areaCount, progress);
@@ -67,11 +73,20 @@ int RunListsCommand(const ListsRequest& request, CommandSession& session, EventL
   policy.createListDirectories = request.createDirectories ? Decision::yes : Decision::no;
   policy.dryRun = request.dryRun;
   LoggingListsFace face(log);
-  const std::vector<ListOutput> outputs = OutputsOf(request);
   int written = 0;
   for (const ListsOutcome& outcome : WriteLists(in, source, outputs, policy, face))
-    if (!outcome.error && !outcome.endedOnDirectory) ++written;
+    if (!outcome.error && !outcome.endedOnDirectory && !outcome.stopped && outcome.errors.empty())
+      ++written;
+  return written;
+}
+
+}  // namespace
+
+int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log) {
+  const std::vector<ListOutput> outputs = OutputsOf(request);
+  const int written = WriteOutputs(request, outputs, session, log);
+  if (StopSignal() != 0) log.Error("stopped by signal " + std::to_string(StopSignal()));
   log.Summary("lists: " + std::to_string(written) + " of " + std::to_string(outputs.size()) +
-              " outputs written, " + std::to_string(log.errors()) + " errors");
+              " outputs written, " + Counted(log.errors(), "error", "errors"));
   return log.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
 }

@@ -9,22 +9,37 @@
 
 namespace {
 
-// Logs a data file error; the status the command ends with.
-int EndWith(const FileError& error, EventLog& log) {
+// Logs a data file error and the command's summary after it; the status
+// the command ends with.
+int EndWith(const FileError& error, const char* command, EventLog& log) {
   if (!error) return exit_status::kDone;
   log.Error(FileErrorText(error));
+  log.Summary(std::string(command) + ": " + StoppedText(error));
   return exit_status::kErrors;
+}
+
+// Re-creates the index and logs what it did; the error that stopped it.
+FileError Rebuild(CommandSession& session, EventLog& log) {
+  BarProgress progress(log.bar());
+  ReindexOutcome outcome = RebuildIndex(session.db, progress);
+  if (outcome.error) return outcome.error;
+  if (!outcome.ran) {
+    log.Info("no CORVDATA.BBS: nothing to index");
+  } else {
+    log.Info("index re-created: " + std::to_string(outcome.entriesWritten) + " entries");
+  }
+  return {};
 }
 
 }  // namespace
 
 int RunSortCommand(const SortRequest& request, CommandSession& session, EventLog& log) {
-  if (FileError e = OpenDatabase(session)) return EndWith(e, log);
+  if (FileError e = OpenDatabase(session)) return EndWith(e, "sort", log);
   BarProgress progress(log.bar());
   // Menu item 7 compacts nothing; --compact sorts as leaving the editor
   // does after a deletion.
   SortOutcome outcome = SortDatabase(session.db, SortPolicy{request.compact}, progress);
-  if (outcome.error) return EndWith(outcome.error, log);
+  if (outcome.error) return EndWith(outcome.error, "sort", log);
   if (outcome.reindex)
     log.Info("compacted: " + std::to_string(session.db.masterCount) + " records in use");
   log.Info(outcome.indexReplaced ? "index sorted by area and name"
@@ -34,21 +49,16 @@ int RunSortCommand(const SortRequest& request, CommandSession& session, EventLog
 }
 
 int RecreateIndex(CommandSession& session, EventLog& log) {
-  BarProgress progress(log.bar());
-  ReindexOutcome outcome = RebuildIndex(session.db, progress);
-  if (outcome.error) return EndWith(outcome.error, log);
-  if (!outcome.ran) {
-    log.Info("no CORVDATA.BBS: nothing to index");
-  } else {
-    log.Info("index re-created: " + std::to_string(outcome.entriesWritten) + " entries");
+  if (FileError e = Rebuild(session, log)) {
+    log.Error(FileErrorText(e));
+    return exit_status::kErrors;
   }
   return exit_status::kDone;
 }
 
 int RunReindexCommand(CommandSession& session, EventLog& log) {
-  if (FileError e = OpenDatabase(session)) return EndWith(e, log);
-  int status = RecreateIndex(session, log);
-  if (status == exit_status::kDone)
-    log.Summary("reindex: done (" + std::to_string(session.db.indexCount) + " index entries)");
-  return status;
+  if (FileError e = OpenDatabase(session)) return EndWith(e, "reindex", log);
+  if (FileError e = Rebuild(session, log)) return EndWith(e, "reindex", log);
+  log.Summary("reindex: done (" + std::to_string(session.db.indexCount) + " index entries)");
+  return exit_status::kDone;
 }

@@ -34,7 +34,7 @@ SessionFailure TakeLock(const Invocation& invocation, CommandSession& session) {
 
 SessionFailure LoadConfiguration(CommandSession& session) {
   if (!FileExists(session.dos, kConfigFileName))
-    return Failure(exit_status::kErrors,
+    return Failure(exit_status::kUsage,
                    std::string("there is no ") + kConfigFileName + " in " + HomePath(session.dos) +
                        "; start corvantile there without arguments once to set it up.");
   LoadConfig(session.config, session.dos);
@@ -59,7 +59,13 @@ SessionFailure OpenSession(const Invocation& invocation, CommandSession& session
     return Failure(exit_status::kUsage, "can't change to the directory " + directory + ": " +
                                             std::strerror(errno) + ".");
   std::string error;
-  if (!InitDrivesFromEnvironment(session.dos, error)) return Failure(exit_status::kErrors, error);
+  if (!InitDrivesFromEnvironment(session.dos, error)) {
+    // A drive variable that names no directory is the setup's fault; a
+    // start-up directory outside every drive is the caller's.
+    const bool driveVariable = error.starts_with("CORVANTILE_DRIVE_");
+    return Failure(driveVariable || directory.empty() ? exit_status::kErrors : exit_status::kUsage,
+                   error);
+  }
   if (SessionFailure f = TakeLock(invocation, session)) return f;
   return PrepareSession(session);
 }
@@ -99,4 +105,8 @@ void ForgetDryRunFiles(CommandSession& session) {
 
 std::string FileErrorText(const FileError& error) {
   return "Can't use " + error.fileName + ": " + std::strerror(error.number) + ". The program ends.";
+}
+
+std::string StoppedText(const FileError& error) {
+  return "stopped: " + error.fileName + ": " + std::strerror(error.number);
 }

@@ -58,3 +58,6 @@ std::string HomePath(const DosSystem& dos);
 
 // The words of the data file error window: "Can't use NAME: reason. The program ends."
 std::string FileErrorText(const FileError& error);
+// How a summary says that a data file error stopped the command:
+// "stopped: DESCFILE.BBS: No space left on device".
+std::string StoppedText(const FileError& error);

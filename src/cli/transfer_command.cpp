@@ -9,6 +9,7 @@
 #include "cli/directory_argument.h"
 #include "cli/progress_bar.h"
 #include "fsys/fsys.h"
+#include "cli/stop_signals.h"
 #include "jobs/copy_move.h"
 
 namespace {
@@ -63,6 +64,7 @@ class LoggingFace : public CopyMoveFace {
   }
 
   void DestinationChosen(const std::string& destination) override { destination_ = destination; }
+  bool StopRequested() override { return StopSignal() != 0; }
 
   void RunEnding(RunEnd end, const std::string& reason) override {
     if (end == RunEnd::noRoom)
@@ -117,6 +119,20 @@ CopyMovePolicy PolicyOf(const TransferRequest& request, TransferMode mode,
   return policy;
 }
 
+// The files of the directory the run did not take away: all but those
+// moved into their areas or away (or, copying, all but those copied).
+std::size_t FilesLeft(std::size_t files, const CopyMoveOutcome& outcome, TransferMode mode) {
+  if (mode == TransferMode::copy)
+    return files - static_cast<std::size_t>(outcome.tally.transferred);
+  std::size_t gone = 0;
+  for (const FileOutcome& f : outcome.files) {
+    const FileResult r = f.result;
+    gone += r == FileResult::transferred || r == FileResult::offLineDeleted ||
+            r == FileResult::offLineMoved;
+  }
+  return files - gone;
+}
+
 }  // namespace
 
 int RunTransferCommand(const TransferRequest& request, TransferMode mode, CommandSession& session,
@@ -133,6 +149,7 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
   }
   if (FileError e = OpenDatabase(session)) {
     log.Error(FileErrorText(e));
+    log.Summary(std::string(command) + ": " + StoppedText(e));
     return exit_status::kErrors;
   }
   CopyMoveRequest job;
@@ -147,11 +164,12 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
       RunCopyMove(session.db, session.dos, job, PolicyOf(request, mode, offLine.dosPath), face);
   log.bar().Clear();
   if (outcome.error) log.Error(FileErrorText(outcome.error));
-  const std::size_t left = outcome.files.size() - outcome.tally.transferred + recent;
+  if (outcome.end == RunEnd::stopped)
+    log.Error("stopped by signal " + std::to_string(StopSignal()));
   log.Summary(std::string(command) + ": " + std::to_string(outcome.tally.transferred) + " of " +
               std::to_string(job.files.size() + recent) + " files " +
               (mode == TransferMode::copy ? "copied" : "moved") + " (" +
-              std::to_string(outcome.tally.totalBytes) + " bytes), " + std::to_string(left) +
-              " left");
+              std::to_string(outcome.tally.totalBytes) + " bytes), " +
+              std::to_string(FilesLeft(job.files.size(), outcome, mode) + recent) + " left");
   return log.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
 }

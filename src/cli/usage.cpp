@@ -6,7 +6,8 @@ namespace {
 
 constexpr const char* kOverview =
     "Usage: corvantile [--help | --version]\n"
-    "       corvantile [-C DIR] [--quiet] [--wait SECONDS] COMMAND [OPTIONS]\n"
+    "       corvantile [-C DIR] [--quiet] [--wait SECONDS] [--log FILE]\n"
+    "                  COMMAND [OPTIONS]\n"
     "\n"
     "Corvantile is the full-screen file database manager for the sysop of a\n"
     "ProBoard BBS: the master file database and its editor, adding new uploads,\n"
@@ -37,6 +38,7 @@ constexpr const char* kOverview =
     "  -C DIR          start in DIR instead of the working directory\n"
     "  -q, --quiet     print only warnings and errors\n"
     "  --wait SECONDS  wait up to SECONDS while another copy holds the directory\n"
+    "  --log FILE      append the log to FILE too, each line time-stamped\n"
     "  -h, --help      show this text (with a command, its options) and exit\n"
     "  -V, --version   show the version and exit\n"
     "\n"

@@ -1,5 +1,7 @@
 #include "jobs/adding.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +21,12 @@ std::string Prefix4(std::string_view name) {
   return PadRight(name, 12).substr(0, 4);
 }
 
+// Where the policy's events go; nowhere when it names none.
+ImportEvents& EventsOf(const ImportPolicy& policy) {
+  static ImportEvents none;
+  return policy.events ? *policy.events : none;
+}
+
 // Takes a found file into the accepted list unless the duplicate policy
 // passes it over.
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
@@ -30,7 +38,10 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
   if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
   if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
   file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
-  if (!file.added) outcome.skippedAsDuplicates.push_back(file.name);
+  if (!file.added) {
+    outcome.skippedAsDuplicates.push_back(file.name);
+    EventsOf(policy).FileSettled(file);
+  }
   outcome.files.push_back(std::move(file));
   if (!outcome.files.back().added) return {};
   accepted.names.insert(entry.name);
@@ -60,6 +71,10 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     if (file.added) added[file.name] = &file;
   progress.Begin(JobStage::appending, static_cast<std::int64_t>(accepted.files.size()));
   for (NewFileEntry& entry : accepted.files) {
+    if (progress.StopRequested()) {
+      outcome.stopped = true;
+      break;
+    }
     progress.Advance(1, outcome.recordsAdded);
     if (importDescriptions) {
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
@@ -77,6 +92,12 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
         (outcome.error = AppendNewRecord(db, entry, place, master, index, description)))
       break;
     ++outcome.recordsAdded;
+    ImportedFile& file = *added[TrimRight(entry.name)];
+    file.written = true;
+    file.unreadable =
+        entry.availability != '-' &&
+        access(HostPathOf(dos, scanDirectory + TrimRight(entry.name)).c_str(), R_OK) != 0;
+    EventsOf(policy).FileSettled(file);
   }
   progress.End(JobStage::appending);
 }
@@ -106,7 +127,9 @@ int DirectoryScan::Start() {
   // The DOS search says 18 for both; a path that does not exist is 2.
   std::error_code ec;
   const std::string host = HostPathOf(dos_, scanDirectory_);
-  return !host.empty() && std::filesystem::is_directory(host, ec) ? 18 : 2;
+  if (host.empty() || !std::filesystem::is_directory(host, ec)) return 2;
+  // A directory that cannot be read is no empty one: DOS says 5.
+  return access(host.c_str(), R_OK | X_OK) == 0 ? 18 : 5;
 }
 
 std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
@@ -279,6 +302,10 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   if (alsoKnown) accepted.names = *alsoKnown;
   progress.Begin(JobStage::scanningDirectory, 0);
   while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+    if (progress.StopRequested()) {
+      outcome.stopped = true;
+      return outcome;
+    }
     if (IsTooRecent(dos, scanDirectory, found->name, policy, outcome)) continue;
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
@@ -378,13 +405,15 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
   const std::vector<int> areas = AreasInScope(scope, db.areaCount);
   std::vector<AreaImport> imports(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];
+  ImportEvents& events = EventsOf(policy);
   IndexTable table;
   std::unordered_set<std::string> dryRunAdded;  // what a dry run's passes would have added
   const auto* alsoKnown = policy.dryRun ? &dryRunAdded : nullptr;
-  auto failed = [&](const ImportOutcome& o) { return static_cast<bool>(o.error); };
+  auto failed = [&](const ImportOutcome& o) { return o.error || o.stopped; };
   if (FileError error = LoadIndexTable(db, table)) {
     imports.resize(1);
     imports[0].fromListing.error = error;
+    events.PassDone(imports[0].area, true, imports[0].fromListing);
     return imports;
   }
   for (int pass = 0; pass < 2; ++pass) {
@@ -393,7 +422,11 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
       const int a = imports[i].area;
       AreaRecord record;
       ImportOutcome& outcome = pass == 0 ? imports[i].fromListing : imports[i].fromDirectory;
-      if ((outcome.error = ReadArea(db, a, record))) {
+      events.PassStarted(a, pass == 0);
+      outcome.stopped = progress.StopRequested();
+      if (!outcome.stopped) outcome.error = ReadArea(db, a, record);
+      if (failed(outcome)) {
+        events.PassDone(a, pass == 0, outcome);
         imports.resize(i + 1);
         return imports;
       }
@@ -413,6 +446,7 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
       if (alsoKnown)
         for (const ImportedFile& file : outcome.files)
           if (file.added) dryRunAdded.insert(PadRight(file.name, 12));
+      events.PassDone(a, pass == 0, outcome);
       if (failed(outcome)) {
         imports.resize(i + 1);
         return imports;

@@ -48,7 +48,8 @@ class DirectoryScan {
   DirectoryScan(DosSystem& dos, std::string scanDirectory);
 
   // Begins the pass: 0, or the failure code of the DOS directory search (2
-  // for a path that does not exist, 18 when it holds no files, -1 otherwise).
+  // for a path that does not exist, 5 for a directory that cannot be read,
+  // 18 when it holds no files, -1 otherwise).
   int Start();
 
   // The 12-character names of every entry the pass will go through, once
@@ -165,8 +166,33 @@ FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPl
 // shares.
 enum class DuplicatePolicy { keepBoth, skipNew };
 
+struct ImportedFile;
+struct ImportOutcome;
+
+// Hears of a batch import as it goes, so that what it did can be told the
+// moment it happens (a log that a kill cuts short still tells the truth).
+class ImportEvents {
+ public:
+  virtual ~ImportEvents() = default;
+  // ImportAllAreas begins one source of an area.
+  virtual void PassStarted(int area, bool fromListing) {
+    (void)area;
+    (void)fromListing;
+  }
+  // A new file's fate is settled: left out as a duplicate (when found), or
+  // its record written (then written is true).
+  virtual void FileSettled(const ImportedFile& file) { (void)file; }
+  // ImportAllAreas is done with one source of an area, however it ended.
+  virtual void PassDone(int area, bool fromListing, const ImportOutcome& outcome) {
+    (void)area;
+    (void)fromListing;
+    (void)outcome;
+  }
+};
+
 struct ImportPolicy {
   DuplicatePolicy duplicates = DuplicatePolicy::keepBoth;
+  ImportEvents* events = nullptr;  // none: nothing is told
   // Descriptions of files found in a directory come from their archives'
   // FILE_ID.DIZ or DESC.SDI (jobs/description_import.h).
   bool importDescriptions = true;
@@ -195,7 +221,9 @@ struct ImportedFile {
   std::string member;
   // The index names that share its first four characters, in index order.
   std::vector<std::string> duplicateOf;
-  bool added = false;  // false: left out as a duplicate
+  bool added = false;       // false: left out as a duplicate
+  bool written = false;     // its record is in the database
+  bool unreadable = false;  // on-line, but the file cannot be read
 };
 
 struct ImportOutcome {
@@ -218,6 +246,9 @@ struct ImportOutcome {
   // Files younger than the policy's minimum age, in the order met.
   std::vector<RecentFile> tooRecent;
   FileError error;
+  // The progress asked for a stop: the record in hand was finished, the
+  // files after it were not added.
+  bool stopped = false;
 };
 
 // Adds every new file of a directory (on-line, or '@' for a CD-ROM area's
@@ -274,8 +305,8 @@ struct ImportScope {
 // The batch form of the editor's Import: every area's listing, then every
 // area's files directory (an area without one is left out), each into
 // records of the area and its files path; the scope may narrow it to some
-// areas or one source. Stops at the first data file error (in the last
-// element's outcomes).
+// areas or one source. Stops at the first data file error, or when the
+// progress asks for a stop (in the last element's outcomes).
 //
 // Progress: per listing, stage readingListing (the line as the figure);
 // per directory, stage scanningDirectory (one step per entry); then stage

@@ -219,6 +219,7 @@ class Run {
         return Ended(RunEnd::fileError, error);
     }
     for (const SourceFile& file : request_.files) {
+      if (face_.StopRequested()) return Ended(RunEnd::stopped, {});
       face_.FileStarted(file);
       FileOutcome done{file, FileResult::notInDatabase, "", ""};
       if (std::optional<RunEnd> end = HandleFile(names, done)) {

@@ -99,6 +99,7 @@ enum class RunEnd {
   noRoom,           // a destination drive had no room for a file
   directoryFailed,  // a directory of a destination chain could not be made
   fileError,        // a data file could not be read (see error)
+  stopped,          // the face asked for a stop; the file in hand was finished
 };
 
 struct CopyMoveOutcome {
@@ -137,6 +138,8 @@ class CopyMoveFace {
     (void)end;
     (void)reason;
   }
+  // Asked before each file: true ends the run there (RunEnd::stopped).
+  virtual bool StopRequested() { return false; }
 
   // Questions. True creates the missing directory chain; false ends the run.
   virtual bool CreateDirectories(const std::string& destination) {

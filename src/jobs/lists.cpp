@@ -134,6 +134,10 @@ class ListsPass {
   std::vector<ListsOutcome> Go() {
     for (PassSlot& slot : slots_) slot.running = slot.filesBbs || slot.catalogue->Start();
     for (int a = 1; a <= in_.db.areaCount && AnyRunning(); ++a) {
+      if (face_.StopRequested()) {
+        StopAll();
+        break;
+      }
       AreaRecord record;
       if (FileError error = ReadArea(in_.db, a, record)) {
         EndOnDataError(error);
@@ -161,6 +165,17 @@ class ListsPass {
       if (slots_[i].catalogue) slots_[i].catalogue->Abandon();
       slots_[i].running = false;
       slots_[i].dropped = true;
+    }
+  }
+
+  // A stop: every output still being written ends where it is, a
+  // catalogue list without replacing the old one.
+  void StopAll() {
+    for (PassSlot& slot : slots_) {
+      if (!slot.running) continue;
+      if (slot.catalogue) slot.catalogue->Abandon();
+      slot.running = false;
+      slot.outcome.stopped = true;
     }
   }
 
@@ -379,7 +394,8 @@ std::vector<ListsOutcome> WriteLists(const ListsInput& in, ListsSource& source,
   std::vector<ListsOutcome> outcomes;
   for (ListOutput output : outputs) {
     outcomes.push_back(RunPass(in, source, {output}, policy, face, false).front());
-    if (outcomes.back().error || outcomes.back().endedOnDirectory) break;
+    const ListsOutcome& last = outcomes.back();
+    if (last.error || last.endedOnDirectory || last.stopped) break;
   }
   return outcomes;
 }

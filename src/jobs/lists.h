@@ -73,6 +73,9 @@ struct ListsOutcome {
   // ended there (the lists function ends with it).
   bool endedOnDirectory = false;
   FileError error;  // a data file that could not be read; the run ended
+  // The face asked for a stop: the listings of the areas before it are
+  // written, a catalogue list being written is left as it was.
+  bool stopped = false;
 };
 
 // Hears of the steps of a lists run and answers its questions.
@@ -102,6 +105,8 @@ class ListsFace {
   }
   // A directory of the chain could not be made; the run ends after this.
   virtual void DirectoryFailed(const std::string& listPath) { (void)listPath; }
+  // Asked before each area: true ends the run there (ListsOutcome::stopped).
+  virtual bool StopRequested() { return false; }
   // An output of WriteLists is done: its events were all told before this.
   virtual void OutputFinished(ListOutput output, const ListsOutcome& outcome) {
     (void)output;

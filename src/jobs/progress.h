@@ -1,7 +1,9 @@
 // How a job tells its caller how far it has got. Every job takes a Progress&
 // and calls it as it works; the full-screen program turns the calls into its
 // spinners and counters, a batch run into a progress bar or nothing. What a
-// job does and returns never depends on its progress.
+// job does and returns never depends on its progress, but for one answer:
+// StopRequested, which a job asks between records or files and which makes
+// it finish the one in hand and return early, saying it stopped.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,9 @@ class Progress {
   }
   // The stage is complete.
   virtual void End(JobStage stage) { (void)stage; }
+  // True when the caller wants the job to stop after the record or file in
+  // hand (a batch run that got SIGTERM).
+  virtual bool StopRequested() { return false; }
 };
 
 // A progress that shows nothing: tests and runs without a display.

@@ -121,21 +121,21 @@ TEST_F(AddingCommandTest, ImportLogsEveryFileThenTheSummary) {
   for (const std::string& name : SearchOrder("C:\\FILES\\GAMES\\")) {
     if (name == "GAME12.ZIP")
       games +=
-          "duplicate GAME12.ZIP of GAMEPK10.ZIP: added\n"
+          "warning: duplicate GAME12.ZIP of GAMEPK10.ZIP: added\n"
           "added GAME12.ZIP to 2 Games (FILE_ID.DIZ)\n";
     if (name == "PLAIN.TXT") games += "added PLAIN.TXT to 2 Games (no description)\n";
   }
   CommandRun run = RunCommandOn(command, "import");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.log,
-            "skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
-            "area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
-            "area 1 Utilities: listed GONE.ZIP is not next to the listing\n"
             "added LISTED.ZIP to 1 Utilities (FILES.BBS)\n"
             "added GONE.ZIP to 1 Utilities (FILES.BBS, off-line)\n"
-            "duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: added\n"
+            "warning: skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
+            "warning: area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
+            "warning: area 1 Utilities: listed GONE.ZIP is not next to the listing\n"
+            "warning: duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: added\n"
             "added NEWTOOL2.ZIP to 1 Utilities (no description)\n"
-            "skipped 'My Upload 2024.zip': not a DOS 8.3 name\n" +
+            "warning: skipped 'My Upload 2024.zip': not a DOS 8.3 name\n" +
                 games +
                 "added MANUAL.DOC to 3 Documents on CD-ROM (no description, CD-ROM)\n"
                 "import: 6 files added, 0 duplicates left out, 2 names skipped\n");
@@ -144,9 +144,9 @@ TEST_F(AddingCommandTest, ImportLogsEveryFileThenTheSummary) {
   run = RunCommandOn(command, "import --quiet");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.log,
-            "skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
-            "area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
-            "skipped 'My Upload 2024.zip': not a DOS 8.3 name\n");
+            "warning: skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
+            "warning: area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
+            "warning: skipped 'My Upload 2024.zip': not a DOS 8.3 name\n");
 }
 
 TEST_F(AddingCommandTest, ImportOfNamedAreasAndOneSource) {
@@ -158,7 +158,8 @@ TEST_F(AddingCommandTest, ImportOfNamedAreasAndOneSource) {
   EXPECT_EQ(run.status, 0);
   std::string expected;
   for (const std::string& name : SearchOrder("C:\\FILES\\UTILS\\")) {
-    if (name == "NEWTOOL2.ZIP") expected += "duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: skipped\n";
+    if (name == "NEWTOOL2.ZIP")
+      expected += "warning: duplicate NEWTOOL2.ZIP of NEWTOOL1.ZIP: skipped\n";
   }
   expected +=
       "added LISTED.ZIP to 1 Utilities (no description)\n"

@@ -46,11 +46,11 @@ TEST_F(CheckCommandTest, DamageIsOneLineEachAndStatusOne) {
   bbs.WriteFile("CORV/CORVDATA.BBS", a + a + Master('+', path, "B.ZIP") + "x");
   bbs.WriteFile("CORV/CORVDATA.IDX", Entry(1, "A.ZIP", 1) + Entry(1, "A.ZIP", 7));
   const std::string problems =
-      "CORVDATA.BBS: 403 bytes, not a whole number of 134-byte records\n"
-      "index entry 2 (A.ZIP) points at record 7, outside CORVDATA.BBS\n"
-      "record 2 (A.ZIP) is a second copy of record 1\n"
-      "record 3 (B.ZIP) has no index entry\n"
-      "record 3: B.ZIP is missing from C:\\FILES\\UTIL\\\n";
+      "warning: CORVDATA.BBS: 403 bytes, not a whole number of 134-byte records\n"
+      "warning: index entry 2 (A.ZIP) points at record 7, outside CORVDATA.BBS\n"
+      "warning: record 2 (A.ZIP) is a second copy of record 1\n"
+      "warning: record 3 (B.ZIP) has no index entry\n"
+      "warning: record 3: B.ZIP is missing from C:\\FILES\\UTIL\\\n";
   CommandRun run = RunCommandOn(bbs, "check");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log, problems +
@@ -73,14 +73,15 @@ TEST_F(CheckCommandTest, RepairAfterAnInterruptedCompaction) {
                                          Entry(1, DeletedName(), 3) + Entry(1, "C.ZIP", 4));
   bbs.WriteFile("CORV/DESCFILE.BBS", std::string(4 * kDescriptionLength, ' '));
 
+  // Every problem is mended: the database is sound at the end, status 0.
   CommandRun run = RunCommandOn(bbs, "check --repair");
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.log,
-            "index entry 2 is (deleted), but its record 2 is C.ZIP\n"
-            "record 2 (C.ZIP) is a second copy of record 4\n"
+            "warning: index entry 2 is (deleted), but its record 2 is C.ZIP\n"
+            "warning: record 2 (C.ZIP) is a second copy of record 4\n"
             "removed record 2, a second copy\n"
             "index re-created: 4 entries\n"
-            "check: 2 problems (4 records, 4 index entries)\n");
+            "check: 2 problems, sound after the repair (4 records, 4 index entries)\n");
   // The copy the old index did not show is gone, the other one is indexed.
   const std::string master = bbs.ReadFile("CORV/CORVDATA.BBS");
   EXPECT_TRUE(IsDeletedName(master.substr(kMasterLength + 65, 12)));
@@ -97,12 +98,12 @@ TEST_F(CheckCommandTest, RepairIndexesTheRecordsThatNoEntryPointsAt) {
   bbs.WriteFile("CORV/CORVDATA.BBS", Master('+', path, "A.ZIP") + Master('+', path, "C.ZIP"));
   bbs.WriteFile("CORV/CORVDATA.IDX", Entry(1, "A.ZIP", 1));
   CommandRun run = RunCommandOn(bbs, "check --repair");
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.log,
-            "record 2 (C.ZIP) has no index entry\n"
+            "warning: record 2 (C.ZIP) has no index entry\n"
             "area 1 Utilities: 1 file in C:\\FILES\\UTIL\\ not in the database\n"
             "index re-created: 2 entries\n"
-            "check: 1 problem (2 records, 1 index entry)\n");
+            "check: 1 problem, sound after the repair (2 records, 2 index entries)\n");
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), Entry(1, "A.ZIP", 1) + Entry(1, "C.ZIP", 2));
 }
 
@@ -115,9 +116,9 @@ TEST_F(CheckCommandTest, RepairLeavesWhatOnlyTheSysopCanMend) {
   CommandRun run = RunCommandOn(bbs, "check --repair");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log,
-            "record 2: GONE.ZIP is missing from C:\\FILES\\UTIL\\\n"
+            "warning: record 2: GONE.ZIP is missing from C:\\FILES\\UTIL\\\n"
             "area 1 Utilities: 1 file in C:\\FILES\\UTIL\\ not in the database\n"
-            "check: 1 problem (2 records, 2 index entries)\n");
+            "check: 1 problem, 1 left after the repair (2 records, 2 index entries)\n");
   EXPECT_EQ(bbs.Files(), before);
 }
 
@@ -134,7 +135,9 @@ TEST_F(CheckCommandTest, ADataFileErrorEndsTheCommandAndLosesNothing) {
   // Writes past 1,000 bytes fail as on a full disk.
   CommandRun run = RunCommandWithFileLimit(bbs, "reindex", 1000);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.log, "Can't use CORVDATA.IDX: File too large. The program ends.\n");
+  EXPECT_EQ(run.log,
+            "error: Can't use CORVDATA.IDX: File too large. The program ends.\n"
+            "reindex: stopped: CORVDATA.IDX: File too large\n");
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX"), index);
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS"), master);
 }

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -19,13 +20,18 @@
 namespace {
 
 // What a temporary stream holds; the stream is closed.
-std::string Contents(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-  std::fclose(f);
-  return text;
-}
+// A stream into memory, so that a test's file-size limit never cuts the log.
+struct MemoryStream {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&bytes, &size);
+  std::string Take() {
+    std::fclose(file);
+    std::string text(bytes, size);
+    std::free(bytes);
+    return text;
+  }
+};
 
 }  // namespace
 
@@ -69,15 +75,14 @@ CommandRun RunCommandOn(TestBbs& bbs, const std::string& line) {
   EXPECT_FALSE(failure) << failure.message;
   if (failure) return {failure.status, "", failure.message};
 
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  MemoryStream out, err;
   CommandRun run;
   {
-    EventLog log(out, parsed.invocation.quiet, err);
+    EventLog log(out.file, parsed.invocation.quiet, err.file);
     run.status = RunCommand(parsed.invocation, session, log);
   }
-  run.log = Contents(out);
-  run.errors = Contents(err);
+  run.log = out.Take();
+  run.errors = err.Take();
   return run;
 }
 

@@ -137,7 +137,7 @@ TEST_F(ListsTest, OneLogLinePerListWritten) {
   // written, before the listings written are named); the CD-ROM area's
   // listing lies on the CD.
   expected +=
-      "skipped C:\\NEWLISTS\\A002\\FILES.BBS: its directory does not exist\n"
+      "warning: skipped C:\\NEWLISTS\\A002\\FILES.BBS: its directory does not exist\n"
       "wrote C:\\FILES\\A001\\FILES.BBS\n"
       "wrote C:\\FILES\\A003\\FILES.BBS\n"
       "wrote C:\\FILES\\A004\\FILES.BBS\n"
@@ -147,7 +147,7 @@ TEST_F(ListsTest, OneLogLinePerListWritten) {
       "lists: 4 of 4 outputs written, 0 errors\n";
   EXPECT_EQ(run.log, expected);
   EXPECT_EQ(RunCommandOn(command, "lists --quiet --no-create").log,
-            "skipped C:\\NEWLISTS\\A002\\FILES.BBS: its directory does not exist\n");
+            "warning: skipped C:\\NEWLISTS\\A002\\FILES.BBS: its directory does not exist\n");
 }
 
 // Copying and moving C:\INCOMING: known on-line files (the first of them
@@ -216,8 +216,8 @@ TEST_F(TransferTest, OneLogLinePerFileThenTheSummary) {
   char dir[32];
   std::snprintf(dir, sizeof dir, "C:\\FILES\\A%03d\\", first.area);
   const std::string kept =
-      "kept " + std::string(dir) + first.name + ": it exists (--overwrite replaces it)\n";
-  const std::string unknown = "left UNKNOWN1.ZIP: not in CORVDATA.BBS\n";
+      "warning: kept " + std::string(dir) + first.name + ": it exists (--overwrite replaces it)\n";
+  const std::string unknown = "warning: left UNKNOWN1.ZIP: not in CORVDATA.BBS\n";
   CommandRun run = RunCommandOn(command, "copy C:\\INCOMING");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.log.find(kept), std::string::npos) << run.log;
@@ -233,7 +233,7 @@ TEST_F(TransferTest, OneLogLinePerFileThenTheSummary) {
   // Again, quietly: every target exists now, and only the warnings are left.
   run = RunCommandOn(command, "copy C:\\INCOMING --quiet");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(CountLines(run.log, "kept "), Template().incoming.size());
+  EXPECT_EQ(CountLines(run.log, "warning: kept "), Template().incoming.size());
   EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 20 + 1) << run.log;
 }
 

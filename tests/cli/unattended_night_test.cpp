@@ -145,6 +145,9 @@ std::string LinesStarting(const std::string& log, const std::string& start) {
   for (std::size_t at = 0; at < log.size();) {
     std::size_t end = log.find('\n', at);
     std::string line = log.substr(at, end - at);
+    // The severity word of a warning or an error line aside.
+    for (const char* severity : {"warning: ", "error: "})
+      if (line.starts_with(severity)) line.erase(0, std::string_view(severity).size());
     if (line.starts_with(start)) lines += line + "\n";
     at = end == std::string::npos ? log.size() : end + 1;
   }
