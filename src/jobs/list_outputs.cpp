@@ -1,5 +1,7 @@
 #include "jobs/list_outputs.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,9 @@
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "platform/text.h"
+#include "store/areas.h"
+#include "store/config_file.h"
+#include "store/database.h"
 
 namespace {
 
@@ -91,30 +96,70 @@ void AppendFileLines(std::string& out, const ListedFile& file) {
 
 // --- list files ---
 
-ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face)
-    : in_(in), outcome_(outcome), face_(face) {}
+ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face,
+                   ReplacementBatch& batch)
+    : in_(in), outcome_(outcome), face_(face), batch_(batch) {}
 
-bool ListFile::Open(std::string dosPath) {
+bool ListFile::Open(std::string dosPath, const std::string& backup) {
   dosPath_ = std::move(dosPath);
+  backup_ = backup;
   const std::string host = HostPathOf(in_.dos, dosPath_);
-  return Report(host.empty() ? ENOENT : file_.Open(host));
+  if (!Report(dosPath_, host.empty() ? ENOENT : file_.Open(host))) return false;
+  const std::string backupHost = backup.empty() ? "" : HostPathOf(in_.dos, backup);
+  if (!backupHost.empty()) file_.KeepOldAs(backupHost);
+  return true;
 }
 
+// The list is put in place with the others of the batch; how that went is
+// told then.
 void ListFile::Commit() {
-  if (!Report(file_.Commit())) return;
-  ++outcome_.listsWritten;
-  outcome_.written.push_back(dosPath_);
+  auto done = [this, path = dosPath_, backup = backup_](int err, bool backupFailed) {
+    if (backupFailed) {
+      Fail(outcome_, face_,
+           {"Can't keep " + path + " as " + backup + ".", "The old listing is kept unchanged."});
+      return;
+    }
+    if (!Report(path, err)) return;
+    ++outcome_.listsWritten;
+    outcome_.written.push_back(path);
+  };
+  Report(dosPath_, file_.Finish(batch_, std::move(done)));
 }
 
-bool ListFile::Report(int err) {
+bool ListFile::Report(const std::string& dosPath, int err) {
   if (err == 0) return true;
   Fail(outcome_, face_,
-       {"Can't write " + dosPath_ + ":",
+       {"Can't write " + dosPath + ":",
         std::string(std::strerror(err)) + ". The old file is kept."});
   return false;
 }
 
 // --- catalogue lists ---
+
+namespace {
+
+// The files the program keeps in its directory, which no list may replace.
+constexpr std::array<std::string_view, 5> kOwnFiles = {
+    kMasterFileName, kDescriptionFileName, kIndexFileName, kConfigFileName, kAreaFileName};
+
+ListKind KindOfItem(int item) {
+  return static_cast<ListKind>(item - TextsOf(ListKind::all).configItem);
+}
+
+}  // namespace
+
+std::string ListNameConflict(const Config& cfg, ListKind kind, std::string_view name, bool all) {
+  const std::string upper = UpperCase(Trim(name));
+  for (std::string_view own : kOwnFiles)
+    if (upper == own) return upper + " is one of Corvantile's own files.";
+  for (int item = 4; item <= 6; ++item) {
+    if (KindOfItem(item) == kind || (!all && KindOfItem(item) > kind)) continue;
+    if (!upper.empty() && UpperCase(Trim(cfg.item[item])) == upper)
+      return upper + " is the name of the " + std::string(TextsOf(KindOfItem(item)).description) +
+             ".";
+  }
+  return "";
+}
 
 std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& error) {
   const KindTexts& texts = TextsOf(kind);
@@ -129,18 +174,24 @@ std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& er
              "is not a plain file name. The list was not written."};
     return "";
   }
+  if (std::string conflict = ListNameConflict(in.cfg, kind, name, false); !conflict.empty()) {
+    error = {"The " + std::string(texts.description) + " can't be " + name + ":",
+             conflict + " The list was not written."};
+    return "";
+  }
   return name;
 }
 
 CatalogueOutput::CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
-                                 const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
+                                 const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome,
+                                 ReplacementBatch& batch)
     : in_(in),
       source_(source),
       kind_(kind),
       policy_(policy),
       face_(face),
       outcome_(outcome),
-      file_(in, outcome, face) {}
+      file_(in, outcome, face, batch) {}
 
 bool CatalogueOutput::Start() {
   ListError error;
@@ -205,13 +256,14 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 FilesBbsOutput::FilesBbsOutput(const ListsInput& in, const ListsSource& source,
-                               const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
+                               const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome,
+                               ReplacementBatch& batch)
     : in_(in),
       source_(source),
       policy_(policy),
       face_(face),
       outcome_(outcome),
-      file_(in, outcome, face) {}
+      file_(in, outcome, face, batch) {}
 
 // Checks the first directory level below the drive's root of the listing
 // path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
@@ -232,16 +284,46 @@ FilesBbsOutput::Directory FilesBbsOutput::EnsureListDirectory(const std::string&
   return Directory::endRun;
 }
 
-// Keeps the existing listing as FILES.BAK beside it, while the listing
-// itself stays in place until its replacement is complete.
-bool FilesBbsOutput::KeepBackup(const std::string& listPath, const std::string& directory) {
-  if (!FileExists(in_.dos, listPath)) return true;
-  std::string backup = directory + "FILES.BAK";
-  if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
-  if (KeepAsBackup(in_.dos, listPath, backup) == 0) return true;
-  Fail(outcome_, face_,
-       {"Can't keep " + listPath + " as " + backup + ".", "The old listing is kept unchanged."});
-  return false;
+// A listing without write permission is the sysop's own, to be left as
+// it is (told to the face).
+bool FilesBbsOutput::IsKeptAsItIs(const std::string& listPath) {
+  struct stat st;
+  const std::string host = HostPathOf(in_.dos, listPath);
+  if (host.empty() || lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 0222) != 0) return false;
+  face_.ListingKept(listPath);
+  return true;
+}
+
+namespace {
+
+// True when both host paths name one file: the same entry, or the same
+// spelling in any case.
+bool IsSameHostFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa, sb;
+  if (lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return UpperCase(a) == UpperCase(b);
+}
+
+}  // namespace
+
+// The name of the program's own file or list the listing path names; ""
+// for none.
+std::string FilesBbsOutput::OwnFileAt(const std::string& listPath) const {
+  const std::string host = HostPathOf(in_.dos, listPath);
+  for (const RecordFile* file :
+       {&in_.db.areaFile, &in_.db.masterFile, &in_.db.descriptionFile, &in_.db.indexFile})
+    if (IsSameHostFile(host, file->hostPath())) return file->name();
+  if (IsSameHostFile(host, HostPathOf(in_.dos, in_.homePath + kConfigFileName)))
+    return kConfigFileName;
+  for (ListKind kind : {ListKind::all, ListKind::onLine, ListKind::offLine}) {
+    const std::string name = TrimRight(in_.cfg.item[TextsOf(kind).configItem]);
+    if (!name.empty() && IsSameHostFile(host, HostPathOf(in_.dos, in_.homePath + name)))
+      return "the " + std::string(TextsOf(kind).description);
+  }
+  return "";
 }
 
 bool FilesBbsOutput::BeginArea(const PassArea& area) {
@@ -256,9 +338,18 @@ bool FilesBbsOutput::BeginArea(const PassArea& area) {
           "\"" + listPath + "\". No FILES.BBS was written for it."});
     return false;
   }
-  if (!KeepBackup(listPath, directory)) return false;
+  if (const std::string own = OwnFileAt(listPath); !own.empty()) {
+    Fail(
+        outcome_, face_,
+        {"Area " + std::to_string(area.number) + "'s listing path " + listPath + " is " + own + ".",
+         "No FILES.BBS was written for it."});
+    return false;
+  }
+  if (IsKeptAsItIs(listPath)) return false;
   face_.AreaStarted(area.number, area.current.description);
-  if (!file_.Open(listPath)) return false;
+  // The old listing becomes FILES.BAK only once the new one is complete.
+  const std::string backup = directory + "FILES.BAK";
+  if (!file_.Open(listPath, EqualsIgnoreCase(backup, listPath) ? "" : backup)) return false;
   std::string& out = file_.out();
   AppendNameBox(in_.cfg, out, ";");
   AppendAreaFrame(in_.dos, out, ";", area.current.description, source_.areaTotals[area.number]);

@@ -18,14 +18,17 @@ struct PassArea {
   const CurrentArea& current;
 };
 
-// A list file being written: opened beside the old one, committed over it,
-// then opened again for the next one (its buffer used again). The errors
-// it meets go to the outcome and the face.
+// A list file being written: opened beside the old one, handed to the
+// pass's batch when complete (which syncs it with the others and renames it
+// over the old one), then opened again for the next one (its buffer used
+// again). The errors it meets go to the outcome and the face.
 class ListFile {
  public:
-  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face);
+  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, ReplacementBatch& batch);
 
-  bool Open(std::string dosPath);
+  // backup: the DOS path the old file is kept as when the new one is put in
+  // place ("" for none).
+  bool Open(std::string dosPath, const std::string& backup = "");
   std::string& out() { return file_.buffer(); }
   void FlushIfFull() { file_.FlushIfFull(); }
   void Commit();
@@ -33,12 +36,13 @@ class ListFile {
   void Abandon() { file_.Abort(); }
 
  private:
-  bool Report(int err);
+  bool Report(const std::string& dosPath, int err);
 
   const ListsInput& in_;
   ListsOutcome& outcome_;
   ListsFace& face_;
-  std::string dosPath_;
+  ReplacementBatch& batch_;
+  std::string dosPath_, backup_;
   ReplacementFile file_;
 };
 
@@ -47,7 +51,8 @@ class ListFile {
 class CatalogueOutput {
  public:
   CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
-                  const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome);
+                  const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome,
+                  ReplacementBatch& batch);
 
   // Names and opens the list; false when it is not written (the error told).
   bool Start();
@@ -84,7 +89,7 @@ void AppendFileEntry(std::string& out, const ListedFile& file);
 class FilesBbsOutput {
  public:
   FilesBbsOutput(const ListsInput& in, const ListsSource& source, const ListsPolicy& policy,
-                 ListsFace& face, ListsOutcome& outcome);
+                 ListsFace& face, ListsOutcome& outcome, ReplacementBatch& batch);
 
   // Prepares the area's listing and writes its header; true when its files
   // are to be listed. A directory that cannot be made ends the listings
@@ -98,7 +103,8 @@ class FilesBbsOutput {
  private:
   enum class Directory { ready, skipArea, endRun };
   Directory EnsureListDirectory(const std::string& listPath);
-  bool KeepBackup(const std::string& listPath, const std::string& directory);
+  bool IsKeptAsItIs(const std::string& listPath);
+  std::string OwnFileAt(const std::string& listPath) const;
 
   const ListsInput& in_;
   const ListsSource& source_;

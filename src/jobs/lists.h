@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -99,6 +100,8 @@ class ListsFace {
   }
   // A directory of the chain could not be made; the run ends after this.
   virtual void DirectoryFailed(const std::string& listPath) { (void)listPath; }
+  // The listing has no write permission: it is the sysop's, left as it is.
+  virtual void ListingKept(const std::string& listPath) { (void)listPath; }
   // An output of WriteLists is done: its events were all told before this.
   virtual void OutputFinished(ListOutput output, const ListsOutcome& outcome) {
     (void)output;
@@ -108,6 +111,13 @@ class ListsFace {
 
 // A face that shows nothing and refuses every question.
 ListsFace& NoListsFace();
+
+// Why a catalogue list of this kind may not be called name (trimmed, any
+// case): it is one of the program's own files or the name of another of
+// the lists in cfg (of the lists before it only, unless all). "" when it
+// may.
+std::string ListNameConflict(const Config& cfg, ListKind kind, std::string_view name,
+                             bool all = true);
 
 // Adds one file's size to a running kilobyte total: the total plus size / 1000,
 // rounded to the nearest whole number with an exact half going to the even

@@ -23,6 +23,7 @@
 #include "platform/drives.h"
 #include "shell/startup.h"
 #include "store/records.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -30,22 +31,6 @@ using namespace key;
 
 constexpr int kFiles = 2000;
 constexpr int kAreas = 5;
-
-// Writes past the limit fail while it is in force.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_;
-};
 
 // chattr +i on a host path for the life of the guard; ok() false where the
 // file system or the tool does not allow it.
