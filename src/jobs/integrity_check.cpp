@@ -244,7 +244,7 @@ void CountFilesNotInDatabase(const DatabaseImage& image, DirectoryListings& list
 // files and listing directories, each directory once.
 void FindTemporariesLeft(DosSystem& dos, const DatabaseImage& image,
                          std::vector<Finding>& findings) {
-  std::vector<std::string> directories = {"."};
+  std::vector<std::string> directories = {CurrentDrive(dos) + "\\" + CurrentDir(dos)};
   for (const AreaRecord& area : image.areas) {
     directories.push_back(TrimRight(area.Text(AreaField::filesPath)));
     const std::string listPath = TrimRight(area.Text(AreaField::listPath));

@@ -104,10 +104,8 @@ bool ListFile::Open(std::string dosPath, const std::string& backup) {
   dosPath_ = std::move(dosPath);
   backup_ = backup;
   const std::string host = HostPathOf(in_.dos, dosPath_);
-  if (!Report(dosPath_, host.empty() ? ENOENT : file_.Open(host))) return false;
   const std::string backupHost = backup.empty() ? "" : HostPathOf(in_.dos, backup);
-  if (!backupHost.empty()) file_.KeepOldAs(backupHost);
-  return true;
+  return Report(dosPath_, host.empty() ? ENOENT : file_.Open(host, backupHost));
 }
 
 // The list is put in place with the others of the batch; how that went is

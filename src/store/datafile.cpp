@@ -238,16 +238,18 @@ int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
   return 0;
 }
 
-int ReplacementFile::Open(const std::string& hostPath) {
+int ReplacementFile::Open(const std::string& hostPath, const std::string& backupHost) {
   Abort();
   path_ = hostPath;
-  backup_.clear();
+  backup_ = backupHost;
   error_ = 0;
   buffer_.clear();
   // Room for a full buffer and the piece that takes it past the mark, so the
   // buffer never moves while it fills.
   buffer_.reserve(kFlushSize + (64 << 10));
-  RemoveLeftoverTemporaries(HostDirectoryOf(hostPath), {HostNameOf(hostPath)});
+  std::vector<std::string> names = {HostNameOf(hostPath)};
+  if (!backupHost.empty()) names.push_back(HostNameOf(backupHost));
+  RemoveLeftoverTemporaries(HostDirectoryOf(hostPath), names);
   TemporaryFile temp;
   if (int err = CreateTemporaryBeside(hostPath, temp)) return err;
   fd_ = temp.fd;

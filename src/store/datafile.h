@@ -125,12 +125,11 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile() { Abort(); }
 
-  // Removes what a killed run left of the file's temporaries, then makes a
-  // new one. errno value or 0.
-  int Open(const std::string& hostPath);
-  // When the new file is put in place, the old one (if it is a regular
-  // file then) is kept under this host path first.
-  void KeepOldAs(const std::string& backupHost) { backup_ = backupHost; }
+  // Removes what a killed run left of the file's temporaries (and of its
+  // backup's), then makes a new one. With a backup host path, the old file
+  // (if it is a regular file then) is kept under it when the new one is put
+  // in place. errno value or 0.
+  int Open(const std::string& hostPath, const std::string& backupHost = "");
   std::string& buffer() { return buffer_; }
   // Writes the buffer out when it is large; the first failure is kept.
   void FlushIfFull() {

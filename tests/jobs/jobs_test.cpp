@@ -19,7 +19,7 @@
 #include "jobs/sort.h"
 #include "small_database.h"
 #include "store/database.h"
-#include "support/file_size_limit.h"
+#include "support/full_disk.h"
 
 namespace {
 

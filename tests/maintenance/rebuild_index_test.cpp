@@ -11,7 +11,7 @@
 #include "maintenance_fixture.h"
 #include "platform/keys.h"
 #include "store/records.h"
-#include "support/file_size_limit.h"
+#include "support/full_disk.h"
 
 namespace {
 
