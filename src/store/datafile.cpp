@@ -166,14 +166,23 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
 
 int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
   if (first < 1) return EINVAL;
+  unsynced_ = true;
   return WriteAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
 }
 
 int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
   if (n < 1) return EINVAL;
+  unsynced_ = true;
   return WriteAt(fd_, reinterpret_cast<const char*>(buffer),
                  static_cast<std::size_t>(recordLength_),
                  static_cast<off_t>(n - 1) * recordLength_);
+}
+
+int RecordFile::Sync() {
+  if (fd_ < 0 || !unsynced_) return 0;
+  if (fdatasync(fd_) != 0) return errno;
+  unsynced_ = false;
+  return 0;
 }
 
 int RecordFile::MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const {

@@ -51,6 +51,9 @@ class RecordFile {
   int WriteRecords(std::int64_t first, const std::string& bytes);
   // Writes record n (n may be one past the end). errno value or 0.
   int Write(std::int64_t n, const std::uint8_t* buffer);
+  // Makes what was written since the last sync durable (fdatasync); errno
+  // value or 0.
+  int Sync();
 
   // The file's error for an errno value (no error for 0).
   FileError ErrorOf(int errorNumber) const { return {errorNumber ? name_ : "", errorNumber}; }
@@ -63,6 +66,7 @@ class RecordFile {
 
  private:
   int fd_ = -1;
+  bool unsynced_ = false;
   int recordLength_ = 1;
   std::string name_;
   std::string hostPath_;
