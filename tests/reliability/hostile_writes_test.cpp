@@ -81,6 +81,11 @@ CommandRun RunJob(TestBbs& bbs, const std::string& line) {
   return run;
 }
 
+::testing::AssertionResult Logs(const CommandRun& run, const std::string& line) {
+  if (run.log.find(line) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no \"" << line << "\" in the log:\n" << run.log;
+}
+
 bool IsRegularFile(const std::string& host) {
   struct stat st;
   return lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -124,7 +129,9 @@ class HostileWritesTest : public ::testing::Test {
 
 struct Plant {
   const char* what;
-  // Plants below the drive root; returns the planted names.
+  // The file whose temporary names are planted (see PlantTemporaryLinks),
+  // or a plant of its own that returns the planted names.
+  std::function<std::string()> target;
   std::function<std::vector<std::string>(hostile::HostileTree&)> plant;
   std::function<void(TestBbs&)> job;
   // What must hold after the job, besides victims unchanged and no planted
@@ -150,7 +157,8 @@ class PlantedNameTest : public HostileWritesTest, public ::testing::WithParamInt
 
 TEST_P(PlantedNameTest, NeverWritesThroughAPlantedName) {
   const Plant& p = GetParam();
-  const std::vector<std::string> planted = p.plant(tree);
+  const std::vector<std::string> planted =
+      p.target ? PlantTemporaryLinks(tree, p.target(), p.what) : p.plant(tree);
   p.job(bbs);
   EXPECT_TRUE(tree.VictimsUnchanged());
   EXPECT_TRUE(tree.Strangers().empty());
@@ -168,49 +176,31 @@ TEST_P(PlantedNameTest, NeverWritesThroughAPlantedName) {
 INSTANTIATE_TEST_SUITE_P(
     Jobs, PlantedNameTest,
     ::testing::Values(
-        Plant{"Copy",
-              [](hostile::HostileTree& tree) {
-                return PlantTemporaryLinks(tree, UploadTarget(), "keys");
-              },
+        Plant{"Copy", UploadTarget, nullptr,
               [](TestBbs& bbs) { EXPECT_EQ(RunJob(bbs, "copy C:\\INCOMING").status, 0); },
               [](TestBbs& bbs) {
                 ASSERT_TRUE(IsRegularFile(bbs.Host(UploadTarget())));
                 EXPECT_EQ(bbs.ReadFile(UploadTarget()), bbs.ReadFile("INCOMING/" + Upload()));
               }},
-        Plant{"Move",
-              [](hostile::HostileTree& tree) {
-                return PlantTemporaryLinks(tree, UploadTarget(), "keys");
-              },
+        Plant{"Move", UploadTarget, nullptr,
               [](TestBbs& bbs) { EXPECT_EQ(RunJob(bbs, "move C:\\INCOMING").status, 0); },
               [](TestBbs& bbs) {
                 EXPECT_TRUE(IsRegularFile(bbs.Host(UploadTarget())));
                 EXPECT_FALSE(bbs.Exists("INCOMING/" + Upload()));
               }},
-        Plant{"ListsFilesBbs",
-              [](hostile::HostileTree& tree) {
-                return PlantTemporaryLinks(tree, "FILES/A001/FILES.BBS", "shadow");
-              },
+        Plant{"ListsFilesBbs", [] { return std::string("FILES/A001/FILES.BBS"); }, nullptr,
               [](TestBbs& bbs) { EXPECT_EQ(RunJob(bbs, "lists --files-bbs").status, 0); },
               [](TestBbs& bbs) {
                 EXPECT_TRUE(IsRegularFile(bbs.Host("FILES/A001/FILES.BBS")));
                 EXPECT_TRUE(IsRegularFile(bbs.Host("FILES/A001/FILES.BAK")));
               }},
-        Plant{"ListsBackupStep",
-              [](hostile::HostileTree& tree) {
-                return PlantTemporaryLinks(tree, "FILES/A001/FILES.BAK", "backup");
-              },
+        Plant{"ListsBackupStep", [] { return std::string("FILES/A001/FILES.BAK"); }, nullptr,
               [](TestBbs& bbs) { EXPECT_EQ(RunJob(bbs, "lists --files-bbs").status, 0); },
               [](TestBbs& bbs) { EXPECT_TRUE(IsRegularFile(bbs.Host("FILES/A001/FILES.BAK"))); }},
-        Plant{"SortIndex",
-              [](hostile::HostileTree& tree) {
-                return PlantTemporaryLinks(tree, "CORV/CORVDATA.IDX", "index");
-              },
+        Plant{"SortIndex", [] { return std::string("CORV/CORVDATA.IDX"); }, nullptr,
               [](TestBbs& bbs) { EXPECT_EQ(RunJob(bbs, "sort").status, 0); },
               [](TestBbs& bbs) { EXPECT_TRUE(IsRegularFile(bbs.Host("CORV/CORVDATA.IDX"))); }},
-        Plant{"ConfigurationFile",
-              [](hostile::HostileTree& tree) {
-                return PlantTemporaryLinks(tree, "CORV/CORVANTI.CNF", "config");
-              },
+        Plant{"ConfigurationFile", [] { return std::string("CORV/CORVANTI.CNF"); }, nullptr,
               [](TestBbs& bbs) {
                 Config cfg;
                 LoadConfig(cfg, bbs.s().dos);
@@ -221,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(bbs.ReadFile("CORV/CORVANTI.CNF").substr(0, 10), "Joe Bloggs");
               }},
         // The viewer removes the archiver's listing file; it never opens it.
-        Plant{"ViewerListingFile",
+        Plant{"ViewerListingFile", nullptr,
               [](hostile::HostileTree& tree) {
                 tree.Symlink("CORV/CVTEMP.FIL", tree.Victim("listing", "root's listing\n"));
                 return std::vector<std::string>{"CORV/CVTEMP.FIL"};
@@ -235,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A listing that is a link: the link is replaced by a new file of
         // the ordinary mode, the file it pointed at is left alone, and no
         // backup is a link.
-        Plant{"SymlinkedFilesBbs",
+        Plant{"SymlinkedFilesBbs", nullptr,
               [](hostile::HostileTree& tree) {
                 const std::string victim = tree.Victim("suid", "#!/bin/sh\n", 04777);
                 tree.Symlink("FILES/A001/FILES.BBS", victim);
@@ -250,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(StatOf(listing).st_mode & 07777, 0666 & ~mask);
                 EXPECT_FALSE(fs::is_symlink(bbs.Host("FILES/A001/FILES.BAK")));
               }},
-        Plant{"SymlinkedBackup",
+        Plant{"SymlinkedBackup", nullptr,
               [](hostile::HostileTree& tree) {
                 tree.Symlink("FILES/A001/FILES.BAK", tree.Victim("bak", "root's backup\n"));
                 return std::vector<std::string>{};
@@ -300,12 +290,10 @@ TEST_F(HostileWritesTest, AReadOnlyListingIsKeptWithALogLine) {
   bbs.WriteFile("FILES/A002/FILES.BAK", "older\r\n");
   chmod(bbs.Host("FILES/A002/FILES.BBS").c_str(), 0444);
   const CommandRun run = RunJob(bbs, "lists --files-bbs");
-  EXPECT_NE(run.log.find("kept C:\\FILES\\A002\\FILES.BBS as it is: it is read-only"),
-            std::string::npos)
-      << run.log;
+  EXPECT_TRUE(Logs(run, "kept C:\\FILES\\A002\\FILES.BBS as it is: it is read-only"));
   EXPECT_EQ(bbs.ReadFile("FILES/A002/FILES.BBS"), listing);
   EXPECT_EQ(bbs.ReadFile("FILES/A002/FILES.BAK"), "older\r\n");
-  EXPECT_NE(run.log.find("wrote C:\\FILES\\A001\\FILES.BBS"), std::string::npos) << run.log;
+  EXPECT_TRUE(Logs(run, "wrote C:\\FILES\\A001\\FILES.BBS"));
 }
 
 // A listing that cannot be written on a full disk leaves FILES.BBS and
@@ -328,10 +316,9 @@ TEST_F(HostileWritesTest, AFullDiskKeepsTheListingAndItsBackupAsTwoFiles) {
   }
   const CommandRun run = RunJob(bbs, "lists --files-bbs");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.log.find("Can't write C:\\FILES\\A001\\FILES.BBS: No space left on device. The old "
-                         "file is kept."),
-            std::string::npos)
-      << run.log;
+  EXPECT_TRUE(Logs(run,
+                   "Can't write C:\\FILES\\A001\\FILES.BBS: No space left on device. The old "
+                   "file is kept."));
   EXPECT_EQ(bbs.ReadFile("FILES/A001/FILES.BBS"), listing);
   EXPECT_EQ(bbs.ReadFile("FILES/A001/FILES.BAK"), "the older listing\r\n");
   EXPECT_NE(StatOf(bbs.Host("FILES/A001/FILES.BBS")).st_ino,
@@ -351,10 +338,9 @@ TEST_F(HostileWritesTest, NoListReplacesTheProgramsOwnFiles) {
   ASSERT_EQ(SaveConfig(cfg, bbs.s().dos), 0);
   CommandRun run = RunJob(bbs, "lists --all");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.log.find("The all-files list can't be corvdata.bbs: CORVDATA.BBS is one of "
-                         "Corvantile's own files."),
-            std::string::npos)
-      << run.log;
+  EXPECT_TRUE(Logs(run,
+                   "The all-files list can't be corvdata.bbs: CORVDATA.BBS is one of "
+                   "Corvantile's own files."));
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS"), master);
 
   bbs.WriteAreas({{"Evil", "C:\\CORV\\CORVDATA.BBS", "C:\\FILES\\A001\\"},
@@ -362,12 +348,11 @@ TEST_F(HostileWritesTest, NoListReplacesTheProgramsOwnFiles) {
                   {"Three", "C:\\FILES\\A003\\FILES.BBS", "C:\\FILES\\A003\\"}});
   run = RunJob(bbs, "lists --files-bbs");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.log.find("Area 1's listing path C:\\CORV\\CORVDATA.BBS is CORVDATA.BBS. No "
-                         "FILES.BBS was written for it."),
-            std::string::npos)
-      << run.log;
+  EXPECT_TRUE(Logs(run,
+                   "Area 1's listing path C:\\CORV\\CORVDATA.BBS is CORVDATA.BBS. No "
+                   "FILES.BBS was written for it."));
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS"), master);
-  EXPECT_NE(run.log.find("wrote C:\\FILES\\A002\\FILES.BBS"), std::string::npos) << run.log;
+  EXPECT_TRUE(Logs(run, "wrote C:\\FILES\\A002\\FILES.BBS"));
 }
 
 // Typed in the configuration screen, such a name is refused at once.
@@ -395,7 +380,7 @@ TEST_F(HostileWritesTest, LeftoversAreReportedByTheCheckAndRemovedByTheNextRun) 
   for (const std::string& line :
        {std::string("1 temporary file (*.cvtmp) left in C:\\CORV by a run that was stopped"),
         "3 temporary files (*.cvtmp) left in " + areaDos + " by a run that was stopped"})
-    EXPECT_NE(check.log.find(line), std::string::npos) << check.log;
+    EXPECT_TRUE(Logs(check, line));
 
   EXPECT_EQ(RunJob(bbs, "sort").status, 0);
   EXPECT_EQ(RunJob(bbs, "lists --files-bbs").status, 0);
