@@ -307,18 +307,17 @@ bool IsSameHostFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// The name of the program's own file or list the listing path names; ""
-// for none.
-std::string FilesBbsOutput::OwnFileAt(const std::string& listPath) const {
-  const std::string host = HostPathOf(in_.dos, listPath);
+std::string ListingPathConflict(const ListsInput& in, const std::string& listPath) {
+  const std::string host = HostPathOf(in.dos, listPath);
   for (const RecordFile* file :
-       {&in_.db.areaFile, &in_.db.masterFile, &in_.db.descriptionFile, &in_.db.indexFile})
+       {&in.db.areaFile, &in.db.masterFile, &in.db.descriptionFile, &in.db.indexFile})
     if (IsSameHostFile(host, file->hostPath())) return file->name();
-  if (IsSameHostFile(host, HostPathOf(in_.dos, in_.homePath + kConfigFileName)))
-    return kConfigFileName;
+  for (std::string_view own : kOwnFiles)
+    if (IsSameHostFile(host, HostPathOf(in.dos, in.homePath + std::string(own))))
+      return std::string(own);
   for (ListKind kind : {ListKind::all, ListKind::onLine, ListKind::offLine}) {
-    const std::string name = TrimRight(in_.cfg.item[TextsOf(kind).configItem]);
-    if (!name.empty() && IsSameHostFile(host, HostPathOf(in_.dos, in_.homePath + name)))
+    const std::string name = TrimRight(in.cfg.item[TextsOf(kind).configItem]);
+    if (!name.empty() && IsSameHostFile(host, HostPathOf(in.dos, in.homePath + name)))
       return "the " + std::string(TextsOf(kind).description);
   }
   return "";
@@ -336,7 +335,7 @@ bool FilesBbsOutput::BeginArea(const PassArea& area) {
           "\"" + listPath + "\". No FILES.BBS was written for it."});
     return false;
   }
-  if (const std::string own = OwnFileAt(listPath); !own.empty()) {
+  if (const std::string own = ListingPathConflict(in_, listPath); !own.empty()) {
     Fail(
         outcome_, face_,
         {"Area " + std::to_string(area.number) + "'s listing path " + listPath + " is " + own + ".",

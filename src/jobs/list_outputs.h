@@ -104,7 +104,6 @@ class FilesBbsOutput {
   enum class Directory { ready, skipArea, endRun };
   Directory EnsureListDirectory(const std::string& listPath);
   bool IsKeptAsItIs(const std::string& listPath);
-  std::string OwnFileAt(const std::string& listPath) const;
 
   const ListsInput& in_;
   const ListsSource& source_;

@@ -119,6 +119,11 @@ ListsFace& NoListsFace();
 std::string ListNameConflict(const Config& cfg, ListKind kind, std::string_view name,
                              bool all = true);
 
+// What a listing path names that no FILES.BBS may replace: one of the data
+// files, the configuration or a catalogue list ("CORVDATA.BBS", "the
+// all-files list"); "" for none.
+std::string ListingPathConflict(const ListsInput& in, const std::string& listPath);
+
 // Adds one file's size to a running kilobyte total: the total plus size / 1000,
 // rounded to the nearest whole number with an exact half going to the even
 // neighbour (so the rounding happens at every file, on the running total).

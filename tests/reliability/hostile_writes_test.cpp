@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/event_log.h"
 #include "cli/session.h"
+#include "config/area_editor.h"
 #include "config/general_config.h"
 #include "crash_harness.h"
 #include "fsys/temporary.h"
@@ -365,6 +366,18 @@ TEST_F(HostileWritesTest, TheConfigurationScreenRefusesAListNamedLikeADataFile) 
   RunUntilKeysRunOut([&] { GeneralConfigEditor(bbs.s()); });
   EXPECT_TRUE(SawText("CORVDATA.IDX is one of Corvantile's own files."));
   EXPECT_EQ(bbs.s().cfg.item[5], before);
+}
+
+// Typed in the area editor, a listing path at a data file is refused too.
+TEST_F(HostileWritesTest, TheAreaEditorRefusesAListingPathAtADataFile) {
+  bbs.StartCycle();
+  const std::string areas = bbs.ReadFile("BBS/FILECFG.PRO");
+  scripted::PushKeys({key::kEnter, key::kEsc, key::kCtrlEnd});
+  scripted::PushText("c:\\corv\\corvdata.bbs");
+  scripted::PushKeys({key::kEnter, ' ', key::kEsc, key::kEsc, key::kEsc});
+  RunUntilKeysRunOut([&] { EditAreas(bbs.s()); });
+  EXPECT_TRUE(SawText("C:\\CORV\\CORVDATA.BBS is CORVDATA.BBS."));
+  EXPECT_EQ(bbs.ReadFile("BBS/FILECFG.PRO"), areas);
 }
 
 // --- Leftovers of a killed run -----------------------------------------------
