@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,10 @@ struct Plant {
   // name followed.
   std::function<void(TestBbs&)> after;
 };
+
+void PrintTo(const Plant& plant, std::ostream* os) {
+  *os << plant.what;
+}
 
 // A symbolic link to a victim outside the drive at the name the program's
 // temporary file for target once had, and one at a name of today's
