@@ -68,13 +68,47 @@ void WriteBytes(int fd, long long bytes) {
   }
 }
 
-// Writes bytes into a new file at out, renamed over replaced when that is
-// not "".
-void WriteFile(const std::string& out, const std::string& replaced, long long bytes) {
+// A file written and not yet synced: its descriptor, and the name it is
+// renamed to after the sync ("" to stay where it was written).
+struct Unsynced {
+  int fd = -1;
+  std::string written, renamed;
+};
+
+Unsynced WriteUnsynced(const std::string& out, const std::string& replaced, long long bytes) {
   int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   WriteBytes(fd, bytes);
+  return {fd, out, replaced};
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  int fd = open(path.substr(0, path.find_last_of('/') + 1).c_str(), O_RDONLY | O_DIRECTORY);
+  fsync(fd);
   close(fd);
-  if (!replaced.empty()) rename(out.c_str(), replaced.c_str());
+}
+
+// Makes the files last as the jobs do: every file synced, then renamed,
+// then every directory synced once.
+void SyncAll(std::vector<Unsynced>& files) {
+  for (Unsynced& f : files) {
+    fsync(f.fd);
+    close(f.fd);
+  }
+  std::vector<std::string> dirs;
+  for (Unsynced& f : files) {
+    if (!f.renamed.empty()) rename(f.written.c_str(), f.renamed.c_str());
+    const std::string dir = f.written.substr(0, f.written.find_last_of('/') + 1);
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+  }
+  for (const std::string& dir : dirs) SyncDirectoryOf(dir);
+  files.clear();
+}
+
+// Writes bytes into a new file at out, renamed over replaced when that is
+// not "", synced as the jobs sync what they write.
+void WriteFile(const std::string& out, const std::string& replaced, long long bytes) {
+  std::vector<Unsynced> one = {WriteUnsynced(out, replaced, bytes)};
+  SyncAll(one);
 }
 
 bool Exists(const std::string& path) {
@@ -92,6 +126,9 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
   // Which of the files exist (and are replaced), found before the clock starts.
   std::vector<bool> existing;
   for (const WrittenFile& f : files) existing.push_back(Exists(root + "/" + f.path));
+  // Synced in batches of as many open files as the jobs keep.
+  constexpr std::size_t kMostOpen = 64;
+  std::vector<Unsynced> pending;
   auto start = Clock::now();
   for (const std::string& d : footprint.scans) ListDirectory(root + "/" + d);
   for (const FileRange& r : footprint.reads) ReadRange(root, r);
@@ -100,14 +137,16 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
     const std::size_t slash = path.find_last_of('/');
     const auto backup = footprint.keepsOldAs.find(path.substr(slash + 1));
     if (!existing[i]) {
-      WriteFile(path, "", files[i].bytes);
+      pending.push_back(WriteUnsynced(path, "", files[i].bytes));
     } else if (backup != footprint.keepsOldAs.end()) {
       rename(path.c_str(), (path.substr(0, slash + 1) + backup->second).c_str());
-      WriteFile(path, "", files[i].bytes);
+      pending.push_back(WriteUnsynced(path, "", files[i].bytes));
     } else {
-      WriteFile(path + ".floor", path, files[i].bytes);
+      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes));
     }
+    if (pending.size() >= kMostOpen) SyncAll(pending);
   }
+  SyncAll(pending);
   if (files.empty() && writeBytes > 0) WriteFile(out, replaced, writeBytes);
   double seconds = SecondsSince(start);
   unlink(out.c_str());

@@ -50,7 +50,9 @@ struct WrittenFile {
 // replaces, if it replaces one): seconds taken. With files, it writes each
 // of them instead, in one write each: a new file directly, a file that
 // exists through a temporary file renamed over it (as the job replaces it),
-// or after renaming the old one to its backup name (keepsOldAs).
+// or after renaming the old one to its backup name (keepsOldAs). Every file
+// written is synced as the jobs sync theirs: the files of a batch of 64
+// synced one after another, then renamed, then their directories synced.
 double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes,
                const std::vector<WrittenFile>& files = {});
 

@@ -42,6 +42,9 @@ std::string Describe(const Finding& f) {
     case FindingKind::filesNotInDatabase:
       return "area " + std::to_string(f.area) + " " + f.areaDescription + ": " +
              Counted(f.count, "file", "files") + " in " + f.path + " not in the database";
+    case FindingKind::temporariesLeft:
+      return Counted(f.count, "temporary file", "temporary files") + " (*.cvtmp) left in " +
+             f.path + " by a run that was stopped";
   }
   return "";
 }

@@ -38,6 +38,9 @@ class LoggingListsFace : public ListsFace {
     log_.Error("can't create the directory of " + listPath + "; no more FILES.BBS written");
   }
   bool StopRequested() override { return StopSignal() != 0; }
+  void ListingKept(const std::string& listPath) override {
+    log_.Warning("kept " + listPath + " as it is: it is read-only");
+  }
   void OutputFinished(ListOutput, const ListsOutcome& outcome) override {
     for (const std::string& path : outcome.written) log_.Info("wrote " + path);
     if (outcome.error) log_.Error(FileErrorText(outcome.error));

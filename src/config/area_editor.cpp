@@ -17,8 +17,10 @@
 #include "console/windows.h"
 #include "editor/globchg.h"
 #include "fsys/fsys.h"
+#include "jobs/lists.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
+#include "platform/text.h"
 #include "store/areas.h"
 #include "store/records.h"
 
@@ -177,6 +179,16 @@ bool EditItem(State& s, int item) {
     if (!NoRoomForBackslash(item, typed)) break;
     s.con.Beep();
     field = typed;
+  }
+  if (item == kListPath && !typed.empty()) {
+    const ListsInput in{s.db, s.dos, s.cfg, s.HomePath()};
+    const std::string conflict = ListingPathConflict(in, TrimRight(UpperCase(typed)));
+    if (!conflict.empty()) {
+      ShowErrorWindow(s, "Not a listing path",
+                      TrimRight(UpperCase(typed)) + " is " + conflict + ".",
+                      "The listing path is left as it was.");
+      typed.clear();
+    }
   }
   if (!typed.empty()) StoreItem(s, item, typed);
   s.con.SetPages(2, 2);

@@ -8,11 +8,13 @@
 #include "config/cfgdraw.h"
 #include "config/colour_setup.h"
 #include "console/editing_help.h"
+#include "console/error_window.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
+#include "jobs/lists.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 
@@ -73,6 +75,12 @@ int PreviousItem(int item) {
   return item == 1 ? kConfigItems : item - 1;
 }
 
+// Items 4 to 6 name the catalogue lists (all, on-line, off-line).
+constexpr int kFirstListItem = 4;
+bool IsListItem(int item) {
+  return item >= kFirstListItem && item < kFirstListItem + 3;
+}
+
 // Edits one text item; true when it was given a new text.
 bool EditTextItem(State& s, int item) {
   std::string text = TrimRight(s.cfg.item[item]);
@@ -82,6 +90,14 @@ bool EditTextItem(State& s, int item) {
   const ColorPair& highlight = s.cfg.Window1Colors.highlight;
   std::string result = KeyIn(s, "ALL", text, {Reversed(highlight), 3, 3});
   if (result.empty()) return false;
+  if (IsListItem(item)) {
+    const std::string conflict =
+        ListNameConflict(s.cfg, static_cast<ListKind>(item - kFirstListItem), result);
+    if (!conflict.empty()) {
+      ShowErrorWindow(s, "Not a list name", conflict, "The name is left as it was.");
+      return false;
+    }
+  }
   s.cfg.item[item] = result.substr(0, kConfigLineWidth);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "fsys/temporary.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
 
@@ -103,9 +104,27 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Copies host file to host file through a temporary name beside the target,
-// in 2048-byte blocks, with the source's stamp; nothing is left on failure.
-bool CopyHost(const std::string& from, const std::string& to) {
+// Copies the open source into the new temporary file in 64 KiB blocks (few
+// system calls per file, the buffer warm) with the source's stamp.
+bool CopyBytes(int in, int out, const struct stat& st) {
+  static thread_local std::array<char, 1 << 16> buffer;
+  char* block = buffer.data();
+  for (;;) {
+    ssize_t n = read(in, block, buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!WriteAll(out, block, static_cast<std::size_t>(n))) return false;
+  }
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  return futimens(out, times) == 0;
+}
+
+// Copies host file to host file through a new temporary file beside the
+// target (see fsys/temporary.h), with the source's stamp; nothing is left
+// on failure. A durable copy is synced, and so is its directory after the
+// rename, before this returns.
+bool CopyHost(const std::string& from, const std::string& to, bool durable) {
   int in = -1;
   if (OpenRegularFile("", from, LastLink::noLink, in) != 0) return false;
   struct stat st;
@@ -113,32 +132,20 @@ bool CopyHost(const std::string& from, const std::string& to) {
     close(in);
     return false;
   }
-  std::string temp = to + ".cvtmp";
-  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) {
+  TemporaryFile temp;
+  if (CreateTemporaryBeside(to, temp) != 0) {
     close(in);
     return false;
   }
-  bool ok = true;
-  // 64 KiB blocks: few system calls per file, and the buffer stays warm.
-  static thread_local std::array<char, 1 << 16> buffer;
-  char* block = buffer.data();
-  for (;;) {
-    ssize_t n = read(in, block, buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (!WriteAll(out, block, static_cast<std::size_t>(n))) {
-      ok = false;
-      break;
-    }
-  }
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (ok && futimens(out, times) != 0) ok = false;
-  if (close(out) != 0) ok = false;
+  AdoptModeOf(temp.fd, to);
+  bool ok = CopyBytes(in, temp.fd, st);
+  if (ok && durable && fsync(temp.fd) != 0) ok = false;
+  if (close(temp.fd) != 0) ok = false;
   close(in);
-  if (ok && rename(temp.c_str(), to.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
+  if (ok && rename(temp.path.c_str(), to.c_str()) != 0) ok = false;
+  if (!ok) unlink(temp.path.c_str());
+  ForgetTemporary(temp.path);
+  if (ok && durable && SyncDirectoryOf(to) != 0) ok = false;
   return ok;
 }
 
@@ -165,7 +172,7 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target) {
 int CopyHostFile(const std::string& fromHost, const std::string& toHost) {
   if (fromHost == toHost) return -1;                  // a file copied onto itself would be lost
   if (fromHost.empty() || toHost.empty()) return -1;  // a path that did not resolve
-  return CopyHost(fromHost, toHost) ? 0 : -1;
+  return CopyHost(fromHost, toHost, false) ? 0 : -1;
 }
 
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
@@ -188,7 +195,8 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
     if (rename(from->host.c_str(), to->host.c_str()) == 0) return 0;
     if (errno != EXDEV) return -1;
   }
-  if (!CopyHost(from->host, to->host)) return -1;
+  // The source goes only once its copy is on the disk.
+  if (!CopyHost(from->host, to->host, true)) return -1;
   if (unlink(from->host.c_str()) != 0) {
     const int reason = errno;  // the caller reports why the source stayed
     unlink(to->host.c_str());
@@ -203,14 +211,23 @@ int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup)
   auto from = Resolve(dos, path);
   auto to = Resolve(dos, backup);
   if (!from || !to || from->host == to->host) return -1;
-  std::string temp = to->host + ".cvtmp";
-  unlink(temp.c_str());
-  if (link(from->host.c_str(), temp.c_str()) == 0) {
-    if (rename(temp.c_str(), to->host.c_str()) == 0) return 0;
-    unlink(temp.c_str());
-    return -1;
+  return KeepHostAsBackup(from->host, to->host) == 0 ? 0 : -1;
+}
+
+int KeepHostAsBackup(const std::string& fromHost, const std::string& backupHost) {
+  // Only a regular file is kept: a symbolic link at path would make the
+  // backup a link too, or copy what the link points at.
+  struct stat st;
+  if (lstat(fromHost.c_str(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  std::string temp;
+  if (LinkTemporaryBeside(fromHost, backupHost, temp) == 0) {
+    int err = rename(temp.c_str(), backupHost.c_str()) == 0 ? 0 : errno;
+    if (err != 0) unlink(temp.c_str());
+    ForgetTemporary(temp);
+    return err;
   }
-  return CopyHost(from->host, to->host) ? 0 : -1;
+  return CopyHost(fromHost, backupHost, true) ? 0 : (errno ? errno : EIO);
 }
 
 bool FileExists(DosSystem& dos, std::string_view path) {
@@ -304,7 +321,15 @@ ListedDirectory ListedDirectory::Of(DosSystem& dos, std::string_view directory) 
   if (!resolved) return listed;
   listed.host_ = resolved->host;
   if (DIR* d = opendir(listed.host_.c_str())) {
-    while (dirent* e = readdir(d)) listed.Add(e->d_name);
+    while (dirent* e = readdir(d)) {
+      // What a killed copy or move left is removed; the listings' own
+      // temporaries are the lists job's.
+      if (IsTemporaryName(e->d_name) && !IsTemporaryNameOf(e->d_name, "FILES.BBS") &&
+          !IsTemporaryNameOf(e->d_name, "FILES.BAK") &&
+          !IsOwnTemporary(listed.host_ + "/" + e->d_name) && unlinkat(dirfd(d), e->d_name, 0) == 0)
+        continue;
+      listed.Add(e->d_name);
+    }
     closedir(d);
   }
   return listed;
@@ -416,7 +441,8 @@ std::string CurrentDir(const DosSystem& dos) {
 
 int DeleteFile(DosSystem& dos, std::string_view path) {
   ForgetCount(dos);
-  auto r = Resolve(dos, path);
+  // A link is deleted itself, wherever it points.
+  auto r = path.empty() ? std::nullopt : ResolveDosName(dos, path);
   return r && unlink(r->host.c_str()) == 0 ? 0 : -1;
 }
 
@@ -462,6 +488,11 @@ std::vector<std::string> LinksPassedOver(const DosSystem& dos, std::string_view 
 
 std::string HostPathOf(const DosSystem& dos, std::string_view path) {
   auto r = Resolve(dos, path);
+  return r ? r->host : std::string();
+}
+
+std::string HostPathOfName(const DosSystem& dos, std::string_view path) {
+  auto r = path.empty() ? std::nullopt : ResolveDosName(dos, path);
   return r ? r->host : std::string();
 }
 

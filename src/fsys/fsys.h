@@ -32,15 +32,19 @@ int CopyFile(DosSystem& dos, std::string_view source, std::string_view target);
 int CopyHostFile(const std::string& fromHost, const std::string& toHost);
 
 // 0 moved; -1 failure. A rename on one drive; across drives a copy, then the
-// source is deleted. An existing target makes it fail with nothing changed.
-// On failure errno holds the reason (EEXIST for an existing target).
+// source is deleted once the copy is synced to the disk. An existing target makes it fail
+// with nothing changed; on failure errno holds the reason (EEXIST for an existing target).
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 
 // 0 when backup now names the present contents of path; -1 failure. For a
 // file that is about to be replaced whole through a rename: the backup is a
 // second name of the same file where the host allows it (no bytes copied),
-// otherwise a copy. An existing backup is replaced.
+// otherwise a copy synced to the disk. An existing backup is replaced. The
+// backup is never a symbolic link: a path that is no regular file is not
+// kept.
 int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup);
+// KeepAsBackup on host paths already resolved; errno value or 0.
+int KeepHostAsBackup(const std::string& fromHost, const std::string& backupHost);
 
 // True when an entry of that name exists (file or directory).
 bool FileExists(DosSystem& dos, std::string_view path);
@@ -81,7 +85,8 @@ int SetHostFileStamp(const std::string& host, int hour, int minute, int second, 
 
 // A directory resolved and listed once, for a run that puts many files into
 // it: the host spelling of a name inside it (as path resolution would pick
-// it) without a look-up per file. The run adds the names it creates.
+// it) without a look-up per file. The run adds the names it creates. The
+// temporary files an earlier copy or move left in it are removed.
 class ListedDirectory {
  public:
   // Resolves and lists a DOS directory (with or without a trailing
@@ -137,6 +142,10 @@ std::vector<std::string> LinksPassedOver(const DosSystem& dos, std::string_view 
 // The host path of a DOS path ("" when the drive does not exist); for opening
 // files through the host's own calls.
 std::string HostPathOf(const DosSystem& dos, std::string_view path);
+// The host path of a name to delete or replace (see ResolveDosName): a
+// symbolic link there is the name itself; "" when its directory leads out
+// of the drive.
+std::string HostPathOfName(const DosSystem& dos, std::string_view path);
 
 // 1-based position of the n-th occurrence of ch counted from the right; -1
 // when there are fewer, or the text or character is empty, or n is 0.

@@ -317,6 +317,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   progress.End(JobStage::scanningDirectory);
   AppendAccepted(db, dos, scanDirectory, accepted, place, policy.importDescriptions, policy,
                  outcome, progress);
+  if (!outcome.error) outcome.error = SyncDatabase(db);
   return outcome;
 }
 
@@ -382,6 +383,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
       return outcome;
   }
   AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome, progress);
+  if (!outcome.error) outcome.error = SyncDatabase(db);
   return outcome;
 }
 

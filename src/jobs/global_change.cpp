@@ -79,5 +79,6 @@ GlobalChangeOutcome ChangeGlobalPath(Database& db, const std::string& oldPath,
     ++outcome.recordsChanged;
   }
   progress.End(JobStage::changingPaths);
+  outcome.error = SyncDatabase(db);
   return outcome;
 }

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "fsys/fsys.h"
+#include "fsys/temporary.h"
 #include "store/database.h"
 #include "store/records.h"
 
@@ -249,10 +250,36 @@ void CountFilesNotInDatabase(const DatabaseImage& image, DirectoryListings& list
   }
 }
 
+// The temporary files left in the program's directory and in every area's
+// files and listing directories, each directory once.
+void FindTemporariesLeft(DosSystem& dos, const DatabaseImage& image,
+                         std::vector<Finding>& findings) {
+  std::vector<std::string> directories = {CurrentDrive(dos) + "\\" + CurrentDir(dos)};
+  for (const AreaRecord& area : image.areas) {
+    directories.push_back(TrimRight(area.Text(AreaField::filesPath)));
+    const std::string listPath = TrimRight(area.Text(AreaField::listPath));
+    const int cut = FindCharFromRight(listPath, "\\", 1);
+    if (cut > 0) directories.push_back(listPath.substr(0, static_cast<std::size_t>(cut)));
+  }
+  std::unordered_set<std::string> seen;
+  for (const std::string& directory : directories) {
+    const std::string host = directory.empty() ? "" : HostPathOf(dos, directory);
+    if (host.empty() || !seen.insert(host).second) continue;
+    const std::size_t count = LeftoverTemporaries(host).size();
+    if (count == 0) continue;
+    Finding f;
+    f.kind = FindingKind::temporariesLeft;
+    f.path = directory;
+    f.count = static_cast<std::int32_t>(count);
+    findings.push_back(f);
+  }
+}
+
 }  // namespace
 
 bool IsProblem(const Finding& finding) {
-  return finding.kind != FindingKind::filesNotInDatabase;
+  return finding.kind != FindingKind::filesNotInDatabase &&
+         finding.kind != FindingKind::temporariesLeft;
 }
 
 FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePath,
@@ -293,6 +320,7 @@ std::vector<Finding> ExamineFiles(DosSystem& dos, const DatabaseImage& image) {
   DirectoryListings listings(dos);
   FindOnLineFileFindings(image, listings, false, findings);
   CountFilesNotInDatabase(image, listings, findings);
+  FindTemporariesLeft(dos, image, findings);
   return findings;
 }
 
@@ -310,6 +338,7 @@ bool IsMendedByNewIndex(const Finding& finding) {
     case FindingKind::fileMissing:
     case FindingKind::sizeDiffers:
     case FindingKind::filesNotInDatabase:
+    case FindingKind::temporariesLeft:
       return false;
     default:
       return true;

@@ -24,6 +24,7 @@ enum class FindingKind {
   fileMissing,         // an on-line record whose file is not in its path
   sizeDiffers,         // an on-line record whose size is not its file's
   filesNotInDatabase,  // files in an area's directory that the index does not know
+  temporariesLeft,     // temporary files a killed run left in a directory
 };
 
 struct Finding {
@@ -36,16 +37,18 @@ struct Finding {
   std::int32_t keptRecord = 0;  // recordTwice: the copy that stays
   std::string name;             // the entry's or record's name, trailing blanks removed
   std::string recordName;       // entryNameDiffers: the record's name
-  std::string path;             // fileMissing: the record's path; filesNotInDatabase: the directory
-  std::int16_t area = 0;        // filesNotInDatabase
+  std::string path;       // fileMissing: the record's path; filesNotInDatabase, temporariesLeft:
+                          // the directory
+  std::int16_t area = 0;  // filesNotInDatabase
   std::string areaDescription;
-  std::int32_t count = 0;  // filesNotInDatabase: how many files
+  std::int32_t count = 0;  // filesNotInDatabase, temporariesLeft: how many files
   // sizeDiffers: the size the record holds and the file's size.
   std::int32_t recordSize = 0, fileSize = 0;
 };
 
 // True for damage; false for the per-area count of files not yet added,
-// which an upload directory has every day.
+// which an upload directory has every day, and for temporary files a killed
+// run left (the next run of the job that left them removes them).
 bool IsProblem(const Finding& finding);
 
 // The database as the check reads it: CORVDATA.BBS and CORVDATA.IDX whole,

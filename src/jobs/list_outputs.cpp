@@ -1,5 +1,7 @@
 #include "jobs/list_outputs.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,9 @@
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "platform/text.h"
+#include "store/areas.h"
+#include "store/config_file.h"
+#include "store/database.h"
 
 namespace {
 
@@ -91,38 +96,78 @@ void AppendFileLines(std::string& out, const ListedFile& file) {
 
 // --- list files ---
 
-ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, bool dryRun)
-    : in_(in), outcome_(outcome), face_(face), dryRun_(dryRun) {}
+ListFile::ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face,
+                   ReplacementBatch& batch, bool dryRun)
+    : in_(in), outcome_(outcome), face_(face), batch_(batch), dryRun_(dryRun) {}
 
-bool ListFile::Open(std::string dosPath) {
+bool ListFile::Open(std::string dosPath, const std::string& backup) {
   dosPath_ = std::move(dosPath);
-  const std::string host = HostPathOf(in_.dos, dosPath_);
+  backup_ = backup;
+  const std::string host = HostPathOfName(in_.dos, dosPath_);
   if (dryRun_ && !host.empty()) {
     file_.buffer().clear();
     return true;
   }
-  return Report(host.empty() ? ENOENT : file_.Open(host));
+  const std::string backupHost = backup.empty() ? "" : HostPathOfName(in_.dos, backup);
+  return Report(dosPath_, host.empty() ? ENOENT : file_.Open(host, backupHost));
 }
 
+// The list is put in place with the others of the batch; how that went is
+// told then.
 void ListFile::Commit() {
   if (dryRun_) {
     file_.buffer().clear();
-  } else if (!Report(file_.Commit())) {
+    ++outcome_.listsWritten;
+    outcome_.written.push_back(dosPath_);
     return;
   }
-  ++outcome_.listsWritten;
-  outcome_.written.push_back(dosPath_);
+  auto done = [this, path = dosPath_, backup = backup_](int err, bool backupFailed) {
+    if (backupFailed) {
+      Fail(outcome_, face_,
+           {"Can't keep " + path + " as " + backup + ".", "The old listing is kept unchanged."});
+      return;
+    }
+    if (!Report(path, err)) return;
+    ++outcome_.listsWritten;
+    outcome_.written.push_back(path);
+  };
+  Report(dosPath_, file_.Finish(batch_, std::move(done)));
 }
 
-bool ListFile::Report(int err) {
+bool ListFile::Report(const std::string& dosPath, int err) {
   if (err == 0) return true;
   Fail(outcome_, face_,
-       {"Can't write " + dosPath_ + ":",
+       {"Can't write " + dosPath + ":",
         std::string(std::strerror(err)) + ". The old file is kept."});
   return false;
 }
 
 // --- catalogue lists ---
+
+namespace {
+
+// The files the program keeps in its directory, which no list may replace.
+constexpr std::array<std::string_view, 5> kOwnFiles = {
+    kMasterFileName, kDescriptionFileName, kIndexFileName, kConfigFileName, kAreaFileName};
+
+ListKind KindOfItem(int item) {
+  return static_cast<ListKind>(item - TextsOf(ListKind::all).configItem);
+}
+
+}  // namespace
+
+std::string ListNameConflict(const Config& cfg, ListKind kind, std::string_view name, bool all) {
+  const std::string upper = UpperCase(Trim(name));
+  for (std::string_view own : kOwnFiles)
+    if (upper == own) return upper + " is one of Corvantile's own files.";
+  for (int item = 4; item <= 6; ++item) {
+    if (KindOfItem(item) == kind || (!all && KindOfItem(item) > kind)) continue;
+    if (!upper.empty() && UpperCase(Trim(cfg.item[item])) == upper)
+      return upper + " is the name of the " + std::string(TextsOf(KindOfItem(item)).description) +
+             ".";
+  }
+  return "";
+}
 
 std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& error) {
   const KindTexts& texts = TextsOf(kind);
@@ -137,18 +182,24 @@ std::string CatalogueListName(const ListsInput& in, ListKind kind, ListError& er
              "is not a plain file name. The list was not written."};
     return "";
   }
+  if (std::string conflict = ListNameConflict(in.cfg, kind, name, false); !conflict.empty()) {
+    error = {"The " + std::string(texts.description) + " can't be " + name + ":",
+             conflict + " The list was not written."};
+    return "";
+  }
   return name;
 }
 
 CatalogueOutput::CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
-                                 const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
+                                 const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome,
+                                 ReplacementBatch& batch)
     : in_(in),
       source_(source),
       kind_(kind),
       policy_(policy),
       face_(face),
       outcome_(outcome),
-      file_(in, outcome, face, policy.dryRun) {}
+      file_(in, outcome, face, batch, policy.dryRun) {}
 
 bool CatalogueOutput::Start() {
   ListError error;
@@ -213,13 +264,14 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 FilesBbsOutput::FilesBbsOutput(const ListsInput& in, const ListsSource& source,
-                               const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome)
+                               const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome,
+                               ReplacementBatch& batch)
     : in_(in),
       source_(source),
       policy_(policy),
       face_(face),
       outcome_(outcome),
-      file_(in, outcome, face, policy.dryRun) {}
+      file_(in, outcome, face, batch, policy.dryRun) {}
 
 // Checks the first directory level below the drive's root of the listing
 // path (C:\BBS for C:\BBS\FILES\FILES.BBS); a listing in a drive's root
@@ -263,13 +315,15 @@ FilesBbsOutput::Directory FilesBbsOutput::EnsureDeeperLevels(const std::string& 
   return Directory::endRun;
 }
 
-// A listing path whose ".." climbs above its drive's root, or that leads
-// out of the drive through a symbolic link, is its area's error: the other
-// areas' listings are still written.
+// A listing path whose ".." climbs above its drive's root, or whose
+// directory leads out of the drive through a symbolic link, is its area's
+// error: the other areas' listings are still written. A listing that is
+// itself a link is replaced by a file of its own (the link, not what it
+// points at).
 bool FilesBbsOutput::StaysOnItsDrive(int areaNumber, const std::string& listPath) {
-  const char* why = ClimbsAboveRoot(in_.dos, listPath)   ? "climbs above its drive's root"
-                    : LeadsOutOfDrive(in_.dos, listPath) ? "leads out of its drive"
-                                                         : nullptr;
+  const char* why = ClimbsAboveRoot(in_.dos, listPath) ? "climbs above its drive's root"
+                    : LeadsOutOfDrive(in_.dos, DirectoryOf(listPath)) ? "leads out of its drive"
+                                                                      : nullptr;
   if (!why) return true;
   Fail(outcome_, face_,
        {"Area " + std::to_string(areaNumber) + "'s listing path \"" + listPath + "\" " + why + ".",
@@ -277,17 +331,45 @@ bool FilesBbsOutput::StaysOnItsDrive(int areaNumber, const std::string& listPath
   return false;
 }
 
-// Keeps the existing listing as FILES.BAK beside it, while the listing
-// itself stays in place until its replacement is complete.
-bool FilesBbsOutput::KeepBackup(const std::string& listPath, const std::string& directory) {
-  if (!FileExists(in_.dos, listPath)) return true;
-  std::string backup = directory + "FILES.BAK";
-  if (EqualsIgnoreCase(backup, listPath)) return true;  // the listing is its own backup
-  if (policy_.dryRun) return true;
-  if (KeepAsBackup(in_.dos, listPath, backup) == 0) return true;
-  Fail(outcome_, face_,
-       {"Can't keep " + listPath + " as " + backup + ".", "The old listing is kept unchanged."});
-  return false;
+// A listing without write permission is the sysop's own, to be left as
+// it is (told to the face).
+bool FilesBbsOutput::IsKeptAsItIs(const std::string& listPath) {
+  struct stat st;
+  const std::string host = HostPathOfName(in_.dos, listPath);
+  if (host.empty() || lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 0222) != 0) return false;
+  face_.ListingKept(listPath);
+  return true;
+}
+
+namespace {
+
+// True when both host paths name one file: the same entry, or the same
+// spelling in any case.
+bool IsSameHostFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa, sb;
+  if (lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return UpperCase(a) == UpperCase(b);
+}
+
+}  // namespace
+
+std::string ListingPathConflict(const ListsInput& in, const std::string& listPath) {
+  const std::string host = HostPathOf(in.dos, listPath);
+  for (const RecordFile* file :
+       {&in.db.areaFile, &in.db.masterFile, &in.db.descriptionFile, &in.db.indexFile})
+    if (IsSameHostFile(host, file->hostPath())) return file->name();
+  for (std::string_view own : kOwnFiles)
+    if (IsSameHostFile(host, HostPathOf(in.dos, in.homePath + std::string(own))))
+      return std::string(own);
+  for (ListKind kind : {ListKind::all, ListKind::onLine, ListKind::offLine}) {
+    const std::string name = TrimRight(in.cfg.item[TextsOf(kind).configItem]);
+    if (!name.empty() && IsSameHostFile(host, HostPathOf(in.dos, in.homePath + name)))
+      return "the " + std::string(TextsOf(kind).description);
+  }
+  return "";
 }
 
 bool FilesBbsOutput::BeginArea(const PassArea& area) {
@@ -303,9 +385,18 @@ bool FilesBbsOutput::BeginArea(const PassArea& area) {
           "\"" + listPath + "\". No FILES.BBS was written for it."});
     return false;
   }
-  if (!KeepBackup(listPath, directory)) return false;
+  if (const std::string own = ListingPathConflict(in_, listPath); !own.empty()) {
+    Fail(
+        outcome_, face_,
+        {"Area " + std::to_string(area.number) + "'s listing path " + listPath + " is " + own + ".",
+         "No FILES.BBS was written for it."});
+    return false;
+  }
+  if (IsKeptAsItIs(listPath)) return false;
   face_.AreaStarted(area.number, area.current.description);
-  if (!file_.Open(listPath)) return false;
+  // The old listing becomes FILES.BAK only once the new one is complete.
+  const std::string backup = directory + "FILES.BAK";
+  if (!file_.Open(listPath, EqualsIgnoreCase(backup, listPath) ? "" : backup)) return false;
   std::string& out = file_.out();
   AppendNameBox(in_.cfg, out, ";");
   AppendAreaFrame(in_.dos, out, ";", area.current.description, source_.areaTotals[area.number]);

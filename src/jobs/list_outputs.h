@@ -18,16 +18,20 @@ struct PassArea {
   const CurrentArea& current;
 };
 
-// A list file being written: opened beside the old one, committed over it,
-// then opened again for the next one (its buffer used again). The errors
-// it meets go to the outcome and the face.
+// A list file being written: opened beside the old one, handed to the
+// pass's batch when complete (which syncs it with the others and renames it
+// over the old one), then opened again for the next one (its buffer used
+// again). The errors it meets go to the outcome and the face.
 class ListFile {
  public:
   // A dry run's file is made in memory only, a buffer at a time, and
   // thrown away; Commit counts it as written.
-  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, bool dryRun = false);
+  ListFile(const ListsInput& in, ListsOutcome& outcome, ListsFace& face, ReplacementBatch& batch,
+           bool dryRun = false);
 
-  bool Open(std::string dosPath);
+  // backup: the DOS path the old file is kept as when the new one is put in
+  // place ("" for none).
+  bool Open(std::string dosPath, const std::string& backup = "");
   std::string& out() { return file_.buffer(); }
   void FlushIfFull() {
     if (!dryRun_) return file_.FlushIfFull();
@@ -38,13 +42,14 @@ class ListFile {
   void Abandon() { file_.Abort(); }
 
  private:
-  bool Report(int err);
+  bool Report(const std::string& dosPath, int err);
 
   static constexpr std::size_t kDryRunBuffer = 1 << 20;
   const ListsInput& in_;
   ListsOutcome& outcome_;
   ListsFace& face_;
-  std::string dosPath_;
+  ReplacementBatch& batch_;
+  std::string dosPath_, backup_;
   ReplacementFile file_;
   bool dryRun_ = false;
 };
@@ -54,7 +59,8 @@ class ListFile {
 class CatalogueOutput {
  public:
   CatalogueOutput(const ListsInput& in, const ListsSource& source, ListKind kind,
-                  const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome);
+                  const ListsPolicy& policy, ListsFace& face, ListsOutcome& outcome,
+                  ReplacementBatch& batch);
 
   // Names and opens the list; false when it is not written (the error told).
   bool Start();
@@ -91,7 +97,7 @@ void AppendFileEntry(std::string& out, const ListedFile& file);
 class FilesBbsOutput {
  public:
   FilesBbsOutput(const ListsInput& in, const ListsSource& source, const ListsPolicy& policy,
-                 ListsFace& face, ListsOutcome& outcome);
+                 ListsFace& face, ListsOutcome& outcome, ReplacementBatch& batch);
 
   // Prepares the area's listing and writes its header; true when its files
   // are to be listed. A directory that cannot be made ends the listings
@@ -107,8 +113,8 @@ class FilesBbsOutput {
   Directory EnsureListDirectory(const std::string& listPath);
   // The levels below the first of a listing path whose first level exists.
   Directory EnsureDeeperLevels(const std::string& listPath);
-  bool KeepBackup(const std::string& listPath, const std::string& directory);
   bool StaysOnItsDrive(int areaNumber, const std::string& listPath);
+  bool IsKeptAsItIs(const std::string& listPath);
 
   const ListsInput& in_;
   const ListsSource& source_;

@@ -70,6 +70,9 @@ class DeferredFace : public ListsFace {
   void DirectoryFailed(const std::string& listPath) override {
     Keep([listPath](ListsFace& face) { face.DirectoryFailed(listPath); });
   }
+  void ListingKept(const std::string& listPath) override {
+    Keep([listPath](ListsFace& face) { face.ListingKept(listPath); });
+  }
   void TellTo(ListsFace& face) const {
     for (const auto& event : events_) event(face);
   }
@@ -125,9 +128,10 @@ class ListsPass {
       slot.output = outputs[i];
       ListsFace& events = deferEvents ? slot.deferred.emplace() : face;
       if (IsCatalogue(slot.output))
-        slot.catalogue.emplace(in, source, KindOf(slot.output), policy, events, slot.outcome);
+        slot.catalogue.emplace(in, source, KindOf(slot.output), policy, events, slot.outcome,
+                               batch_);
       else
-        slot.filesBbs.emplace(in, source, policy, events, slot.outcome);
+        slot.filesBbs.emplace(in, source, policy, events, slot.outcome, batch_);
     }
   }
 
@@ -148,6 +152,7 @@ class ListsPass {
     }
     for (PassSlot& slot : slots_)
       if (slot.running && slot.catalogue) slot.catalogue->Finish();
+    batch_.Install();
     return Tell();
   }
 
@@ -259,6 +264,9 @@ class ListsPass {
   const ListsSource& source_;
   ListsFace& face_;
   std::vector<PassSlot> slots_;
+  // The lists written, synced and put in place together (after the slots,
+  // so that it goes first).
+  ReplacementBatch batch_;
 };
 
 // A pass of the outputs; the F'Req directories are loaded first when a

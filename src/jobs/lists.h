@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -107,6 +108,8 @@ class ListsFace {
   virtual void DirectoryFailed(const std::string& listPath) { (void)listPath; }
   // Asked before each area: true ends the run there (ListsOutcome::stopped).
   virtual bool StopRequested() { return false; }
+  // The listing has no write permission: it is the sysop's, left as it is.
+  virtual void ListingKept(const std::string& listPath) { (void)listPath; }
   // An output of WriteLists is done: its events were all told before this.
   virtual void OutputFinished(ListOutput output, const ListsOutcome& outcome) {
     (void)output;
@@ -116,6 +119,18 @@ class ListsFace {
 
 // A face that shows nothing and refuses every question.
 ListsFace& NoListsFace();
+
+// Why a catalogue list of this kind may not be called name (trimmed, any
+// case): it is one of the program's own files or the name of another of
+// the lists in cfg (of the lists before it only, unless all). "" when it
+// may.
+std::string ListNameConflict(const Config& cfg, ListKind kind, std::string_view name,
+                             bool all = true);
+
+// What a listing path names that no FILES.BBS may replace: one of the data
+// files, the configuration or a catalogue list ("CORVDATA.BBS", "the
+// all-files list"); "" for none.
+std::string ListingPathConflict(const ListsInput& in, const std::string& listPath);
 
 // Adds one file's size to a running kilobyte total: the total plus size / 1000,
 // rounded to the nearest whole number with an exact half going to the even

@@ -189,6 +189,16 @@ std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_vie
   return resolved;
 }
 
+std::optional<ResolvedPath> ResolveDosName(const DosSystem& dos, std::string_view dosPath) {
+  std::optional<ResolvedPath> resolved = ResolveOnHost(dos, dosPath);
+  if (!resolved) return resolved;
+  const std::size_t slash = resolved->host.find_last_of('/');
+  const std::string directory =
+      slash == 0 || slash == std::string::npos ? std::string("/") : resolved->host.substr(0, slash);
+  if (!LiesBeneath(dos.roots[resolved->drive], directory)) return std::nullopt;
+  return resolved;
+}
+
 bool LeadsOutOfDrive(const DosSystem& dos, std::string_view dosPath) {
   std::optional<ResolvedPath> resolved = ResolveOnHost(dos, dosPath);
   return resolved && !LiesBeneath(dos.roots[resolved->drive], resolved->host);

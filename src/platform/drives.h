@@ -67,6 +67,11 @@ struct ResolvedPath {
 // telling why).
 std::optional<ResolvedPath> ResolveDosPath(const DosSystem& dos, std::string_view dosPath);
 
+// The same for a name that is to be deleted, replaced or made: only the
+// directory it lies in must stay inside the drive; the last component is
+// the name itself, never what a symbolic link of that name points at.
+std::optional<ResolvedPath> ResolveDosName(const DosSystem& dos, std::string_view dosPath);
+
 // True when the path's ".." components would climb above its drive's root
 // (which resolution stops at the root instead).
 bool ClimbsAboveRoot(const DosSystem& dos, std::string_view dosPath);

@@ -142,7 +142,18 @@ FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int
   return {};
 }
 
+FileError SyncDatabase(Database& db) {
+  for (RecordFile* file : {&db.areaFile, &db.masterFile, &db.descriptionFile, &db.indexFile})
+    if (int err = file->Sync()) return file->ErrorOf(err);
+  return {};
+}
+
+// The records the new index points at are on the disk before it.
 FileError CommitIndexFile(Database& db, ReplacementFile& file) {
+  if (FileError e = SyncDatabase(db)) {
+    file.Abort();
+    return e;
+  }
   const std::string hostPath = db.indexFile.hostPath();
   db.indexFile.Close();
   const int err = file.Commit();

@@ -86,6 +86,9 @@ FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int
 // index, the new one or, on failure, the old one, which stays untouched;
 // indexCount is left to the caller.
 FileError CommitIndexFile(Database& db, ReplacementFile& file);
+// Makes every record written in place durable (fdatasync of each data file
+// written since its last sync), for a job about to report them done.
+FileError SyncDatabase(Database& db);
 
 // True when master record n lies in CORVDATA.BBS or just past its end, the
 // only numbers the program writes. A damaged index entry may name any

@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "platform/host_files.h"
+#include "fsys/fsys.h"
+#include "fsys/temporary.h"
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t q = numerator / denominator;
@@ -237,14 +239,23 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
 
 int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
   if (first < 1) return EINVAL;
+  unsynced_ = true;
   return WriteAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
 }
 
 int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
   if (n < 1) return EINVAL;
+  unsynced_ = true;
   return WriteAt(fd_, reinterpret_cast<const char*>(buffer),
                  static_cast<std::size_t>(recordLength_),
                  static_cast<off_t>(n - 1) * recordLength_);
+}
+
+int RecordFile::Sync() {
+  if (fd_ < 0 || !unsynced_) return 0;
+  if (fdatasync(fd_) != 0) return errno;
+  unsynced_ = false;
+  return 0;
 }
 
 int RecordFile::MapRecords(std::int64_t count, MappedBytes& bytes, bool populate) const {
@@ -309,21 +320,23 @@ int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
   return 0;
 }
 
-int ReplacementFile::Open(const std::string& hostPath) {
+int ReplacementFile::Open(const std::string& hostPath, const std::string& backupHost) {
   Abort();
   path_ = hostPath;
-  temp_ = hostPath + ".cvtmp";
+  backup_ = backupHost;
   error_ = 0;
   buffer_.clear();
   // Room for a full buffer and the piece that takes it past the mark, so the
   // buffer never moves while it fills.
   buffer_.reserve(kFlushSize + (64 << 10));
-  // The new file keeps the permissions of the one it replaces.
-  struct stat old;
-  mode_t mode = stat(hostPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd_ < 0) return errno;
-  fchmod(fd_, mode);
+  std::vector<std::string> names = {HostNameOf(hostPath)};
+  if (!backupHost.empty()) names.push_back(HostNameOf(backupHost));
+  RemoveLeftoverTemporaries(HostDirectoryOf(hostPath), names);
+  TemporaryFile temp;
+  if (int err = CreateTemporaryBeside(hostPath, temp)) return err;
+  fd_ = temp.fd;
+  temp_ = temp.path;
+  AdoptModeOf(fd_, hostPath);
   return 0;
 }
 
@@ -340,15 +353,30 @@ void ReplacementFile::Flush() {
   buffer_.clear();
 }
 
-int ReplacementFile::Commit() {
+int ReplacementFile::Finish(ReplacementBatch& batch, std::function<void(int, bool)> done) {
   if (fd_ < 0) return EBADF;
   Flush();
-  if (close(fd_) != 0 && error_ == 0) error_ = errno;
+  if (error_ != 0) {
+    const int err = error_;
+    Abort();
+    return err;
+  }
+  // The disk starts on the file now; the batch's sync then mostly waits.
+  sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  batch.Add({fd_, std::move(temp_), path_, backup_, std::move(done)});
   fd_ = -1;
-  if (error_ == 0 && rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno;
-  if (error_ != 0) unlink(temp_.c_str());
   temp_.clear();
-  return error_;
+  buffer_.clear();
+  return 0;
+}
+
+int ReplacementFile::Commit() {
+  int result = 0;
+  {
+    ReplacementBatch batch;
+    if (int err = Finish(batch, [&result](int err, bool) { result = err; })) return err;
+  }
+  return result;
 }
 
 void ReplacementFile::Abort() {
@@ -356,9 +384,64 @@ void ReplacementFile::Abort() {
     close(fd_);
     fd_ = -1;
   }
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    ForgetTemporary(temp_);
+  }
   temp_.clear();
   buffer_.clear();
+}
+
+void ReplacementBatch::Add(Pending pending) {
+  pending_.push_back(std::move(pending));
+  if (pending_.size() >= kMostOpen) Install();
+}
+
+namespace {
+
+// Ends one pending file: its temporary file removed on failure, done told.
+void Settle(ReplacementBatch::Pending& p, int err, bool backup) {
+  if (err != 0) unlink(p.temp.c_str());
+  ForgetTemporary(p.temp);
+  if (p.done) p.done(err, backup);
+  p.done = nullptr;
+}
+
+}  // namespace
+
+void ReplacementBatch::Install() {
+  std::vector<Pending> batch;
+  batch.swap(pending_);
+  std::vector<int> errors(batch.size(), 0);
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (fsync(batch[i].fd) != 0) errors[i] = errno;
+    if (close(batch[i].fd) != 0 && errors[i] == 0) errors[i] = errno;
+  }
+  std::vector<std::string> directories;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    Pending& p = batch[i];
+    if (errors[i] != 0) {
+      Settle(p, errors[i], false);
+      continue;
+    }
+    struct stat old;
+    const bool keep = !p.backup.empty() && lstat(p.path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (keep && (errors[i] = KeepHostAsBackup(p.path, p.backup)) != 0) {
+      Settle(p, errors[i], true);
+      continue;
+    }
+    if (rename(p.temp.c_str(), p.path.c_str()) != 0) {
+      Settle(p, errors[i] = errno, false);
+      continue;
+    }
+    const std::string directory = HostDirectoryOf(p.path);
+    if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+      directories.push_back(directory);
+  }
+  // A directory that cannot be synced still holds the renamed files.
+  for (const std::string& directory : directories) SyncDirectory(directory);
+  for (std::size_t i = 0; i < batch.size(); ++i)
+    if (errors[i] == 0) Settle(batch[i], 0, false);
 }
 
 int ReplaceFileContents(const std::string& hostPath, const std::string& bytes) {

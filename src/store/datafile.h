@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // A data file that could not be opened, read or written: its name as the
 // error window shows it and the errno value. No error when number is 0.
@@ -51,6 +53,9 @@ class RecordFile {
   int WriteRecords(std::int64_t first, const std::string& bytes);
   // Writes record n (n may be one past the end). errno value or 0.
   int Write(std::int64_t n, const std::uint8_t* buffer);
+  // Makes what was written since the last sync durable (fdatasync); errno
+  // value or 0.
+  int Sync();
 
   // The file's error for an errno value (no error for 0).
   FileError ErrorOf(int errorNumber) const { return {errorNumber ? name_ : "", errorNumber}; }
@@ -63,6 +68,7 @@ class RecordFile {
 
  private:
   int fd_ = -1;
+  bool unsynced_ = false;
   int recordLength_ = 1;
   std::string name_;
   std::string hostPath_;
@@ -143,10 +149,14 @@ class MappedBytes {
 // half going to the even neighbour.
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator);
 
-// A new version of a whole file, written beside it under a temporary name in
-// pieces and put in its place by Commit; until then (and after any failure)
-// the old file stays as it was. Text is appended to buffer() and written out
-// whenever it grows past a mebibyte, so a long list never sits whole in memory.
+class ReplacementBatch;
+
+// A new version of a whole file, written beside it under a temporary name
+// (fsys/temporary.h) in pieces and put in its place by Commit; until then
+// (and after any failure) the old file stays as it was. Text is appended to
+// buffer() and written out whenever it grows past a mebibyte, so a long list
+// never sits whole in memory. The new file keeps the owner, group and
+// permission bits of the file it replaces (AdoptModeOf).
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -154,14 +164,22 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile() { Abort(); }
 
-  // errno value or 0.
-  int Open(const std::string& hostPath);
+  // Removes what a killed run left of the file's temporaries (and of its
+  // backup's), then makes a new one. With a backup host path, the old file
+  // (if it is a regular file then) is kept under it when the new one is put
+  // in place. errno value or 0.
+  int Open(const std::string& hostPath, const std::string& backupHost = "");
   std::string& buffer() { return buffer_; }
   // Writes the buffer out when it is large; the first failure is kept.
   void FlushIfFull() {
     if (buffer_.size() >= kFlushSize) Flush();
   }
-  // Writes what is left and renames the new file over the old one. errno or 0.
+  // Writes what is left; the complete file is then the batch's, which puts
+  // it in place and tells done how that went. errno or 0 (on failure the
+  // temporary file is removed and done is not called).
+  int Finish(ReplacementBatch& batch, std::function<void(int err, bool backup)> done = nullptr);
+  // Writes what is left, syncs the file, renames it over the old one and
+  // syncs the directory. errno or 0.
   int Commit();
   // Removes the temporary file; the old file is untouched.
   void Abort();
@@ -171,7 +189,35 @@ class ReplacementFile {
   void Flush();
   int fd_ = -1;
   int error_ = 0;
-  std::string path_, temp_, buffer_;
+  std::string path_, temp_, backup_, buffer_;
+};
+
+// Complete new files waiting to be put in place together: every one synced
+// first, then each renamed over its old file (the old one kept as its
+// backup first), then each directory synced once. Syncing many files in one
+// go costs the disk about what one costs. A batch puts its files in place
+// by itself when it holds many open files, and when it is destroyed.
+class ReplacementBatch {
+ public:
+  struct Pending {
+    int fd = -1;
+    std::string temp, path, backup;
+    // err 0 when the file is in place; backup true when keeping the old
+    // file as its backup failed (the old file is then left as it was).
+    std::function<void(int err, bool backup)> done;
+  };
+
+  ReplacementBatch() = default;
+  ReplacementBatch(const ReplacementBatch&) = delete;
+  ReplacementBatch& operator=(const ReplacementBatch&) = delete;
+  ~ReplacementBatch() { Install(); }
+
+  void Add(Pending pending);
+  void Install();
+
+ private:
+  static constexpr std::size_t kMostOpen = 64;
+  std::vector<Pending> pending_;
 };
 
 // Writes a whole file through a temporary file in the same directory and a

@@ -29,11 +29,10 @@ constexpr const char* kListingFileName = "CVTEMP.FIL";
 
 constexpr int kSlots = 30;
 
-// Leaves no archiver listing file behind, as the finder always has: an
-// empty one replaces what it held and is deleted.
+// Leaves no archiver listing file behind, as the finder always has. The
+// name is only removed, never opened: what lies there may be a stranger's
+// link to a file elsewhere.
 void RemoveListingFile(State& s) {
-  const std::string host = HostPathOf(s.dos, kListingFileName);
-  if (!host.empty()) std::ofstream(host, std::ios::binary | std::ios::trunc);
   DeleteFile(s.dos, kListingFileName);
 }
 

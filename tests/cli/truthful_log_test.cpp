@@ -11,7 +11,7 @@
 
 #include "command_fixture.h"
 #include "store/records.h"
-#include "support/file_size_limit.h"
+#include "support/full_disk.h"
 
 namespace {
 

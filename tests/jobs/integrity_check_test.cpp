@@ -87,6 +87,8 @@ std::string Brief(const Finding& f) {
     case FindingKind::filesNotInDatabase:
       return "not in database: area " + std::to_string(f.area) + " " + f.areaDescription + " " +
              std::to_string(f.count) + " in " + f.path;
+    case FindingKind::temporariesLeft:
+      return "temporaries: " + std::to_string(f.count) + " in " + f.path;
   }
   return "";
 }

@@ -19,6 +19,7 @@
 #include "jobs/sort.h"
 #include "small_database.h"
 #include "store/database.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -112,9 +113,12 @@ TEST_F(SmallDatabase, ReindexWithoutAMasterFileDoesNothing) {
 TEST_F(SmallDatabase, AFailedIndexRewriteIsAnErrorValueAndLeavesTheOldIndex) {
   Make({{"ZED.ZIP", "C:\\B\\"}, {"ABC.ZIP", "C:\\A\\"}});
   const std::string index = Read("CORV/CORVDATA.IDX");
-  // The temporary file cannot be made where a directory has its name.
-  fs::create_directory(root_ + "/CORV/CORVDATA.IDX.cvtmp");
-  SortOutcome outcome = SortDatabase(db_, SortPolicy{false}, NoProgress());
+  // The new index cannot be written past the limit.
+  SortOutcome outcome;
+  {
+    FileSizeLimit full(1);
+    outcome = SortDatabase(db_, SortPolicy{false}, NoProgress());
+  }
   EXPECT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error.fileName, "CORVDATA.IDX");
   EXPECT_EQ(Read("CORV/CORVDATA.IDX"), index);
@@ -251,7 +255,6 @@ TEST(PlanCompactionTest, GivesTheExchangesOfCompactingInPlace) {
   }
 }
 
-
 // One gap phase leaves every chain exactly as exchanging its out-of-order
 // neighbours until none is left does, for chains short and long and for few
 // and many distinct areas (the extremes of the area field included), so
@@ -291,7 +294,8 @@ TEST(AreaPhaseTest, EachChainEndsAsNeighbourExchangesLeaveIt) {
       }
       for (std::size_t p = 0; p < order.size(); ++p) {
         ASSERT_EQ(order.AreaAt(p), expected[p].first) << c.entries << " gap " << gap << " at " << p;
-        ASSERT_EQ(order.PlaceAt(p), expected[p].second) << c.entries << " gap " << gap << " at " << p;
+        ASSERT_EQ(order.PlaceAt(p), expected[p].second)
+            << c.entries << " gap " << gap << " at " << p;
       }
     }
   }

@@ -239,9 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
              [](std::string&, Config& cfg) { cfg.item[6] = "C:OFF.TXT"; }, "CORV/ONLINE.TXT", true},
         // Cases that keep one pass per list.
         Case{"AnAskingPolicy", kAllFour, Decision::ask, true, nullptr, "CORV/ONLINE.TXT", false},
+        // The second list of the name is refused, so the rest share a pass.
         Case{"TwoListsOfOneName", kAllFour, Decision::yes, true,
              [](std::string&, Config& cfg) { cfg.item[5] = "allfiles.txt"; }, "CORV/OFFLINE.TXT",
-             false},
+             true},
         Case{"AListingThatIsAList", kAllFour, Decision::yes, true,
              ListingOfArea(2, "C:\\CORV\\OFFLINE.TXT"), "CORV/OFFLINE.TXT", false},
         Case{"AListingWhoseBackupIsAList", kAllFour, Decision::yes, true,

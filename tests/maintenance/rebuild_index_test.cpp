@@ -11,6 +11,7 @@
 #include "maintenance_fixture.h"
 #include "platform/keys.h"
 #include "store/records.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -125,10 +126,11 @@ TEST_F(RebuildIndexTest, AFailedRewriteLeavesTheOldIndex) {
     f.master = Master('+', "C:\\A\\", "B.ZIP", 1, 1) + Master('+', "C:\\A\\", "A.ZIP", 2, 2);
     f.index = Index(0, "B.ZIP", 1) + Index(0, "A.ZIP", 2);
     Load(f);
-    bbs.MakeDir("CORV/CORVDATA.IDX.cvtmp");
     scripted::Current().keys.clear();
     scripted::PushKeys({key::kEnter});
     int status = RunUntilProgramEnds([&] {
+      // The new index cannot be written past the limit.
+      FileSizeLimit full(1);
       if (sorting)
         SortMasterFile(s());
       else
@@ -138,7 +140,6 @@ TEST_F(RebuildIndexTest, AFailedRewriteLeavesTheOldIndex) {
     EXPECT_EQ(IndexFile(), f.index);
     EXPECT_NE(RowText(LastSeen(), 10, 1, 80).find("Can't use CORVDATA.IDX:"), std::string::npos)
         << RowText(LastSeen(), 10, 1, 80);
-    std::filesystem::remove(bbs.Host("CORV/CORVDATA.IDX.cvtmp"));
   }
 }
 

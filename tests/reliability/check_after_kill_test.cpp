@@ -139,7 +139,9 @@ void ExpectOnlyMissingFiles(const std::string& log) {
   for (std::string line; std::getline(lines, line);) {
     bool missing = line.find(" is missing from ") != std::string::npos;
     bool summary = line.starts_with("check: ");
-    EXPECT_TRUE(missing || summary) << line;
+    // The killed job's temporary file, told until that job runs again.
+    bool leftover = line.find(" (*.cvtmp) left in ") != std::string::npos;
+    EXPECT_TRUE(missing || summary || leftover) << line;
   }
 }
 

@@ -23,7 +23,7 @@
 #include "platform/drives.h"
 #include "shell/startup.h"
 #include "store/records.h"
-#include "support/file_size_limit.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -41,24 +41,6 @@ class Immutable {
   }
   ~Immutable() {
     if (ok_) std::system(("chattr -i '" + path_ + "' 2>/dev/null").c_str());
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string path_;
-  bool ok_ = false;
-};
-
-// A size-limited tmpfs mounted on a host directory for the life of the
-// guard; ok() false where mounting is not allowed (not root, a container).
-class SmallTmpfs {
- public:
-  SmallTmpfs(std::string path, std::size_t bytes) : path_(std::move(path)) {
-    std::string options = "size=" + std::to_string(bytes);
-    ok_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallTmpfs() {
-    if (ok_) umount2(path_.c_str(), MNT_DETACH);
   }
   bool ok() const { return ok_; }
 
