@@ -6,9 +6,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -49,6 +51,7 @@ FindEntry MakeEntry(const std::string& name, const struct stat& st) {
   e.timeText = time;
   long long size = st.st_size;
   e.size = static_cast<std::int32_t>(size > 2147483647LL ? 2147483647LL : size);
+  e.fullSize = size;
   int attributes = 0;
   if (S_ISDIR(st.st_mode)) {
     attributes |= attr::kDirectory;
@@ -185,6 +188,24 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
   return 0;
 }
 
+int MoveHostFile(const std::string& fromHost, const std::string& toHost, bool replace,
+                 bool oneDrive) {
+  if (fromHost == toHost) return -1;
+  const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
+  if (oneDrive) {
+    if (renameat2(AT_FDCWD, fromHost.c_str(), AT_FDCWD, toHost.c_str(), flags) == 0) return 0;
+    if (errno != EXDEV) return -1;
+  }
+  struct stat st;
+  if (!replace && lstat(toHost.c_str(), &st) == 0) return -1;
+  if (!CopyHost(fromHost, toHost)) return -1;
+  if (unlink(fromHost.c_str()) != 0) {
+    unlink(toHost.c_str());
+    return -1;
+  }
+  return 0;
+}
+
 int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup) {
   ForgetCount(dos);
   auto from = Resolve(dos, path);
@@ -240,13 +261,18 @@ int FindNext(DosSystem& dos, FindEntry& entry) {
 }
 
 std::int32_t DiskFree(DosSystem& dos, std::string_view drive) {
+  const std::int64_t bytes = DiskFreeBytes(dos, drive);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(bytes, 2147483647));
+}
+
+std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive) {
   if (drive.empty() || drive[0] < 'A' || drive[0] > 'Z') return -1;
   int d = drive[0] - 'A';
   if (!dos.DriveExists(d)) return -1;
   struct statvfs vfs;
   if (statvfs(dos.roots[d].c_str(), &vfs) != 0) return -1;
-  unsigned long long bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
-  return static_cast<std::int32_t>(bytes > 2147483647ULL ? 2147483647ULL : bytes);
+  const unsigned long long bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+  return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT64_MAX));
 }
 
 int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
@@ -279,6 +305,7 @@ ListedDirectory ListedDirectory::Of(DosSystem& dos, std::string_view directory) 
   auto resolved = Resolve(dos, directory);
   if (!resolved) return listed;
   listed.host_ = resolved->host;
+  listed.drive_ = resolved->drive;
   if (DIR* d = opendir(listed.host_.c_str())) {
     while (dirent* e = readdir(d)) listed.Add(e->d_name);
     closedir(d);
@@ -301,7 +328,7 @@ std::string ListedDirectory::HostNameOf(std::string_view name) const {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (exact_.count(lower)) return lower;
   auto found = byUpper_.find(upper);
-  return found == byUpper_.end() ? given : found->second;
+  return found == byUpper_.end() ? given : found->second.front();
 }
 
 std::string ListedDirectory::HostPathOf(std::string_view name) const {
@@ -309,18 +336,19 @@ std::string ListedDirectory::HostPathOf(std::string_view name) const {
 }
 
 void ListedDirectory::Add(const std::string& hostName) {
-  exact_.insert(hostName);
-  byUpper_.try_emplace(UpperCase(hostName), hostName);
+  if (!exact_.insert(hostName).second) return;
+  byUpper_[UpperCase(hostName)].push_back(hostName);
 }
 
+// Only the spellings of that one name are looked through, so removing every
+// entry of a large directory stays linear.
 void ListedDirectory::Remove(const std::string& hostName) {
-  exact_.erase(hostName);
-  const std::string upper = UpperCase(hostName);
-  auto found = byUpper_.find(upper);
-  if (found == byUpper_.end() || found->second != hostName) return;
-  byUpper_.erase(found);
-  for (const std::string& other : exact_)
-    if (UpperCase(other) == upper) byUpper_.emplace(upper, other);
+  if (exact_.erase(hostName) == 0) return;
+  auto found = byUpper_.find(UpperCase(hostName));
+  if (found == byUpper_.end()) return;
+  std::vector<std::string>& spellings = found->second;
+  spellings.erase(std::find(spellings.begin(), spellings.end(), hostName));
+  if (spellings.empty()) byUpper_.erase(found);
 }
 
 int MakeDir(DosSystem& dos, std::string_view path) {
