@@ -43,6 +43,7 @@ struct AddingTally {
   std::int32_t added = 0;
   std::int32_t leftOut = 0;  // duplicates skipped
   std::int32_t skipped = 0;  // names that are no DOS names
+  std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
 };
 
 void LogSkippedNames(const std::vector<std::string>& names, AddingTally& tally, EventLog& log) {
@@ -67,6 +68,10 @@ void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromList
              " (" + SourceText(file, fromListing) + ")");
   }
   tally.added += outcome.recordsAdded;
+  // Once per run, however many archives it meets.
+  if (outcome.withoutArjProgram > 0 && tally.withoutArj == 0)
+    log.Warning("arj is not installed: ARJ archives get no description");
+  tally.withoutArj += outcome.withoutArjProgram;
   if (outcome.error) log.Error(FileErrorText(outcome.error));
 }
 
@@ -162,7 +167,11 @@ class AddingRun {
   int Finish(const std::string& command) {
     log_.Summary(command + ": " + Counted(tally_.added, "file", "files") + " added, " +
                  Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
-                 Counted(tally_.skipped, "name", "names") + " skipped");
+                 Counted(tally_.skipped, "name", "names") + " skipped" +
+                 (tally_.withoutArj > 0
+                      ? ", " + Counted(tally_.withoutArj, "ARJ archive", "ARJ archives") +
+                            " without description (no arj)"
+                      : std::string()));
     return log_.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
   }
 

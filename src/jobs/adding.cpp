@@ -61,6 +61,7 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     if (importDescriptions) {
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
         const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
+        if (imported.noArjProgram) ++outcome.withoutArjProgram;
         if (imported.read) {
           entry.description = imported.description;
           added[TrimRight(entry.name)]->member = imported.member;
@@ -193,16 +194,27 @@ std::vector<std::string> ListedNames(const std::vector<std::string>& lines) {
   return names;
 }
 
+namespace {
+
+// A listed description line as a record stores it: 45 characters, nothing
+// in it a terminal would act on.
+std::string CleanListedLine(std::string_view line) {
+  return PadRight(StripTerminalControls(line), kDescriptionLineWidth);
+}
+
+}  // namespace
+
 ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot& slot,
                         std::string& description512) {
   const ListedLine listed = ReadFileLine(lines[slot.line - 1]);
   description512 = std::string(512, ' ');
-  description512.replace(0, kDescriptionLineWidth, listed.description);
+  // Listings come from uploaders as much as archives do.
+  description512.replace(0, kDescriptionLineWidth, CleanListedLine(listed.description));
   const std::int32_t wanted = std::min(slot.continuations, std::int32_t{kMaxContinuationLines});
   std::int32_t h = std::max(slot.line + 1, std::int32_t{kListingHeaderLines + 1});
   for (std::int32_t k = 1; k <= wanted && h <= static_cast<std::int32_t>(lines.size()); ++k, ++h)
     description512.replace(k * kDescriptionLineWidth, kDescriptionLineWidth,
-                           ContinuationText(lines[h - 1]));
+                           CleanListedLine(ContinuationText(lines[h - 1])));
   return listed;
 }
 

@@ -209,6 +209,8 @@ struct ImportOutcome {
   std::vector<ImportedFile> files;               // every new file, in order
   // Listed names that are no DOS names, passed over (a listing only).
   std::vector<std::string> passedOver;
+  // ARJ archives that got no description as the host has no arj.
+  int withoutArjProgram = 0;
   FileError error;
 };
 
