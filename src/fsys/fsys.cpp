@@ -328,7 +328,7 @@ std::string ListedDirectory::HostNameOf(std::string_view name) const {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (exact_.count(lower)) return lower;
   auto found = byUpper_.find(upper);
-  return found == byUpper_.end() ? given : found->second.front();
+  return found == byUpper_.end() ? given : found->second;
 }
 
 std::string ListedDirectory::HostPathOf(std::string_view name) const {
@@ -337,18 +337,32 @@ std::string ListedDirectory::HostPathOf(std::string_view name) const {
 
 void ListedDirectory::Add(const std::string& hostName) {
   if (!exact_.insert(hostName).second) return;
-  byUpper_[UpperCase(hostName)].push_back(hostName);
+  std::string upper = UpperCase(hostName);
+  if (!byUpper_.try_emplace(upper, hostName).second) otherSpellings_[upper].push_back(hostName);
 }
 
-// Only the spellings of that one name are looked through, so removing every
-// entry of a large directory stays linear.
+// Only the other spellings of that one name are looked through, so removing
+// every entry of a large directory stays linear.
 void ListedDirectory::Remove(const std::string& hostName) {
   if (exact_.erase(hostName) == 0) return;
-  auto found = byUpper_.find(UpperCase(hostName));
+  const std::string upper = UpperCase(hostName);
+  auto others = otherSpellings_.find(upper);
+  auto found = byUpper_.find(upper);
+  if (found != byUpper_.end() && found->second != hostName) {
+    if (others == otherSpellings_.end()) return;
+    std::vector<std::string>& rest = others->second;
+    rest.erase(std::remove(rest.begin(), rest.end(), hostName), rest.end());
+    if (rest.empty()) otherSpellings_.erase(others);
+    return;
+  }
   if (found == byUpper_.end()) return;
-  std::vector<std::string>& spellings = found->second;
-  spellings.erase(std::find(spellings.begin(), spellings.end(), hostName));
-  if (spellings.empty()) byUpper_.erase(found);
+  if (others == otherSpellings_.end()) {
+    byUpper_.erase(found);
+    return;
+  }
+  found->second = others->second.front();  // the next in listing order
+  others->second.erase(others->second.begin());
+  if (others->second.empty()) otherSpellings_.erase(others);
 }
 
 int MakeDir(DosSystem& dos, std::string_view path) {

@@ -107,8 +107,9 @@ class ListedDirectory {
   std::string host_;
   int drive_ = -1;
   std::unordered_set<std::string> exact_;
-  // Every spelling of an upper-case name, in listing order (the first wins).
-  std::unordered_map<std::string, std::vector<std::string>> byUpper_;
+  std::unordered_map<std::string, std::string> byUpper_;  // the first entry in listing order
+  // The later spellings of a name that has several, in listing order.
+  std::unordered_map<std::string, std::vector<std::string>> otherSpellings_;
 };
 
 // 0 created; -1 failure.
