@@ -579,9 +579,8 @@ std::vector<Job> Jobs(const Bench& bench) {
   zips->floor = FloorKind::libarchive;
   zips->limit = 2;
   zips->inWorstRatio = false;
-  Job* copy = add("8 copying the known files into their areas", nullptr, [](State& s) {
-    Transfer(s, "C:\\INCOMING\\", TransferMode::copy);
-  });
+  Job* copy = add("8 copying the known files into their areas", nullptr,
+                  [](State& s) { Transfer(s, "C:\\INCOMING\\", TransferMode::copy); });
   copy->floor = FloorKind::copy;
   copy->limit = 1.5;
   copy->inWorstRatio = false;

@@ -59,8 +59,8 @@ class LoggingFace : public CopyMoveFace {
     if (!outcome.recordSizeBefore) return;
     const std::string& name = outcome.file.name;
     const std::string size = std::to_string(outcome.file.size);
-    log_.Info("record of " + name + ": size " + std::to_string(*outcome.recordSizeBefore) +
-              " -> " + std::to_string(RecordSizeOf(outcome.file.size)));
+    log_.Info("record of " + name + ": size " + std::to_string(*outcome.recordSizeBefore) + " -> " +
+              std::to_string(RecordSizeOf(outcome.file.size)));
     if (outcome.file.size > kLargestRecordSize)
       log_.Warning("record of " + name + ": the file has " + size + " bytes, the record holds " +
                    std::to_string(kLargestRecordSize) + ", the largest size it can");

@@ -160,8 +160,8 @@ bool Decide(Decision permission, bool asked) {
 // One run: the request, the policy, the face and the figures so far.
 class Run {
  public:
-  Run(Database& db, DosSystem& dos, const CopyMoveRequest& request,
-      const CopyMovePolicy& policy, CopyMoveFace& face)
+  Run(Database& db, DosSystem& dos, const CopyMoveRequest& request, const CopyMovePolicy& policy,
+      CopyMoveFace& face)
       : db_(db),
         dos_(dos),
         request_(request),

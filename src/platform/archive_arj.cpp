@@ -44,8 +44,8 @@ std::vector<std::string> ArjEnvironment() {
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
-  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 &&
-         S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {

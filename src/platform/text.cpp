@@ -65,8 +65,10 @@ std::string StripTerminalControls(std::string_view line) {
       i = EscapeEnd(line, i);
       continue;
     }
-    if (c == '\t') out += ' ';
-    else if (!IsActingControl(c)) out += line[i];
+    if (c == '\t')
+      out += ' ';
+    else if (!IsActingControl(c))
+      out += line[i];
     ++i;
   }
   return out;

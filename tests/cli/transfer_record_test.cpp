@@ -45,8 +45,7 @@ TEST_F(TransferRecordTest, OverwriteReplacesTheFileAndTheRecordTakesItsSize) {
     EXPECT_EQ(RecordSize(), 749);
     run = RunCommandOn(bbs, std::string(command) + " C:\\IN --overwrite");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.log.find("record of MAZE.TXT: size 749 -> 316\n"), std::string::npos)
-        << run.log;
+    EXPECT_NE(run.log.find("record of MAZE.TXT: size 749 -> 316\n"), std::string::npos) << run.log;
     EXPECT_EQ(bbs.ReadFile("FILES/MAZE.TXT"), std::string(316, 'n'));
     EXPECT_EQ(RecordSize(), 316);
     EXPECT_EQ(bbs.Exists("IN/MAZE.TXT"), std::string(command) == "copy");

@@ -242,7 +242,7 @@ TEST_F(CopyMoveJob, TheRecordTakesTheSizeOfTheFileNowInPlace) {
   for (TransferMode mode : {TransferMode::copy, TransferMode::move}) {
     MakeWithSource({{"NEW.ZIP", "C:\\A\\"}, {"SAME.ZIP", "C:\\A\\"}}, {"NEW.ZIP"});
     fs::create_directories(root_ + "/A");
-    Write("A/NEW.ZIP", std::string(749, 'o'));  // the file it replaces
+    Write("A/NEW.ZIP", std::string(749, 'o'));     // the file it replaces
     Write("IN/SAME.ZIP", std::string(2000, 's'));  // the size record 2 holds
     const CopyMoveOutcome outcome = Run(Decided(mode));
     ASSERT_EQ(outcome.files.size(), 2u);

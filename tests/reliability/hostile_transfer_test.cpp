@@ -86,8 +86,9 @@ TEST_F(HostileTransferTest, TheRoomForACopyOfThreeGibIsCountedInSixtyFourBits) {
     std::int64_t size, free;
     bool fits;
   };
-  for (const Case& c : {Case{kThreeGiB, 54'000'000'000, true}, Case{kThreeGiB, kThreeGiB - 10, false},
-                        Case{kThreeGiB, 2147483647, false}, Case{1000, 54'000'000'000, true}}) {
+  for (const Case& c :
+       {Case{kThreeGiB, 54'000'000'000, true}, Case{kThreeGiB, kThreeGiB - 10, false},
+        Case{kThreeGiB, 2147483647, false}, Case{1000, 54'000'000'000, true}}) {
     EXPECT_EQ(HasRoomFor(bbs.s().dos, "C:\\FILES\\", c.size, c.free), c.fits)
         << c.size << " in " << c.free;
   }
@@ -126,7 +127,8 @@ TEST_F(HostileTransferTest, AListingDescriptionLosesItsTerminalEscapes) {
   lines.push_back("GAME.ZIP     \x1b[5mFree\x1b[0m game\x07");
   lines.push_back(" +\x1b]8;;http://x/\x1b\\link\x1b]8;;\x1b\\ here");
   std::string description;
-  const ListedLine listed = ListedFileOf(lines, ListingSlot{kListingHeaderLines + 1, 1}, description);
+  const ListedLine listed =
+      ListedFileOf(lines, ListingSlot{kListingHeaderLines + 1, 1}, description);
   EXPECT_EQ(listed.name, "GAME.ZIP");
   EXPECT_EQ(description.substr(0, 45), PadRight("Free game", 45));
   EXPECT_EQ(TrimRight(description.substr(45, 45)).find('\x1b'), std::string::npos);
