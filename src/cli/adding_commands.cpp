@@ -67,6 +67,9 @@ void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromList
     log.Info("added " + file.name + " to " + std::to_string(area.number) + " " + area.description +
              " (" + SourceText(file, fromListing) + ")");
   }
+  for (const auto& [name, bytes] : outcome.sizesCapped)
+    log.Warning("record of " + TrimRight(name) + ": the file has " + std::to_string(bytes) +
+                " bytes, the record holds 2147483647, the largest size it can");
   tally.added += outcome.recordsAdded;
   // Once per run, however many archives it meets.
   if (outcome.withoutArjProgram > 0 && tally.withoutArj == 0)

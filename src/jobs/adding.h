@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "jobs/known_files.h"
@@ -211,6 +212,9 @@ struct ImportOutcome {
   std::vector<std::string> passedOver;
   // ARJ archives that got no description as the host has no arj.
   int withoutArjProgram = 0;
+  // Files of 2 GiB and more, whose records hold the largest size they can:
+  // name and bytes.
+  std::vector<std::pair<std::string, std::int64_t>> sizesCapped;
   FileError error;
 };
 

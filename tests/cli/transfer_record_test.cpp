@@ -1,7 +1,9 @@
 // What corvantile copy/move --overwrite does to the record of the file it
 // replaces, and what add says when the host has no arj.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -51,6 +53,29 @@ TEST_F(TransferRecordTest, OverwriteReplacesTheFileAndTheRecordTakesItsSize) {
     EXPECT_EQ(bbs.Exists("IN/MAZE.TXT"), std::string(command) == "copy");
     bbs.WriteFile("CORV/CORVDATA.BBS", MasterBytes('+', "C:\\FILES\\", "MAZE.TXT", 749));
   }
+}
+
+// An upload of 3 GiB is added with the largest size the record holds, with
+// a line saying so, and then moved into its area like any other.
+TEST_F(TransferRecordTest, AThreeGibUploadGetsTheLargestRecordSizeWithALine) {
+  bbs.MakeDir("UPLOAD");
+  bbs.WriteFile("UPLOAD/HUGE.ISO", "");
+  ASSERT_EQ(truncate(bbs.Host("UPLOAD/HUGE.ISO").c_str(), std::int64_t{3} << 30), 0);
+  const std::string line =
+      "record of HUGE.ISO: the file has 3221225472 bytes, the record holds 2147483647, the "
+      "largest size it can\n";
+  CommandRun run = RunCommandOn(bbs, "add C:\\UPLOAD --area 1");
+  EXPECT_NE(run.log.find(line), std::string::npos) << run.log;
+  const std::string master = bbs.ReadFile("CORV/CORVDATA.BBS");
+  ASSERT_EQ(master.size(), 2u * kMasterLength);
+  EXPECT_EQ(GetInt32(reinterpret_cast<const std::uint8_t*>(master.data()) + kMasterLength +
+                     kMasterSizeOffset),
+            2147483647);
+  run = RunCommandOn(bbs, "move C:\\UPLOAD");
+  EXPECT_NE(run.log.find("move: 1 of 1 files moved (3221225472 bytes), 0 left\n"),
+            std::string::npos)
+      << run.log;
+  EXPECT_TRUE(bbs.Exists("FILES/HUGE.ISO"));
 }
 
 // Without arj, add warns once however many ARJ archives it meets, and its
