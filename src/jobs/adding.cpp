@@ -330,7 +330,8 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
-    if (found->fullSize > found->size) outcome.sizesCapped.emplace_back(found->name, found->fullSize);
+    if (found->fullSize > found->size)
+      outcome.sizesCapped.emplace_back(found->name, found->fullSize);
     entry.availability = availability;
     if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
       return outcome;
