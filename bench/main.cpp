@@ -33,6 +33,7 @@
 #include "jobs/search.h"
 #include "jobs/sort.h"
 #include "platform/scripted_device.h"
+#include "platform/text.h"
 #include "shell/startup.h"
 #include "store/records.h"
 #include "support/synthetic_bbs.h"
@@ -50,6 +51,7 @@ enum class FloorKind {
   ioAndSort,   // the same plus one in-memory sort of the index keys
   libarchive,  // libarchive alone reading the same archives
   copy,        // the in-process copy of the same files, and cp
+  copyJob,     // the copy job itself over the same files (for the move)
 };
 
 struct Job {
@@ -68,6 +70,11 @@ struct Job {
   // The floor writes each file the job leaves written, with its size,
   // instead of as many bytes into one file.
   bool floorWritesEachFile = false;
+  // Made in the run's copy of the BBS before the clock starts, for the job
+  // and its floor alike.
+  std::function<void(State&)> prepare = nullptr;
+  // The floor of FloorKind::copyJob.
+  std::function<void(State&)> floorJob = nullptr;
 };
 
 // The synthetic BBS of one size and what the jobs need to know of it.
@@ -75,6 +82,7 @@ struct Bench {
   SyntheticBbs bbs;
   std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
   std::vector<CopyItem> copies;       // the known files and their areas' directories
+  int manyUploads = 0;                // uploads of job 8m, all into one area
 };
 
 long long WrittenBytesSoFar() {
@@ -158,6 +166,8 @@ void MeasureFloor(const Job& job, const Bench& bench, const std::string& root,
     case FloorKind::libarchive:
       m.floorSeconds = LibarchiveAlone(root, bench.archives);
       break;
+    case FloorKind::copyJob:
+      break;  // timed as a job (MeasureOnce)
     case FloorKind::copy:
       m.floorSeconds = InProcessCopy(root, bench.copies);
       // cp copies into the directories as they were before, too.
@@ -254,9 +264,14 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     Measurement m;
     Run r(bench.bbs.root, work);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
+    if (job.prepare) job.prepare(r.s);
     WriteBack(r.root);
     WarmFreePages(r.root, written->bytes);
-    if (part == Part::floor) {
+    if (part == Part::floor && job.floor == FloorKind::copyJob) {
+      const auto start = Clock::now();
+      job.floorJob(r.s);
+      m.floorSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    } else if (part == Part::floor) {
       // The floor does not use the program's open data files: closed, they
       // leave the floor's rename over a data file to free the old file then
       // and there, as the job's replacing of it does.
@@ -423,6 +438,54 @@ std::vector<std::string> AreaDirectories(const std::string& root) {
   return dirs;
 }
 
+std::string WithCommas(int n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// Copies or moves the files of a directory into their areas, as the
+// command does with --overwrite.
+void Transfer(State& s, const std::string& sourceDir, TransferMode mode) {
+  CopyMoveRequest request;
+  request.sourceDir = sourceDir;
+  request.files = ListSourceFiles(s.dos, request.sourceDir);
+  CopyMovePolicy policy;
+  policy.mode = mode;
+  policy.stampNow = false;
+  policy.createDirectories = Decision::yes;
+  policy.overwrite = Decision::yes;
+  policy.skipFailed = Decision::yes;
+  RunCopyMove(s.db, s.dos, request, policy, NoCopyMoveFace());
+}
+
+const std::string kManyUploads = "C:\\MANY\\";
+
+// Uploads of 64 bytes each in C:\MANY\ and a record for each in one area
+// (C:\FILES\ONE\, made empty).
+void PlantUploads(State& s, int count) {
+  const std::string root = s.dos.roots[2];
+  fs::create_directories(root + "/MANY");
+  fs::create_directories(root + "/FILES/ONE");
+  const std::string bytes(64, 'u');
+  RecordPlace place{1, PadRight("C:\\FILES\\ONE\\", 64)};
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U%07d.TXT", i);
+    std::ofstream(root + "/MANY/" + name, std::ios::binary) << bytes;
+    NewFileEntry file;
+    file.name = PadRight(name, 12);
+    file.size = static_cast<std::int32_t>(bytes.size());
+    MasterRecord master;
+    IndexRecord index;
+    DescriptionRecord description;
+    if (AppendNewRecord(s.db, file, place, master, index, description)) return;
+  }
+}
+
 std::vector<Job> Jobs(const Bench& bench) {
   std::vector<Job> jobs;
   auto add = [&](std::string name, std::function<Footprint(const std::string&)> footprint,
@@ -516,21 +579,20 @@ std::vector<Job> Jobs(const Bench& bench) {
   zips->floor = FloorKind::libarchive;
   zips->limit = 2;
   zips->inWorstRatio = false;
-  Job* copy = add("8 copying the known files into their areas", nullptr, [](State& s) {
-    CopyMoveRequest request;
-    request.sourceDir = "C:\\INCOMING\\";
-    request.files = ListSourceFiles(s.dos, request.sourceDir);
-    CopyMovePolicy policy;
-    policy.mode = TransferMode::copy;
-    policy.stampNow = false;
-    policy.createDirectories = Decision::yes;
-    policy.overwrite = Decision::yes;
-    policy.skipFailed = Decision::yes;
-    RunCopyMove(s.db, s.dos, request, policy, NoCopyMoveFace());
-  });
+  Job* copy = add("8 copying the known files into their areas", nullptr,
+                  [](State& s) { Transfer(s, "C:\\INCOMING\\", TransferMode::copy); });
   copy->floor = FloorKind::copy;
   copy->limit = 1.5;
   copy->inWorstRatio = false;
+  // The same job moving many uploads into one area, against a copy of them.
+  const int many = bench.manyUploads;
+  Job* move = add("8m moving " + WithCommas(many) + " uploads into one area", nullptr,
+                  [](State& s) { Transfer(s, kManyUploads, TransferMode::move); });
+  move->prepare = [many](State& s) { PlantUploads(s, many); };
+  move->floor = FloorKind::copyJob;
+  move->floorJob = [](State& s) { Transfer(s, kManyUploads, TransferMode::copy); };
+  move->limit = 2;
+  move->inWorstRatio = false;
   // The commands, each timed from its start (session, lock, configuration,
   // database) to its end, against the job it runs, with that job's floor.
   struct Command {
@@ -590,21 +652,13 @@ Bench MakeBench(int files) {
   Bench bench;
   bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
   bench.archives = ZipArchives(bench.bbs.root);
+  bench.manyUploads = std::min(files, 100000);
   for (const SyntheticBbs::Incoming& f : bench.bbs.incoming) {
     char dir[32];
     std::snprintf(dir, sizeof dir, "FILES/A%03d", f.area);
     bench.copies.push_back({"INCOMING/" + f.name, dir});
   }
   return bench;
-}
-
-std::string WithCommas(int n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Corvantile: the file database manager for the sysop of a BBS.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,6 +31,9 @@ void RemoveScratchAtExit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A SIGCHLD ignored by whoever started the program would make the kernel
+  // reap its children (arj, the Alt+D shell) before they can be waited for.
+  signal(SIGCHLD, SIG_DFL);
   if (argc > 1) return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,

@@ -46,6 +46,7 @@ struct AddingTally {
   std::int32_t leftOut = 0;  // duplicates skipped
   std::int32_t skipped = 0;  // names that are no DOS names
   std::int32_t accepted = 0;  // files to be added, written or not
+  std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
 };
 
 std::string AreaName(const AreaText& area) {
@@ -197,6 +198,13 @@ class AddingRun : public ImportEvents {
     for (const RecentFile& file : outcome.tooRecent)
       log_.Info("passed over " + file.name + ": modified " + std::to_string(file.seconds) +
                 " s ago, it may still be arriving");
+    for (const auto& [name, bytes] : outcome.sizesCapped)
+      log_.Warning("record of " + TrimRight(name) + ": the file has " + std::to_string(bytes) +
+                   " bytes, the record holds 2147483647, the largest size it can");
+    // Once per run, however many archives it meets.
+    if (outcome.withoutArjProgram > 0 && tally_.withoutArj == 0)
+      log_.Warning("arj is not installed: ARJ archives get no description");
+    tally_.withoutArj += outcome.withoutArjProgram;
     if (!fromListing && outcome.searchFailure != 0 && !side_->directory.empty())
       LogSearchFailure(outcome.searchFailure, side_->directory, side_->text, log_);
     for (const ImportedFile& file : outcome.files) tally_.accepted += file.added ? 1 : 0;
@@ -210,8 +218,12 @@ class AddingRun : public ImportEvents {
   // The summary, also after an error or a stop; the exit status.
   int Finish(const std::string& command) {
     if (StopSignal() != 0) log_.Error("stopped by signal " + std::to_string(StopSignal()));
-    const std::string counts = Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
-                               Counted(tally_.skipped, "name", "names") + " skipped";
+    const std::string counts =
+        Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
+        Counted(tally_.skipped, "name", "names") + " skipped" +
+        (tally_.withoutArj > 0 ? ", " + Counted(tally_.withoutArj, "ARJ archive", "ARJ archives") +
+                                     " without description (no arj)"
+                               : std::string());
     if (!ended_.empty()) {
       log_.Summary(command + ": " + ended_ + "; " + std::to_string(tally_.added) + " of " +
                    std::to_string(tally_.accepted) + " added, " + counts);

@@ -34,7 +34,8 @@ class LoggingFace : public CopyMoveFace {
     const std::string& to = outcome.destination;
     switch (outcome.result) {
       case FileResult::transferred:
-        return log_.Info(verb_ + " " + name + " to " + to);
+        log_.Info(verb_ + " " + name + " to " + to);
+        return LogRecordSize(outcome);
       case FileResult::offLineDeleted:
         return log_.Info("deleted " + name + ": marked off-line");
       case FileResult::offLineMoved:
@@ -61,6 +62,19 @@ class LoggingFace : public CopyMoveFace {
         return log_.Error("could not " + std::string(verb_ == "copied" ? "copy " : "move ") + name +
                           " to " + to + WithReason(outcome.reason));
     }
+  }
+
+  // A record that held another size now holds the file's (or the most its
+  // field can hold).
+  void LogRecordSize(const FileOutcome& outcome) {
+    if (!outcome.recordSizeBefore) return;
+    const std::string& name = outcome.file.name;
+    const std::string size = std::to_string(outcome.file.size);
+    log_.Info("record of " + name + ": size " + std::to_string(*outcome.recordSizeBefore) + " -> " +
+              std::to_string(RecordSizeOf(outcome.file.size)));
+    if (outcome.file.size > kLargestRecordSize)
+      log_.Warning("record of " + name + ": the file has " + size + " bytes, the record holds " +
+                   std::to_string(kLargestRecordSize) + ", the largest size it can");
   }
 
   void DestinationChosen(const std::string& destination) override { destination_ = destination; }

@@ -6,9 +6,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -51,6 +53,7 @@ FindEntry MakeEntry(const std::string& name, const struct stat& st) {
   e.timeText = time;
   long long size = st.st_size;
   e.size = static_cast<std::int32_t>(size > 2147483647LL ? 2147483647LL : size);
+  e.fullSize = size;
   int attributes = 0;
   if (S_ISDIR(st.st_mode)) {
     attributes |= attr::kDirectory;
@@ -206,6 +209,38 @@ int MoveFile(DosSystem& dos, std::string_view source, std::string_view target) {
   return 0;
 }
 
+int MoveHostFile(const std::string& fromHost, const std::string& toHost, bool replace,
+                 bool oneDrive) {
+  if (fromHost == toHost) return -1;
+  // Only a regular file moves: a link put in its place since the directory
+  // was listed would carry whatever it points at.
+  struct stat source;
+  if (lstat(fromHost.c_str(), &source) != 0) return -1;
+  if (!S_ISREG(source.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
+  if (oneDrive) {
+    if (renameat2(AT_FDCWD, fromHost.c_str(), AT_FDCWD, toHost.c_str(), flags) == 0) return 0;
+    if (errno != EXDEV) return -1;
+  }
+  struct stat st;
+  if (!replace && lstat(toHost.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  // The source goes only once its copy is on the disk.
+  if (!CopyHost(fromHost, toHost, true)) return -1;
+  if (unlink(fromHost.c_str()) != 0) {
+    const int reason = errno;
+    unlink(toHost.c_str());
+    errno = reason;
+    return -1;
+  }
+  return 0;
+}
+
 int KeepAsBackup(DosSystem& dos, std::string_view path, std::string_view backup) {
   ForgetCount(dos);
   auto from = Resolve(dos, path);
@@ -278,13 +313,18 @@ int FindNext(DosSystem& dos, FindEntry& entry) {
 }
 
 std::int32_t DiskFree(DosSystem& dos, std::string_view drive) {
+  const std::int64_t bytes = DiskFreeBytes(dos, drive);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(bytes, 2147483647));
+}
+
+std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive) {
   if (drive.empty() || drive[0] < 'A' || drive[0] > 'Z') return -1;
   int d = drive[0] - 'A';
   if (!dos.DriveExists(d)) return -1;
   struct statvfs vfs;
   if (statvfs(dos.roots[d].c_str(), &vfs) != 0) return -1;
-  unsigned long long bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
-  return static_cast<std::int32_t>(bytes > 2147483647ULL ? 2147483647ULL : bytes);
+  const unsigned long long bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+  return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT64_MAX));
 }
 
 int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
@@ -320,6 +360,7 @@ ListedDirectory ListedDirectory::Of(DosSystem& dos, std::string_view directory) 
   auto resolved = Resolve(dos, directory);
   if (!resolved) return listed;
   listed.host_ = resolved->host;
+  listed.drive_ = resolved->drive;
   if (DIR* d = opendir(listed.host_.c_str())) {
     while (dirent* e = readdir(d)) {
       // What a killed copy or move left is removed; the listings' own
@@ -359,18 +400,33 @@ std::string ListedDirectory::HostPathOf(std::string_view name) const {
 }
 
 void ListedDirectory::Add(const std::string& hostName) {
-  exact_.insert(hostName);
-  byUpper_.try_emplace(UpperCase(hostName), hostName);
+  if (!exact_.insert(hostName).second) return;
+  std::string upper = UpperCase(hostName);
+  if (!byUpper_.try_emplace(upper, hostName).second) otherSpellings_[upper].push_back(hostName);
 }
 
+// Only the other spellings of that one name are looked through, so removing
+// every entry of a large directory stays linear.
 void ListedDirectory::Remove(const std::string& hostName) {
-  exact_.erase(hostName);
+  if (exact_.erase(hostName) == 0) return;
   const std::string upper = UpperCase(hostName);
+  auto others = otherSpellings_.find(upper);
   auto found = byUpper_.find(upper);
-  if (found == byUpper_.end() || found->second != hostName) return;
-  byUpper_.erase(found);
-  for (const std::string& other : exact_)
-    if (UpperCase(other) == upper) byUpper_.emplace(upper, other);
+  if (found != byUpper_.end() && found->second != hostName) {
+    if (others == otherSpellings_.end()) return;
+    std::vector<std::string>& rest = others->second;
+    rest.erase(std::remove(rest.begin(), rest.end(), hostName), rest.end());
+    if (rest.empty()) otherSpellings_.erase(others);
+    return;
+  }
+  if (found == byUpper_.end()) return;
+  if (others == otherSpellings_.end()) {
+    byUpper_.erase(found);
+    return;
+  }
+  found->second = others->second.front();  // the next in listing order
+  others->second.erase(others->second.begin());
+  if (others->second.empty()) otherSpellings_.erase(others);
 }
 
 int MakeDir(DosSystem& dos, std::string_view path) {

@@ -36,6 +36,14 @@ int CopyHostFile(const std::string& fromHost, const std::string& toHost);
 // with nothing changed; on failure errno holds the reason (EEXIST for an existing target).
 int MoveFile(DosSystem& dos, std::string_view source, std::string_view target);
 
+// MoveFile between two host paths already resolved (see ListedDirectory):
+// on one drive a rename (a copy where the drive spans file systems), across
+// drives a copy, then the source is deleted. An existing target is replaced
+// only with replace (a rename replaces it at once, a copy once the new file
+// is complete); without it the target is never touched.
+int MoveHostFile(const std::string& fromHost, const std::string& toHost, bool replace,
+                 bool oneDrive);
+
 // 0 when backup now names the present contents of path; -1 failure. For a
 // file that is about to be replaced whole through a rename: the backup is a
 // second name of the same file where the host allows it (no bytes copied),
@@ -74,6 +82,8 @@ int FindNext(DosSystem& dos, FindEntry& entry);
 // Free bytes on a drive, capped at 2147483647; -1 for an empty text or a
 // drive that does not exist (the letter must be upper case).
 std::int32_t DiskFree(DosSystem& dos, std::string_view drive);
+// The same figure uncapped, for decisions about files of 2 GiB and more.
+std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive);
 
 // 0 set; non-zero failure. Local time.
 int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
@@ -94,6 +104,7 @@ class ListedDirectory {
   static ListedDirectory Of(DosSystem& dos, std::string_view directory);
 
   const std::string& host() const { return host_; }
+  int drive() const { return drive_; }  // -1 for a directory on no drive
   // True when an entry spelled like the name in any case exists.
   bool Holds(std::string_view name) const;
   // The host path of a name inside the directory: an existing entry's own
@@ -106,8 +117,11 @@ class ListedDirectory {
   std::string HostNameOf(std::string_view name) const;
 
   std::string host_;
+  int drive_ = -1;
   std::unordered_set<std::string> exact_;
   std::unordered_map<std::string, std::string> byUpper_;  // the first entry in listing order
+  // The later spellings of a name that has several, in listing order.
+  std::unordered_map<std::string, std::vector<std::string>> otherSpellings_;
 };
 
 // 0 created; -1 failure.

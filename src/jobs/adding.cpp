@@ -79,6 +79,7 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     if (importDescriptions) {
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
         const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
+        if (imported.noArjProgram) ++outcome.withoutArjProgram;
         if (imported.read) {
           entry.description = imported.description;
           added[TrimRight(entry.name)]->member = imported.member;
@@ -173,6 +174,16 @@ std::vector<std::string> ListedNames(ListingReader& reader) {
   return names;
 }
 
+namespace {
+
+// A listed description line as a record stores it: 45 characters, nothing
+// in it a terminal would act on.
+std::string CleanListedLine(std::string_view line) {
+  return PadRight(StripTerminalControls(line), kDescriptionLineWidth);
+}
+
+}  // namespace
+
 bool ListedSlots::Next(ListedLine& listed, std::string& description512) {
   ListingEntry entry;
   while (next_ < slots_.size() && reader_.Next(entry, NoProgress())) {
@@ -180,10 +191,11 @@ bool ListedSlots::Next(ListedLine& listed, std::string& description512) {
     ++next_;
     listed = entry.first;
     description512 = std::string(512, ' ');
-    description512.replace(0, kDescriptionLineWidth, listed.description);
+    // Listings come from uploaders as much as archives do.
+    description512.replace(0, kDescriptionLineWidth, CleanListedLine(listed.description));
     for (std::size_t k = 0; k < entry.continuations.size(); ++k)
       description512.replace((k + 1) * kDescriptionLineWidth, kDescriptionLineWidth,
-                             entry.continuations[k]);
+                             CleanListedLine(entry.continuations[k]));
     return true;
   }
   return false;
@@ -310,6 +322,8 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     NewFileEntry entry;
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
+    if (found->fullSize > found->size)
+      outcome.sizesCapped.emplace_back(found->name, found->fullSize);
     entry.availability = availability;
     if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
       return outcome;

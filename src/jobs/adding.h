@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "jobs/known_files.h"
@@ -245,6 +246,11 @@ struct ImportOutcome {
   std::int64_t passedOverCount = 0;  // all names that are no DOS names
   // Files younger than the policy's minimum age, in the order met.
   std::vector<RecentFile> tooRecent;
+  // ARJ archives that got no description as the host has no arj.
+  int withoutArjProgram = 0;
+  // Files of 2 GiB and more, whose records hold the largest size they can:
+  // name and bytes.
+  std::vector<std::pair<std::string, std::int64_t>> sizesCapped;
   FileError error;
   // The progress asked for a stop: the record in hand was finished, the
   // files after it were not added.

@@ -1,5 +1,8 @@
 #include "jobs/copy_move.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -122,77 +125,38 @@ std::string DriveOf(DosSystem& dos, std::string_view destination) {
 // so a file is refused for room only on a fresh figure.
 class RoomGauge {
  public:
-  RoomGauge(DosSystem& dos, std::optional<std::int32_t> fixedDiskFree)
+  RoomGauge(DosSystem& dos, std::optional<std::int64_t> fixedDiskFree)
       : dos_(dos), fixed_(fixedDiskFree) {}
 
-  bool HasRoomFor(std::string_view destination, std::int32_t size) {
+  bool HasRoomFor(std::string_view destination, std::int64_t size) {
     if (fixed_) return ::HasRoomFor(dos_, destination, size, fixed_);
     const std::string drive = DriveOf(dos_, destination);
     auto known = free_.find(drive);
     if (known == free_.end() || known->second - size < kMargin)
-      known = free_.insert_or_assign(drive, std::int64_t{DiskFree(dos_, drive)}).first;
+      known = free_.insert_or_assign(drive, DiskFreeBytes(dos_, drive)).first;
     return known->second - size > 1000;
   }
 
   // A file of that size was written on the destination's drive.
-  void Wrote(std::string_view destination, std::int32_t size) {
+  void Wrote(std::string_view destination, std::int64_t size) {
     auto known = free_.find(DriveOf(dos_, destination));
-    if (known != free_.end())
-      known->second -= (std::int64_t{size} + 2 * kBlock - 1) / kBlock * kBlock;
+    if (known != free_.end()) known->second -= (size + 2 * kBlock - 1) / kBlock * kBlock;
   }
 
  private:
   static constexpr std::int64_t kBlock = 4096;
   static constexpr std::int64_t kMargin = 64ll << 20;
   DosSystem& dos_;
-  std::optional<std::int32_t> fixed_;
+  std::optional<std::int64_t> fixed_;
   std::unordered_map<std::string, std::int64_t> free_;
 };
 
-bool IsDirectory(DosSystem& dos, const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(HostPathOf(dos, path), ec);
-}
-
-// A free name beside the target for setting an old file aside; "" if none.
-std::string AsideName(DosSystem& dos, const std::string& destination) {
-  for (int n = 0; n < 1000; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "CVOLD%03d.$$$", n);
-    std::string candidate = destination + name;
-    if (!FileExists(dos, candidate)) return candidate;
-  }
-  return "";
-}
-
-// A move onto an existing file: the old file is set aside, the new one moved
-// in, and only then is the old one deleted; a failed move puts it back.
-bool MoveReplacing(DosSystem& dos, const std::string& source, const std::string& destination,
-                   const std::string& target) {
-  if (IsDirectory(dos, target)) {
-    errno = EISDIR;
-    return false;
-  }
-  const std::string aside = AsideName(dos, destination);
-  if (aside.empty() || MoveFile(dos, target, aside) != 0) return false;
-  if (MoveFile(dos, source, target) == 0) {
-    DeleteFile(dos, aside);
-    return true;
-  }
-  const int reason = errno;  // the failed move's, not the restoring one's
-  MoveFile(dos, aside, target);
-  errno = reason;
-  return false;
-}
-
-// Copies or moves the file into the destination, replacing an existing
-// target only once the new file is complete.
-bool Transfer(DosSystem& dos, const std::string& source, const std::string& destination,
-              const std::string& name, TransferMode mode) {
-  const std::string target = destination + name;
-  if (mode == TransferMode::copy) return CopyFile(dos, source, target) == 0;
-  if (FileExists(dos, target)) return MoveReplacing(dos, source, destination, target);
-  return MoveFile(dos, source, target) == 0;
+// True when the file and the directory lie on one file system, so that a
+// move between them is a rename and takes no room.
+bool OnOneFileSystem(const std::string& fileHost, const std::string& directoryHost) {
+  struct stat file, directory;
+  return lstat(fileHost.c_str(), &file) == 0 && stat(directoryHost.c_str(), &directory) == 0 &&
+         file.st_dev == directory.st_dev;
 }
 
 bool Decide(Decision permission, bool asked) {
@@ -202,8 +166,8 @@ bool Decide(Decision permission, bool asked) {
 // One run: the request, the policy, the face and the figures so far.
 class Run {
  public:
-  Run(const Database& db, DosSystem& dos, const CopyMoveRequest& request,
-      const CopyMovePolicy& policy, CopyMoveFace& face)
+  Run(Database& db, DosSystem& dos, const CopyMoveRequest& request, const CopyMovePolicy& policy,
+      CopyMoveFace& face)
       : db_(db),
         dos_(dos),
         request_(request),
@@ -218,10 +182,12 @@ class Run {
       if (FileError error = BuildNameIndex(db_, request_.files, names))
         return Ended(RunEnd::fileError, error);
     }
+    // The transfers below change directories behind the file services' back.
+    ForgetCount(dos_);
     for (const SourceFile& file : request_.files) {
       if (face_.StopRequested()) return Ended(RunEnd::stopped, {});
       face_.FileStarted(file);
-      FileOutcome done{file, FileResult::notInDatabase, "", ""};
+      FileOutcome done{file, FileResult::notInDatabase, "", "", std::nullopt};
       if (std::optional<RunEnd> end = HandleFile(names, done)) {
         if (*end == RunEnd::noRoom || *end == RunEnd::directoryFailed)
           face_.RunEnding(*end, endReason_);
@@ -252,7 +218,7 @@ class Run {
     }
     switch (master.availability) {
       case '+':
-        return HandleOnLineFile(master, done);
+        return HandleOnLineFile(masterRecord, master, done);
       case '-':
         return HandleOffLineFile(done);
       case '@':
@@ -264,7 +230,7 @@ class Run {
     }
   }
 
-  Step HandleOnLineFile(const MasterRecord& master, FileOutcome& done) {
+  Step HandleOnLineFile(std::int32_t masterRecord, const MasterRecord& master, FileOutcome& done) {
     std::string destination = TrimRight(master.path);
     if (destination == "None" || destination.empty()) {
       done.result = FileResult::noPath;
@@ -274,10 +240,15 @@ class Run {
     done.destination = destination;
     if (Step end = CheckDestination(done)) return end;
     if (done.result != FileResult::transferred) return {};
-    if (!room_.HasRoomFor(destination, done.file.size)) return RunEnd::noRoom;
+    if (TakesRoom(destination, done.file, policy_.mode) &&
+        !room_.HasRoomFor(destination, done.file.size))
+      return RunEnd::noRoom;
     face_.TransferStarting(done.file, true);
     if (Step end = TransferOrSkip(done, policy_.mode)) return end;
     if (done.result != FileResult::transferred) return {};
+    if (!policy_.dryRun) {
+      if (Step end = FollowSize(masterRecord, master, done)) return end;
+    }
     if (policy_.stampNow && !policy_.dryRun)
       StampWithNow(Listing(destination).HostPathOf(done.file.name));
     ++outcome_.tally.transferred;
@@ -302,14 +273,37 @@ class Run {
   // A read-only file is kept, as the DOS file system would refuse to delete
   // it; a file that cannot go stays and is listed like the others.
   bool DeleteOffLineFile(const SourceFile& file) {
-    const std::string path = request_.sourceDir + file.name;
-    FindEntry entry;
-    if (FindFirst(dos_, entry, path, attr::kArchive) == 0 && (entry.attributes & attr::kReadOnly))
+    ListedDirectory& from = Listing(request_.sourceDir);
+    const std::string host = from.HostPathOf(file.name);
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)
       return false;
-    const std::string host = Listing(request_.sourceDir).HostPathOf(file.name);
-    if (!policy_.dryRun && DeleteFile(dos_, path) != 0) return false;
-    Listing(request_.sourceDir).Remove(BaseName(host));
+    if (!policy_.dryRun && unlink(host.c_str()) != 0) return false;
+    from.Remove(BaseName(host));
     return true;
+  }
+
+  // A copy takes room on the destination's drive; a move only where it is
+  // no rename (across drives, or across file systems inside one drive).
+  bool TakesRoom(const std::string& destination, const SourceFile& file, TransferMode mode) {
+    if (mode == TransferMode::copy) return true;
+    const ListedDirectory& from = Listing(request_.sourceDir);
+    const ListedDirectory& into = Listing(destination);
+    return from.drive() != into.drive() ||
+           !OnOneFileSystem(from.HostPathOf(file.name), into.host());
+  }
+
+  // The record follows the file it now describes.
+  Step FollowSize(std::int32_t masterRecord, MasterRecord master, FileOutcome& done) {
+    const std::int32_t size = RecordSizeOf(done.file.size);
+    if (master.size == size) return {};
+    done.recordSizeBefore = master.size;
+    master.size = size;
+    if (FileError error = WriteMaster(db_, masterRecord, master)) {
+      error_ = error;
+      return RunEnd::fileError;
+    }
+    return {};
   }
 
   Step MoveOffLineFile(FileOutcome& done) {
@@ -336,7 +330,8 @@ class Run {
   // Waits until the destination's drive has room for the file; the face may
   // name another destination meanwhile.
   Step WaitForRoom(std::string& destination, const SourceFile& file) {
-    while (!room_.HasRoomFor(destination, file.size)) {
+    while (TakesRoom(destination, file, TransferMode::move) &&
+           !room_.HasRoomFor(destination, file.size)) {
       if (!policy_.askOffLineDestination) return RunEnd::noRoom;
       std::optional<std::string> typed = face_.NoRoomForOffLine(destination);
       if (!typed) return RunEnd::refused;
@@ -398,26 +393,32 @@ class Run {
     return {};
   }
 
-  // A copy goes between the host paths the listings give; a move through
-  // the file services, which set an old target aside. Either way the
-  // listings learn what changed.
+  // Both go between the host paths the listings give (no path is resolved
+  // per file, so a run stays linear in the files of a directory); an
+  // existing target is replaced only once the new file is complete, and
+  // only when the run decided so. The listings learn what changed, and the
+  // file's size is taken from the file now in place.
   bool TransferListed(FileOutcome& done, TransferMode mode) {
     ListedDirectory& from = Listing(request_.sourceDir);
     ListedDirectory& into = Listing(done.destination);
     const std::string sourceHost = from.HostPathOf(done.file.name);
     const std::string targetHost = into.HostPathOf(done.file.name);
     const bool moved = mode == TransferMode::move;
+    const bool tookRoom = TakesRoom(done.destination, done.file, mode);
+    const bool oneDrive = from.drive() == into.drive();
     errno = 0;
     // A dry run's listings change as the real run's would.
-    if (!policy_.dryRun && (moved ? !Transfer(dos_, request_.sourceDir + done.file.name,
-                                              done.destination, done.file.name, mode)
-                                  : CopyHostFile(sourceHost, targetHost) != 0)) {
+    if (!policy_.dryRun &&
+        (moved ? MoveHostFile(sourceHost, targetHost, into.Holds(done.file.name), oneDrive)
+               : CopyHostFile(sourceHost, targetHost)) != 0) {
       done.reason = SystemReason(errno);
       return false;
     }
-    room_.Wrote(done.destination, done.file.size);
+    if (tookRoom) room_.Wrote(done.destination, done.file.size);
     if (moved) from.Remove(BaseName(sourceHost));
     into.Add(BaseName(targetHost));
+    struct stat st;
+    if (lstat(targetHost.c_str(), &st) == 0) done.file.size = st.st_size;
     return true;
   }
 
@@ -455,7 +456,7 @@ class Run {
     SetHostFileStamp(host, now.hour, now.minute, now.second, now.month, now.day, now.year);
   }
 
-  const Database& db_;
+  Database& db_;
   DosSystem& dos_;
   const CopyMoveRequest& request_;
   const CopyMovePolicy& policy_;
@@ -510,12 +511,12 @@ std::vector<SourceFile> ListSourceFiles(DosSystem& dos, const std::string& sourc
   for (int found = FindFirst(dos, entry, pattern, attr::kArchive); found == 0;
        found = FindNext(dos, entry)) {
     std::string name = TrimRight(entry.name);
-    if (name.find('.') != std::string::npos) files.push_back({name, entry.size});
+    if (name.find('.') != std::string::npos) files.push_back({name, entry.fullSize});
   }
   return files;
 }
 
-CopyMoveOutcome RunCopyMove(const Database& db, DosSystem& dos, const CopyMoveRequest& request,
+CopyMoveOutcome RunCopyMove(Database& db, DosSystem& dos, const CopyMoveRequest& request,
                             const CopyMovePolicy& policy, CopyMoveFace& face) {
   return Run(db, dos, request, policy, face).Go();
 }
@@ -525,9 +526,13 @@ CopyMoveFace& NoCopyMoveFace() {
   return face;
 }
 
-bool HasRoomFor(DosSystem& dos, std::string_view destination, std::int32_t size,
-                std::optional<std::int32_t> fixedDiskFree) {
+bool HasRoomFor(DosSystem& dos, std::string_view destination, std::int64_t size,
+                std::optional<std::int64_t> fixedDiskFree) {
   const std::int64_t free =
-      fixedDiskFree ? *fixedDiskFree : DiskFree(dos, DriveOf(dos, destination));
+      fixedDiskFree ? *fixedDiskFree : DiskFreeBytes(dos, DriveOf(dos, destination));
   return free - size > 1000;
+}
+
+std::int32_t RecordSizeOf(std::int64_t bytes) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(bytes, 0, kLargestRecordSize));
 }

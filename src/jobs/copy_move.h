@@ -5,7 +5,9 @@
 // deleted entries never match). An on-line file ('+') is copied or moved into
 // its record's directory; an off-line file ('-') is deleted, moved to another
 // directory or left, as the policy says; every other file is left with its
-// reason. The master database is only read.
+// reason. The master database is read, and a transferred file's record gets
+// the file's size when it differs (the largest the 32-bit field holds for a
+// file of 2 GiB or more).
 //
 // The job decides what the policy decides. Where the policy says
 // Decision::ask, the job asks its face at that point (the full-screen
@@ -77,14 +79,20 @@ std::string_view ReasonText(FileResult result);
 
 struct SourceFile {
   std::string name;  // upper case, without trailing blanks
-  std::int32_t size = 0;
+  std::int64_t size = 0;
 };
+
+// The largest size the record's 32-bit field holds.
+inline constexpr std::int64_t kLargestRecordSize = 2147483647;
 
 struct FileOutcome {
   SourceFile file;
   FileResult result = FileResult::notInDatabase;
   std::string destination;  // the directory it went to or was meant for ("" if none)
   std::string reason;       // why a transfer failed, in the system's words ("" otherwise)
+  // A transferred file whose record held another size: the size it held
+  // (the record now holds the file's, or kLargestRecordSize).
+  std::optional<std::int32_t> recordSizeBefore;
 };
 
 // The running figures: files transferred into their areas and their bytes.
@@ -182,13 +190,13 @@ struct CopyMoveRequest {
   std::vector<SourceFile> files;
   // The free bytes every drive reports to the room checks (tests); by
   // default each drive's own figure.
-  std::optional<std::int32_t> fixedDiskFree;
+  std::optional<std::int64_t> fixedDiskFree;
 };
 
 // Runs the request over the files in order. The index is read once, at the
 // start (not at all when there are no files); a master record that cannot
-// be read ends the run with RunEnd::fileError.
-CopyMoveOutcome RunCopyMove(const Database& db, DosSystem& dos, const CopyMoveRequest& request,
+// be read or written ends the run with RunEnd::fileError.
+CopyMoveOutcome RunCopyMove(Database& db, DosSystem& dos, const CopyMoveRequest& request,
                             const CopyMovePolicy& policy, CopyMoveFace& face);
 
 // A face that asks nothing and shows nothing.
@@ -196,5 +204,8 @@ CopyMoveFace& NoCopyMoveFace();
 
 // True when the destination's drive (its own, or the current one for a path
 // without a drive) has more than 1000 bytes left after size bytes.
-bool HasRoomFor(DosSystem& dos, std::string_view destination, std::int32_t size,
-                std::optional<std::int32_t> fixedDiskFree);
+bool HasRoomFor(DosSystem& dos, std::string_view destination, std::int64_t size,
+                std::optional<std::int64_t> fixedDiskFree);
+
+// The size a record stores for a file of that many bytes.
+std::int32_t RecordSizeOf(std::int64_t bytes);

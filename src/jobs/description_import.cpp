@@ -35,7 +35,7 @@ void FillDescriptionFromLines(const std::vector<std::string>& lines, std::string
     buffer.resize(kDescriptionTextLength, ' ');
   for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kDescriptionLines);
        ++i) {
-    std::string line = lines[i];
+    std::string line = StripTerminalControls(lines[i]);
     if (i > 0 && (line.empty() || line[0] != '+')) line.insert(0, "+");
     line = line.substr(0, kDescriptionLineWidth);
     buffer.replace(i * kDescriptionLineWidth, line.size(), line);
@@ -61,6 +61,10 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
 ImportedDescription ReadDescription(const DosSystem& dos, const DescriptionSource& source,
                                     const std::string& scratchDir) {
   ImportedDescription imported;
+  if (source.kind == ArchiveKind::arj && !ArjInstalled()) {
+    imported.noArjProgram = true;
+    return imported;
+  }
   const MemberRead member = ReadArchiveMember(source.kind, HostPathOf(dos, source.archivePath),
                                               kDescriptionMembers, scratchDir);
   if (member.name.empty()) return imported;

@@ -46,6 +46,7 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
 struct ImportedDescription {
   std::string member;  // the member chosen, in upper case; "" when the archive has none
   bool read = false;   // its bytes were read and the description filled
+  bool noArjProgram = false;  // an ARJ archive, and the host has no arj to read it
   std::string description = std::string(512, ' ');
 };
 

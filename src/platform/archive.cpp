@@ -161,3 +161,7 @@ MemberRead ReadArchiveMember(ArchiveKind kind, const std::string& hostPath,
   }
   return MemberRead{"", "", ArchiveError::damaged};
 }
+
+bool ArjInstalled() {
+  return !archive_detail::ArjProgram().empty();
+}

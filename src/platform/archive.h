@@ -32,6 +32,10 @@ enum class ArchiveError {
   unreadable,  // encrypted, an unknown method, damaged data or too large for arj
 };
 
+// True when the host arj program is there to read ARJ archives (see
+// archive_readers.h for where it is looked for).
+bool ArjInstalled();
+
 // The names of an archive's regular members (folders and links left out), as
 // stored: paths included, in their own case. After an error, the members
 // listed before it.

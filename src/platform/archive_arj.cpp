@@ -1,5 +1,8 @@
 // ARJ archives through the host arj program, run with an argument vector
-// (never a shell), its output captured, in a private directory.
+// (never a shell), its output captured, in a private directory: found at an
+// absolute path (never through PATH, which whoever starts the program sets),
+// with an environment of its own and in a process group of its own, which
+// is killed whole at the time limit.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,12 +14,11 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/archive_readers.h"
-
-extern char** environ;
 
 namespace archive_detail {
 
@@ -24,7 +26,7 @@ namespace {
 
 // arj lists 10,000 members in a fraction of a second; one that runs longer
 // than this is stopped.
-constexpr auto kArjTimeLimit = std::chrono::seconds(20);
+std::chrono::milliseconds arjTimeLimit = std::chrono::seconds(20);
 // A listing of a million members fits; more output stops arj.
 constexpr std::size_t kOutputLimit = 256u << 20;
 
@@ -34,12 +36,16 @@ struct ArjRun {
   std::string output;    // what it printed
 };
 
-// The environment without ARJ_SW, whose switches would change what arj does.
+// Nothing of the program's own environment reaches arj (ARJ_SW would
+// change its switches, a locale its output).
 std::vector<std::string> ArjEnvironment() {
-  std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e)
-    if (std::strncmp(*e, "ARJ_SW=", 7) != 0) env.emplace_back(*e);
-  return env;
+  return {"PATH=/usr/bin:/bin", "LC_ALL=C"};
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -51,7 +57,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 // In the child: standard input from /dev/null, output into the pipe, no other
 // descriptor of the program, no file larger than a member may be, no core.
-[[noreturn]] void StartArj(char** argv, char** envp, const std::string& dir, int out) {
+[[noreturn]] void StartArj(const std::string& program, char** argv, char** envp,
+                           const std::string& dir, int out) {
+  setpgid(0, 0);
+  signal(SIGPIPE, SIG_DFL);
   const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
   if (chdir(dir.c_str()) != 0) _exit(126);
@@ -60,14 +69,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_FSIZE, &fileSize);
   setrlimit(RLIMIT_CORE, &noCore);
-  execvpe("arj", argv, envp);
+  execve(program.c_str(), argv, envp);
   _exit(127);
 }
 
 // Collects the child's output until it closes the pipe; stops it when it
 // runs too long or prints too much.
 void Collect(pid_t pid, int in, std::string& output) {
-  const auto deadline = std::chrono::steady_clock::now() + kArjTimeLimit;
+  const auto deadline = std::chrono::steady_clock::now() + arjTimeLimit;
   char buffer[65536];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -81,7 +90,7 @@ void Collect(pid_t pid, int in, std::string& output) {
     if (n == 0) return;
     if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
     if (n < 0 || output.size() > kOutputLimit) {
-      kill(pid, SIGKILL);
+      kill(-pid, SIGKILL);
       return;
     }
   }
@@ -89,14 +98,19 @@ void Collect(pid_t pid, int in, std::string& output) {
 
 ArjRun RunArj(std::vector<std::string> args, const std::string& dir) {
   ArjRun run;
+  const std::string program = ArjProgram();
+  if (program.empty()) return run;
   std::vector<std::string> env = ArjEnvironment();
   std::vector<char*> argv = Pointers(args), envp = Pointers(env);
   int pipefd[2];
   if (pipe2(pipefd, O_CLOEXEC) != 0) return run;
   const pid_t pid = fork();
-  if (pid == 0) StartArj(argv.data(), envp.data(), dir, pipefd[1]);
+  if (pid == 0) StartArj(program, argv.data(), envp.data(), dir, pipefd[1]);
   close(pipefd[1]);
+  if (pid > 0) setpgid(pid, pid);  // before the child's own call, too
   if (pid > 0) Collect(pid, pipefd[0], run.output);
+  // Whatever arj left running in its group goes with it.
+  if (pid > 0) kill(-pid, SIGKILL);
   close(pipefd[0]);
   int status = 0;
   pid_t waited = -1;
@@ -155,6 +169,18 @@ bool ReadOnlyFile(const std::string& dir, std::string& bytes) {
 }
 
 }  // namespace
+
+std::string ArjProgram() {
+  if (const char* configured = std::getenv("CORVANTILE_ARJ"))
+    return IsExecutableFile(configured) ? configured : "";
+  for (const char* path : {"/usr/bin/arj", "/usr/local/bin/arj", "/bin/arj"})
+    if (IsExecutableFile(path)) return path;
+  return "";
+}
+
+void SetArjTimeLimit(std::chrono::milliseconds limit) {
+  arjTimeLimit = limit;
+}
 
 ArchiveListing ListArj(const std::string& hostPath, const std::string& scratchDir) {
   ArchiveListing listing;

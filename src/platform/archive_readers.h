@@ -3,6 +3,7 @@
 // extracted by the host arj.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,13 @@ std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t length);
 // extracts one of them, by the name as stored (arj matches names with their
 // case), into a private directory below scratchDir.
 ArchiveListing ListArj(const std::string& hostPath, const std::string& scratchDir);
+// The arj program: CORVANTILE_ARJ when set (an absolute path; anything else
+// names no arj), else the first of /usr/bin/arj, /usr/local/bin/arj and
+// /bin/arj that is an executable file; "" when there is none.
+std::string ArjProgram();
+// How long one run of arj may take before its process group is killed
+// (20 seconds unless a test sets another).
+void SetArjTimeLimit(std::chrono::milliseconds limit);
 MemberRead ExtractArj(const std::string& hostPath, const std::string& storedName,
                       const std::string& scratchDir);
 

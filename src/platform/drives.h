@@ -22,7 +22,8 @@ struct FindEntry {
   std::string name;      // 12 characters, blank-padded
   std::string dateText;  // mm/dd/yy
   std::string timeText;  // hh:mm
-  std::int32_t size = 0;
+  std::int32_t size = 0;      // capped at 2,147,483,647, as DOS reports it
+  std::int64_t fullSize = 0;  // the host's own figure, for uploads of 2 GiB and more
   std::int16_t attributes = 0;
   std::int16_t month = 0, day = 0, year = 0, hour = 0, minute = 0;
 };

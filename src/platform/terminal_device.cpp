@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -427,9 +428,13 @@ int RunInteractiveShell(const std::string& hostDirectory) {
     execl(shell, shell, static_cast<char*>(nullptr));
     _exit(127);
   }
+  // Only an interrupted wait is retried: any other failure (no such child)
+  // would fail again for ever.
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  pid_t waited;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
+  if (waited != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

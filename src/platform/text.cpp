@@ -8,7 +8,71 @@ char UpperOf(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+constexpr char kEsc = 0x1b;
+
+// Bytes a terminal acts on instead of showing them (the tab and ESC are
+// handled apart).
+bool IsActingControl(unsigned char c) {
+  switch (c) {
+    case 0x00:  // NUL
+    case 0x05:  // ENQ: the answerback
+    case 0x07:  // BEL
+    case 0x08:  // BS
+    case 0x0a:  // LF
+    case 0x0b:  // VT
+    case 0x0c:  // FF
+    case 0x0d:  // CR
+    case 0x0e:  // SO: another character set
+    case 0x0f:  // SI
+    case 0x13:  // DC3: XOFF stops the output
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The position after the escape sequence that starts at at (an ESC).
+std::size_t EscapeEnd(std::string_view text, std::size_t at) {
+  std::size_t i = at + 1;
+  if (i >= text.size()) return i;
+  const char kind = text[i++];
+  if (kind == '[') {  // CSI: parameters and intermediates, then a final byte
+    while (i < text.size() && (text[i] < 0x40 || text[i] > 0x7e)) ++i;
+    return std::min(i + 1, text.size());
+  }
+  if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_') {
+    // A string: to BEL or to the string terminator ESC backslash.
+    for (; i < text.size(); ++i) {
+      if (text[i] == 0x07) return i + 1;
+      if (text[i] == kEsc) return std::min(i + 2, text.size());
+    }
+    return i;
+  }
+  // Intermediates, then one final byte.
+  i = i - 1;
+  while (i < text.size() && text[i] >= 0x20 && text[i] <= 0x2f) ++i;
+  return std::min(i + 1, text.size());
+}
+
 }  // namespace
+
+std::string StripTerminalControls(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == kEsc) {
+      i = EscapeEnd(line, i);
+      continue;
+    }
+    if (c == '\t')
+      out += ' ';
+    else if (!IsActingControl(c))
+      out += line[i];
+    ++i;
+  }
+  return out;
+}
 
 std::string PadRight(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));

@@ -24,6 +24,15 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // shortened inside (ShortenInside). A text that fits is one line as it is.
 std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width);
 
+// An imported description line (from an uploaded archive or a listing)
+// without what a terminal would act on: whole escape sequences (CSI, OSC,
+// DCS and the other strings, two-byte escapes; an unfinished one to the end
+// of the text) and the control bytes that sound, move the cursor, shift the
+// character set, ask the terminal to answer or stop its output (NUL, ENQ,
+// BEL, BS, LF, VT, FF, CR, SO, SI, DC3, ESC); a tab becomes a blank. Every
+// other byte stays, the CP437 glyphs below 0x20 (smileys, arrows) included.
+std::string StripTerminalControls(std::string_view line);
+
 // The text cut to width by putting "..." in place of its middle, both ends
 // kept (the drive and the file name of a path); a text that fits is kept.
 std::string ShortenInside(std::string_view text, std::size_t width);

@@ -190,7 +190,8 @@ TEST_F(ArchiveImportTest, LongAndBinaryMemberLinesAreCut) {
   bbs.WriteFile("UP/ODD.ZIP", MakeZip({{"FILE_ID.DIZ", diz}}));
   std::string d = Import("ODD.ZIP");
   EXPECT_EQ(d.substr(0, 45), std::string(45, 'Q'));
-  EXPECT_EQ(d.substr(45, 5), std::string("+\x01\x02\x00\xfe", 5));
+  // The NUL is taken out; the CP437 glyphs stay.
+  EXPECT_EQ(d.substr(45, 5), "+\x01\x02\xfe ");
 }
 
 }  // namespace

@@ -233,8 +233,9 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   EXPECT_EQ(DescLine(5, 11), "+c10");
   // Names are compared exactly: test.zip is new next to TEST.ZIP.
   EXPECT_EQ(Entry(6).availability, '-');
-  EXPECT_EQ(Entry(7).description.substr(0, 3), std::string("\x01\x00\xff", 3));
-  EXPECT_EQ(Entry(7).description.substr(3, 42), std::string(42, 'z'));
+  // The NUL is taken out; the CP437 glyphs (0x01 and 0xFF) stay.
+  EXPECT_EQ(Entry(7).description.substr(0, 2), "\x01\xff");
+  EXPECT_EQ(Entry(7).description.substr(2, 42), std::string(42, 'z'));
 }
 
 // A file listed twice is added once, with the description of its first

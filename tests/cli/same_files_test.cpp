@@ -225,9 +225,12 @@ TEST_F(TransferTest, OneLogLinePerFileThenTheSummary) {
   for (const std::string& name : offLine)
     EXPECT_NE(run.log.find("left " + name + ": marked off-line\n"), std::string::npos);
   EXPECT_EQ(CountLines(run.log, "copied "), Template().incoming.size() - 1);
+  // The synthetic records hold other sizes than the uploads: each copied file's record takes
+  // the file's size, with a line.
+  EXPECT_EQ(CountLines(run.log, "record of "), 19u);
   // And one line each for the kept target, the two off-line files, the unknown file and the
   // summary.
-  EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 19 + 5);
+  EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 19 + 19 + 5);
   EXPECT_TRUE(run.log.ends_with("copy: 19 of 23 files copied (380000 bytes), 4 left\n")) << run.log;
 
   // Again, quietly: every target exists now, and only the warnings are left.

@@ -155,6 +155,25 @@ TEST_F(CopyMoveTest, MovesAcrossTwoDrives) {
   EXPECT_EQ(RowText(Progress(), 6, 73, 3), "  1");
 }
 
+// An overwritten file's record takes the new file's size (the screen shares
+// the job with the command), for copies and moves.
+TEST_F(CopyMoveTest, AnOverwrittenFileGivesItsRecordTheNewSize) {
+  for (KeyCode mode : {KeyCode{'c'}, KeyCode{'m'}}) {
+    SCOPED_TRACE(mode);
+    bbs.WriteFile("FILES/MAZE.TXT", std::string(749, 'o'));
+    bbs.WriteFile("IN/MAZE.TXT", std::string(316, 'n'));
+    WriteDatabase({DbEntry{'+', "C:\\FILES\\", "MAZE.TXT", 749}});
+    ASSERT_TRUE(Run({mode, 'n', kEsc, 'O', ' '}));
+    EXPECT_TRUE(Saw(16, 37, "      File Allready Exists      "));
+    EXPECT_EQ(bbs.ReadFile("FILES/MAZE.TXT"), std::string(316, 'n'));
+    EXPECT_EQ(Moved(13), MovedLine("MAZE.TXT", 316, 316));
+    const std::string master = bbs.ReadFile("CORV/CORVDATA.BBS");
+    ASSERT_EQ(master.size(), std::size_t{kMasterLength});
+    EXPECT_EQ(GetInt32(reinterpret_cast<const std::uint8_t*>(master.data()) + kMasterSizeOffset),
+              316);
+  }
+}
+
 // Accepting the overwrite replaces the old target; refusing skips only that
 // file; a file whose target is free is transferred. For copies and moves.
 TEST_F(CopyMoveTest, OverwriteAcceptedAndRefused) {

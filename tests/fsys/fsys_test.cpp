@@ -81,6 +81,25 @@ TEST_F(FsysTest, ListedDirectoryPicksTheSpellingsPathResolutionPicks) {
   EXPECT_EQ(missing.HostPathOf("MAZE.ZIP"), HostPathOf(dos(), "C:\\NOWHERE\\MAZE.ZIP"));
 }
 
+// Of several spellings of one name the first added answers, and the next
+// takes its place when it goes, whichever order they are removed in.
+TEST_F(FsysTest, ListedDirectoryKeepsTheOrderOfSpellingsOfOneName) {
+  bbs.MakeDir("EMPTY");
+  ListedDirectory listed = ListedDirectory::Of(dos(), "C:\\EMPTY\\");
+  for (const char* name : {"Maze.Zip", "mAZE.zip", "MaZe.ZiP"}) listed.Add(name);
+  const auto answer = [&] { return listed.HostPathOf("MAZE.ZIP"); };
+  EXPECT_EQ(answer(), bbs.Host("EMPTY/Maze.Zip"));
+  listed.Remove("mAZE.zip");
+  EXPECT_EQ(answer(), bbs.Host("EMPTY/Maze.Zip"));
+  listed.Remove("Maze.Zip");
+  EXPECT_EQ(answer(), bbs.Host("EMPTY/MaZe.ZiP"));
+  listed.Add("Maze.Zip");
+  listed.Remove("MaZe.ZiP");
+  EXPECT_EQ(answer(), bbs.Host("EMPTY/Maze.Zip"));
+  listed.Remove("Maze.Zip");
+  EXPECT_FALSE(listed.Holds("maze.zip"));
+}
+
 TEST_F(FsysTest, DirectorySearchShowsOnly83NamesInUpperCase) {
   bbs.MakeDir("IN/SUBDIR");
   for (const char* name : {"GOOD.ZIP", "lower.txt", "Long File Name.zip", "toolongname.zip",

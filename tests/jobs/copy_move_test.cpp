@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "small_database.h"
+#include "support/test_bbs.h"
 
 namespace {
 
@@ -196,6 +199,68 @@ TEST_F(CopyMoveJob, NoRoomOnTheDestinationEndsTheRunBeforeTheTransfer) {
   EXPECT_FALSE(Exists("A/BIG.ZIP"));
   EXPECT_EQ(Run(Decided(TransferMode::copy), NoCopyMoveFace(), 1005).end, RunEnd::allFiles);
   EXPECT_TRUE(Exists("A/BIG.ZIP"));
+}
+
+// A move lists each directory once: 20,000 uploads into one area take no
+// more than twice their copy (a move that looks up its growing target per
+// file takes a hundred times as long at this size).
+TEST_F(CopyMoveJob, AMoveOfManyUploadsIntoOneAreaIsLinear) {
+  constexpr int kFiles = 20000;
+  std::vector<Entry> entries;
+  std::vector<std::string> names;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U%07d.TXT", i);
+    names.push_back(name);
+    entries.push_back({name, "C:\\A\\"});
+  }
+  MakeWithSource(entries, names);
+  fs::create_directories(root_ + "/A");
+  auto timed = [&](TransferMode mode) {
+    const auto start = std::chrono::steady_clock::now();
+    const CopyMoveOutcome outcome = Run(Decided(mode));
+    EXPECT_EQ(outcome.tally.transferred, kFiles);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double copySeconds = timed(TransferMode::copy);
+  // The move starts from the same records (their sizes to be set again)
+  // and an empty area.
+  fs::remove_all(root_ + "/A");
+  fs::create_directories(root_ + "/A");
+  CloseDatabase(db_);
+  Make(entries);
+  const double moveSeconds = timed(TransferMode::move);
+  EXPECT_LE(moveSeconds, TimeLimit(2 * copySeconds + 0.5))
+      << "copy " << copySeconds << " s, move " << moveSeconds << " s";
+  EXPECT_TRUE(fs::is_empty(root_ + "/IN"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "/A"), fs::directory_iterator{}), kFiles);
+}
+
+// The record of a transferred file takes its size; one whose size is right
+// is left alone. The job reports the size it replaced.
+TEST_F(CopyMoveJob, TheRecordTakesTheSizeOfTheFileNowInPlace) {
+  for (TransferMode mode : {TransferMode::copy, TransferMode::move}) {
+    MakeWithSource({{"NEW.ZIP", "C:\\A\\"}, {"SAME.ZIP", "C:\\A\\"}}, {"NEW.ZIP"});
+    fs::create_directories(root_ + "/A");
+    Write("A/NEW.ZIP", std::string(749, 'o'));     // the file it replaces
+    Write("IN/SAME.ZIP", std::string(2000, 's'));  // the size record 2 holds
+    const CopyMoveOutcome outcome = Run(Decided(mode));
+    ASSERT_EQ(outcome.files.size(), 2u);
+    for (const FileOutcome& f : outcome.files) {
+      EXPECT_EQ(f.result, FileResult::transferred);
+      const std::optional<std::int32_t> before =
+          f.file.name == "NEW.ZIP" ? std::optional<std::int32_t>(1000) : std::nullopt;
+      EXPECT_EQ(f.recordSizeBefore, before) << f.file.name;
+    }
+    EXPECT_EQ(Read("A/NEW.ZIP"), "data");
+    MasterRecord m;
+    ASSERT_FALSE(ReadMaster(db_, 1, m));
+    EXPECT_EQ(m.size, 4);
+    ASSERT_FALSE(ReadMaster(db_, 2, m));
+    EXPECT_EQ(m.size, 2000);
+    CloseDatabase(db_);
+    fs::remove_all(root_ + "/A");
+  }
 }
 
 TEST_F(CopyMoveJob, AnUnreadableIndexIsAnErrorValue) {

@@ -158,11 +158,12 @@ TEST_F(ArchiveTest, ArjRunsWithoutAShellAndWithoutArjSw) {
 TEST_F(ArchiveTest, MissingArjGivesNoMembers) {
   bbs.WriteFile("UP/GAME.ARJ", std::string("\x60\xea", 2) + std::string(100, 'x'));
   bbs.MakeDir("EMPTYBIN");
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", bbs.Host("EMPTYBIN").c_str(), 1);
+  // arj is taken from the configured absolute path, never looked for on PATH.
+  setenv("CORVANTILE_ARJ", bbs.Host("EMPTYBIN/arj").c_str(), 1);
   const ArchiveListing listing = List(ArchiveKind::arj, "UP/GAME.ARJ");
   const MemberRead read = Read(ArchiveKind::arj, "UP/GAME.ARJ", {"FILE_ID.DIZ"});
-  setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(ArjInstalled());
+  unsetenv("CORVANTILE_ARJ");
   EXPECT_EQ(listing.names, Names{});
   EXPECT_EQ(listing.error, ArchiveError::noArchiver);
   EXPECT_NE(read.error, ArchiveError::none);
