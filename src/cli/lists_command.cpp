@@ -48,10 +48,7 @@ class LoggingListsFace : public ListsFace {
 }  // namespace
 
 int RunListsCommand(const ListsRequest& request, CommandSession& session, EventLog& log) {
-  if (FileError e = OpenDatabase(session)) {
-    log.Error(FileErrorText(e));
-    return exit_status::kErrors;
-  }
+  if (!OpenSoundDatabase(session, log)) return exit_status::kErrors;
   ListsSource source;
   if (FileError e = LoadListsDatabase(session.db, source.db)) {
     log.Error(FileErrorText(e));

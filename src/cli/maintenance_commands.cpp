@@ -19,7 +19,7 @@ int EndWith(const FileError& error, EventLog& log) {
 }  // namespace
 
 int RunSortCommand(CommandSession& session, EventLog& log) {
-  if (FileError e = OpenDatabase(session)) return EndWith(e, log);
+  if (!OpenSoundDatabase(session, log)) return exit_status::kErrors;
   BarProgress progress(log.bar());
   // Menu item 7 compacts nothing: deleted records go when the editor is left.
   SortOutcome outcome = SortDatabase(session.db, SortPolicy{}, progress);

@@ -9,6 +9,7 @@
 #include "fsys/fsys.h"
 #include "platform/session.h"
 #include "store/areas.h"
+#include "store/database_shape.h"
 
 namespace {
 
@@ -79,7 +80,22 @@ std::string HomePath(const DosSystem& dos) {
 FileError OpenDatabase(CommandSession& session) {
   if (FileError e = OpenAreaFile(session.db, session.dos, AreaFilePath(session.config))) return e;
   MasterRecord lastRead;
-  return OpenMasterFiles(session.db, session.dos, lastRead);
+  if (FileError e = OpenMasterFiles(session.db, session.dos, lastRead)) return e;
+  return MendInterruptedAppend(session.db);
+}
+
+bool OpenSoundDatabase(CommandSession& session, EventLog& log) {
+  DatabaseShape shape = CheckDatabaseShape(session.dos);
+  if (!shape.error && !shape.fileMissing) {
+    if (FileError e = OpenDatabase(session)) shape.error = e;
+    else if (!shape.sound()) shape = CheckDatabaseShape(session.dos);
+  }
+  if (shape.error) {
+    log.Error(FileErrorText(shape.error));
+  } else if (!shape.sound()) {
+    log.Error("the database is broken: " + shape.problem + "; " + kRepairAdvice);
+  }
+  return shape.sound();
 }
 
 std::string FileErrorText(const FileError& error) {

@@ -106,10 +106,7 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
     log.UsageError(command, d->error);
     return exit_status::kUsage;
   }
-  if (FileError e = OpenDatabase(session)) {
-    log.Error(FileErrorText(e));
-    return exit_status::kErrors;
-  }
+  if (!OpenSoundDatabase(session, log)) return exit_status::kErrors;
   CopyMoveRequest job;
   job.sourceDir = source.dosPath;
   job.files = ListSourceFiles(session.dos, job.sourceDir);
