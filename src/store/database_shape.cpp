@@ -150,8 +150,11 @@ FileError MendInterruptedAppend(Database& db, bool* mended) {
   if (changed)
     if (FileError e = Recount(db, last)) return e;
   if (mended) *mended = changed;
+  // An append writes record max(indexCount, masterCount) + 1, which is
+  // indexCount + 1 whenever the index has an entry for every record; any
+  // other record without an entry is damage for the check to report.
   const std::int32_t n = db.masterCount;
-  if (n <= db.indexCount) return {};
+  if (n != db.indexCount + 1) return {};
   bool indexed = false;
   if (FileError e = IsIndexed(db, n, indexed)) return e;
   if (indexed) return {};

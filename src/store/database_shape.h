@@ -37,7 +37,8 @@ DatabaseShape CheckDatabaseShape(const DosSystem& dos);
 // record at the end of the index or the master file is dropped, a partial
 // description is dropped past the master records and completed with the
 // zeros a read gives it otherwise, and the last master record in use, when
-// it lies past the index and no entry points at it, gets its entry (the
+// it is the one after the index's last entry and no entry points at it,
+// gets its entry (the
 // lowest area whose files directory is its path, 0 for none). Every other
 // record stays as it is. The counts follow. mended tells whether anything
 // was written.
