@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/state.h"
 #include "support/test_bbs.h"
@@ -37,5 +38,18 @@ struct ChildResult {
 // being appended to.
 ChildResult RunInChild(TestBbs& bbs, const std::function<void(State&)>& job,
                        std::optional<double> killAfter, const std::string& watchGrowth = "");
+
+struct CommandResult {
+  int status = -1;
+  std::string log;
+};
+
+// Runs the command line in a child started in the BBS's start-up
+// directory with C: mapped onto it, as cron would start it.
+CommandResult RunCorvantile(TestBbs& bbs, const std::vector<std::string>& words);
+
+// The same in the calling process, which it leaves in the start-up
+// directory: for a job that RunInChild runs. The exit status.
+int RunCorvantileHere(TestBbs& bbs, const std::vector<std::string>& words);
 
 }  // namespace crash
