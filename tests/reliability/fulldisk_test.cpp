@@ -64,23 +64,7 @@ class Immutable {
   bool ok_ = false;
 };
 
-// A size-limited tmpfs mounted on a host directory for the life of the
-// guard; ok() false where mounting is not allowed (not root, a container).
-class SmallTmpfs {
- public:
-  SmallTmpfs(std::string path, std::size_t bytes) : path_(std::move(path)) {
-    std::string options = "size=" + std::to_string(bytes);
-    ok_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallTmpfs() {
-    if (ok_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string path_;
-  bool ok_ = false;
-};
+using crash::SmallTmpfs;
 
 void PushSpaces(int count) {
   for (int i = 0; i < count; ++i) scripted::PushKeys({' '});
