@@ -52,9 +52,31 @@ void LogSkippedNames(const std::vector<std::string>& names, AddingTally& tally, 
   }
 }
 
-void LogImport(const ImportOutcome& outcome, const AreaText& area, bool fromListing,
-               AddingTally& tally, EventLog& log) {
+// "area 2 Games", or "area 2" when its record cannot be read.
+std::string AreaLabel(const Database& db, int a) {
+  std::string label = "area " + std::to_string(a);
+  AreaRecord record;
+  if (a < 1 || a > db.areaCount || ReadArea(db, a, record)) return label;
+  const std::string description = TrimRight(DecodeCurrentArea(record).description);
+  return description.empty() ? label : label + " " + description;
+}
+
+// Uploads passed over because the database knows their names, and added
+// files whose names other areas hold too.
+void LogKnownNames(const Database& db, const ImportOutcome& outcome, EventLog& log) {
+  for (const KnownName& known : outcome.knownNames)
+    log.Warning("known name, passed over: " + known.name + " (" +
+                (known.area > 0 ? AreaLabel(db, known.area) : "in the database") + ")");
+  for (const ImportedFile& file : outcome.files)
+    if (file.added && file.alsoInArea > 0)
+      log.Info("known name, added: " + file.name + " (also in " +
+               AreaLabel(db, file.alsoInArea) + ")");
+}
+
+void LogImport(const Database& db, const ImportOutcome& outcome, const AreaText& area,
+               bool fromListing, AddingTally& tally, EventLog& log) {
   LogSkippedNames(outcome.passedOver, tally, log);
+  LogKnownNames(db, outcome, log);
   for (const ImportedFile& file : outcome.files) {
     if (!file.duplicateOf.empty())
       log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +
@@ -122,9 +144,13 @@ class AddingRun {
       return false;
     }
     LogSkippedNames(NamesOutsideDos(session_.dos, directory), tally_, log_);
+    // The uploads go to the areas of their names later: a name known in
+    // any area is passed over.
+    ImportPolicy policy = policy_;
+    policy.knownInAnyArea = true;
     const ImportOutcome outcome = ImportDirectory(
         session_.db, session_.dos, table, directory, IsCdRomArea(current.cdRom) ? '@' : '+',
-        {static_cast<std::int16_t>(area.number), current.filesPath}, policy_, progress_);
+        {static_cast<std::int16_t>(area.number), current.filesPath}, policy, progress_);
     LogDirectoryPass(outcome, directory, area);
     return !outcome.error;
   }
@@ -148,7 +174,7 @@ class AddingRun {
     const std::vector<AreaImport> imports = ImportAllAreas(
         session_.db, session_.dos, HomePath(session_.dos), policy_, progress_, scope);
     for (const AreaImport& i : imports)
-      LogImport(i.fromListing, sides[i.area].text, true, tally_, log_);
+      LogImport(session_.db, i.fromListing, sides[i.area].text, true, tally_, log_);
     for (const AreaImport& i : imports) {
       const AreaSide& side = sides[i.area];
       if (side.directory.empty() || !scope.directories) continue;
@@ -186,7 +212,7 @@ class AddingRun {
   void LogDirectoryPass(const ImportOutcome& outcome, const std::string& directory,
                         const AreaText& area) {
     if (outcome.searchFailure != 0) LogSearchFailure(outcome.searchFailure, directory, area, log_);
-    LogImport(outcome, area, false, tally_, log_);
+    LogImport(session_.db, outcome, area, false, tally_, log_);
   }
 
   BarProgress progress_;

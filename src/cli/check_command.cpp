@@ -38,6 +38,12 @@ std::string Describe(const Finding& f) {
     case FindingKind::filesNotInDatabase:
       return "area " + std::to_string(f.area) + " " + f.areaDescription + ": " +
              Counted(f.count, "file", "files") + " in " + f.path + " not in the database";
+    case FindingKind::nameInSeveralAreas: {
+      std::string areas;
+      for (std::int16_t area : f.areas)
+        areas += (areas.empty() ? "" : ", ") + std::to_string(area);
+      return f.name + " is in several areas: " + areas;
+    }
   }
   return "";
 }

@@ -23,6 +23,11 @@ std::string ContinuationText(std::string_view line64) {
   return PadRight(text, kDescriptionLineWidth);
 }
 
+// The area whose records make a name known to a pass into the place.
+std::int16_t AreaOfKnownNames(const ImportPolicy& policy, const RecordPlace& place) {
+  return policy.knownInAnyArea ? kAnyArea : place.area;
+}
+
 std::string Prefix4(std::string_view name) {
   return PadRight(name, 12).substr(0, 4);
 }
@@ -30,10 +35,15 @@ std::string Prefix4(std::string_view name) {
 // Takes a found file into the accepted list unless the duplicate policy
 // passes it over.
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
-                 NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
+                 const RecordPlace& place, NewFileEntry entry, AcceptedFiles& accepted,
+                 ImportOutcome& outcome) {
   ImportedFile file;
   file.name = TrimRight(entry.name);
   file.availability = entry.availability;
+  if (!policy.knownInAnyArea) {
+    const std::int16_t holder = AreaHoldingName(table, entry.name);
+    if (holder > 0 && holder != place.area) file.alsoInArea = holder;
+  }
   std::vector<std::int32_t> duplicates;
   if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
   if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
@@ -79,14 +89,14 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
 }  // namespace
 
 bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
-                       std::string_view name12) {
-  return IsKnownDirectoryFile(table, name12) || accepted.count(PadRight(name12, 12)) > 0;
+                       std::string_view name12, std::int16_t area) {
+  return IsKnownDirectoryFile(table, name12, area) || accepted.count(PadRight(name12, 12)) > 0;
 }
 
 // --- the directory source ---
 
-DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory)
-    : dos_(dos), scanDirectory_(std::move(scanDirectory)) {}
+DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory, std::int16_t area)
+    : dos_(dos), scanDirectory_(std::move(scanDirectory)), area_(area) {}
 
 int DirectoryScan::Start() {
   const int found = FindFirst(dos_, entry_, scanDirectory_ + "*.*", attr::kArchive);
@@ -114,7 +124,9 @@ std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
     }
     started_ = true;
     progress.Advance(1, ++examined_);
-    if (!IsKnownOrAccepted(table, accepted, entry_.name)) return entry_;
+    if (!IsKnownOrAccepted(table, accepted, entry_.name, area_)) return entry_;
+    if (!accepted.count(PadRight(entry_.name, 12)) && !IsListingFileName(entry_.name))
+      known_.push_back(entry_.name);
   }
   return std::nullopt;
 }
@@ -158,7 +170,7 @@ bool IsListableName(std::string_view name) {
 }
 
 ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
-                               Progress& progress) {
+                               Progress& progress, std::int16_t area) {
   ListingScan scan;
   bool lastFileHasSlot = false;
   for (std::int32_t h = 1; h <= static_cast<std::int32_t>(lines.size()); ++h) {
@@ -174,7 +186,7 @@ ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::s
         ++scan.passedOver;
         scan.passedOverNames.push_back(name);
       }
-      lastFileHasSlot = listable && !IsKnownListedName(table, name);
+      lastFileHasSlot = listable && !IsKnownListedName(table, name, area);
       if (lastFileHasSlot) scan.slots.push_back({h, 0});
     } else if (h > kListingHeaderLines && lastFileHasSlot) {
       ++scan.slots.back().continuations;
@@ -310,7 +322,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   ImportOutcome outcome;
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
-  DirectoryScan scan(dos, scanDirectory);
+  DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));
   if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
   AcceptedFiles accepted;
   progress.Begin(JobStage::scanningDirectory, 0);
@@ -319,10 +331,15 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     entry.name = PadRight(found->name, 12);
     entry.size = found->size;
     entry.availability = availability;
-    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+    if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
   }
   progress.End(JobStage::scanningDirectory);
+  // An area's own files are known every night; only an upload's known
+  // name is news.
+  if (policy.knownInAnyArea)
+    for (const std::string& name : scan.KnownNames())
+      outcome.knownNames.push_back({TrimRight(name), AreaHoldingName(table, name)});
   AppendAccepted(db, dos, scanDirectory, accepted, place, policy.importDescriptions, policy,
                  outcome, progress);
   return outcome;
@@ -353,7 +370,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   const std::vector<std::string> lines = ReadListingLines(dos, listing.listing);
   progress.Begin(JobStage::readingListing, static_cast<std::int64_t>(lines.size()));
-  ListingScan scan = FindNewListedFiles(table, lines, progress);
+  ListingScan scan = FindNewListedFiles(table, lines, progress, AreaOfKnownNames(policy, place));
   progress.End(JobStage::readingListing);
   outcome.passedOver = std::move(scan.passedOverNames);
   AcceptedFiles accepted;
@@ -370,7 +387,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
       entry.availability = onLineMark;
     }
     if (accepted.names.count(entry.name)) continue;  // listed twice
-    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+    if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
   }
   AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome, progress);

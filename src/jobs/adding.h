@@ -33,9 +33,9 @@ struct AcceptedFiles {
 };
 
 // True when the name (blank-padded to 12 here) is known to the index as a
-// directory file (IsKnownDirectoryFile) or was accepted already.
+// directory file of the area (IsKnownDirectoryFile) or was accepted already.
 bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
-                       std::string_view name12);
+                       std::string_view name12, std::int16_t area = kAnyArea);
 
 // --- the directory source ---
 
@@ -43,8 +43,10 @@ bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::st
 // directory's own order: a decision point per new file.
 class DirectoryScan {
  public:
-  // The scan directory ends with a backslash.
-  DirectoryScan(DosSystem& dos, std::string scanDirectory);
+  // The scan directory ends with a backslash. A file is known when a record
+  // of the area holds its name (kAnyArea: any record, for an upload
+  // directory).
+  DirectoryScan(DosSystem& dos, std::string scanDirectory, std::int16_t area = kAnyArea);
 
   // Begins the pass: 0, or the failure code of the DOS directory search (2
   // for a path that does not exist, 18 when it holds no files, -1 otherwise).
@@ -61,11 +63,17 @@ class DirectoryScan {
                                 const std::unordered_set<std::string>& accepted,
                                 Progress& progress);
 
+  // The names the pass went over because a record holds them (FILES.BBS,
+  // FILES.BAK and the files accepted already aside), in order.
+  const std::vector<std::string>& KnownNames() const { return known_; }
+
  private:
   DosSystem& dos_;
   std::string scanDirectory_;
   FindEntry entry_;
   std::vector<std::string> names_;
+  std::vector<std::string> known_;
+  std::int16_t area_ = kAnyArea;
   bool started_ = false;
   bool ended_ = false;
   std::int64_t examined_ = 0;
@@ -117,9 +125,10 @@ struct ListingScan {
 };
 
 // The first pass over a listing's lines. Progress: Advance(0, h) as line h
-// is taken up, then Advance(1, h) when it is a file line.
+// is taken up, then Advance(1, h) when it is a file line. A listed name is
+// known when a record of the area holds it (kAnyArea: any record).
 ListingScan FindNewListedFiles(const IndexTable& table, const std::vector<std::string>& lines,
-                               Progress& progress);
+                               Progress& progress, std::int16_t area = kAnyArea);
 
 // The names a listing pass asks the index about: each file line's name, as
 // listed and in capitals (the name of the file found next to the listing).
@@ -188,6 +197,11 @@ struct ImportPolicy {
   // FILE_ID.DIZ or DESC.SDI (jobs/description_import.h).
   bool importDescriptions = true;
   std::string scratchDir;  // for ARJ archives
+  // An upload directory (add): a name any record holds is known, and passed
+  // over, since copy and move take the upload to the area of its name. An
+  // area's own directory or listing (import): a name is known when a record
+  // of that area holds it; one held only in other areas is added.
+  bool knownInAnyArea = false;
 };
 
 // A new file of a batch import and what became of it.
@@ -200,6 +214,14 @@ struct ImportedFile {
   // The index names that share its first four characters, in index order.
   std::vector<std::string> duplicateOf;
   bool added = false;  // false: left out as a duplicate
+  // The lowest other area whose records hold the same name, 0 for none.
+  std::int16_t alsoInArea = 0;
+};
+
+// A name passed over because a record holds it, and the area of that record.
+struct KnownName {
+  std::string name;  // as found
+  std::int16_t area = 0;
 };
 
 struct ImportOutcome {
@@ -209,6 +231,9 @@ struct ImportOutcome {
   std::vector<ImportedFile> files;               // every new file, in order
   // Listed names that are no DOS names, passed over (a listing only).
   std::vector<std::string> passedOver;
+  // Uploads passed over because a record holds their names (a directory
+  // pass with knownInAnyArea only).
+  std::vector<KnownName> knownNames;
   FileError error;
 };
 

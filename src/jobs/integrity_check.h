@@ -23,6 +23,7 @@ enum class FindingKind {
   recordNotIndexed,    // a record in use that no index entry points at
   fileMissing,         // an on-line record whose file is not in its path
   filesNotInDatabase,  // files in an area's directory that the index does not know
+  nameInSeveralAreas,  // one name in the index entries of several areas
 };
 
 struct Finding {
@@ -39,10 +40,12 @@ struct Finding {
   std::int16_t area = 0;        // filesNotInDatabase
   std::string areaDescription;
   std::int32_t count = 0;  // filesNotInDatabase: how many files
+  std::vector<std::int16_t> areas;  // nameInSeveralAreas: the areas, in order
 };
 
 // True for damage; false for the per-area count of files not yet added,
-// which an upload directory has every day.
+// which an upload directory has every day, and for names in several areas
+// (each area's own file, as a BBS may keep them).
 bool IsProblem(const Finding& finding);
 
 // The database as the check reads it: CORVDATA.BBS and CORVDATA.IDX whole,
@@ -62,7 +65,8 @@ FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePat
 
 // What the data files show by themselves, in this order: file lengths,
 // index entries (in index order), records twice, records not indexed (a
-// second copy is reported once, as a copy). Of records present twice (equal
+// second copy is reported once, as a copy), then the names that index
+// entries of several areas hold (in name order). Of records present twice (equal
 // in all 134 bytes, both in use) the copy that stays is the lowest-numbered
 // one that an index entry of its name points at, else the lowest-numbered;
 // after an interrupted compaction that is the record the old index shows.

@@ -84,6 +84,11 @@ std::string Brief(const Finding& f) {
     case FindingKind::filesNotInDatabase:
       return "not in database: area " + std::to_string(f.area) + " " + f.areaDescription + " " +
              std::to_string(f.count) + " in " + f.path;
+    case FindingKind::nameInSeveralAreas: {
+      std::string text = "several areas: " + f.name;
+      for (std::int16_t area : f.areas) text += " " + std::to_string(area);
+      return text;
+    }
   }
   return "";
 }
