@@ -229,6 +229,20 @@ std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& sca
   return std::nullopt;
 }
 
+ListingDirectory::ListingDirectory(DosSystem& dos, const std::string& scanDirectory) {
+  FindEntry entry;
+  for (int found = FindFirst(dos, entry, scanDirectory + "*.*", 0); found == 0;
+       found = FindNext(dos, entry))
+    files_.try_emplace(UpperCase(entry.name), entry);
+}
+
+std::optional<FindEntry> ListingDirectory::Locate(const std::string& name) const {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const auto found = files_.find(UpperCase(name));
+  if (found == files_.end()) return std::nullopt;
+  return found->second;
+}
+
 // --- the duplicate check ---
 
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
@@ -374,14 +388,14 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
   progress.End(JobStage::readingListing);
   outcome.passedOver = std::move(scan.passedOverNames);
   AcceptedFiles accepted;
+  const ListingDirectory directory(dos, listing.scanDirectory);
   for (const ListingSlot& slot : scan.slots) {
     NewFileEntry entry;
     const ListedLine listed = ListedFileOf(lines, slot, entry.description);
     entry.name = PadRight(listed.name, 12);
     entry.size = 0;
     entry.availability = '-';
-    if (std::optional<FindEntry> found =
-            LocateListedFile(dos, listing.scanDirectory, listed.name)) {
+    if (std::optional<FindEntry> found = directory.Locate(listed.name)) {
       entry.name = PadRight(found->name, 12);
       entry.size = found->size;
       entry.availability = onLineMark;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -145,6 +146,19 @@ ListedLine ListedFileOf(const std::vector<std::string>& lines, const ListingSlot
 // plain name is looked for) or, with nullopt, nowhere: it is off-line.
 std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& scanDirectory,
                                           const std::string& name);
+
+// The files of the directory next to a listing, read in one pass, so that
+// the listed files of a long listing are each found by a look-up rather
+// than a search of the whole directory per name. Answers as
+// LocateListedFile does.
+class ListingDirectory {
+ public:
+  ListingDirectory(DosSystem& dos, const std::string& scanDirectory);
+  std::optional<FindEntry> Locate(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, FindEntry> files_;  // by the name in capitals
+};
 
 // --- the duplicate check ---
 
