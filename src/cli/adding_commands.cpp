@@ -27,6 +27,14 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
+// " and 99,995 more" when the file shares its first four characters with
+// more index names than the log names.
+std::string MoreDuplicates(const ImportedFile& file) {
+  const std::size_t named = file.duplicateOf.size();
+  const std::size_t all = static_cast<std::size_t>(file.duplicates);
+  return all > named ? " and " + std::to_string(all - named) + " more" : "";
+}
+
 // Where an added file's description came from, and its availability when
 // it is not on-line.
 std::string SourceText(const ImportedFile& file, bool fromListing) {
@@ -79,8 +87,8 @@ void LogImport(const Database& db, const ImportOutcome& outcome, const AreaText&
   LogKnownNames(db, outcome, log);
   for (const ImportedFile& file : outcome.files) {
     if (!file.duplicateOf.empty())
-      log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +
-                  (file.added ? "added" : "skipped"));
+      log.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) +
+                  MoreDuplicates(file) + ": " + (file.added ? "added" : "skipped"));
     if (!file.added) {
       ++tally.leftOut;
       continue;

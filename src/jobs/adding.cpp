@@ -45,8 +45,11 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
     if (holder > 0 && holder != place.area) file.alsoInArea = holder;
   }
   std::vector<std::int32_t> duplicates;
-  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
+  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates,
+                                               kNamedDuplicates, &file.duplicates))
+    return error;
   if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
+  if (duplicates.empty()) file.duplicates = 0;
   file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
   if (!file.added) outcome.skippedAsDuplicates.push_back(file.name);
   outcome.files.push_back(std::move(file));
@@ -233,12 +236,12 @@ ListingDirectory::ListingDirectory(DosSystem& dos, const std::string& scanDirect
   FindEntry entry;
   for (int found = FindFirst(dos, entry, scanDirectory + "*.*", 0); found == 0;
        found = FindNext(dos, entry))
-    files_.try_emplace(UpperCase(entry.name), entry);
+    files_.try_emplace(TrimRight(UpperCase(entry.name)), entry);
 }
 
 std::optional<FindEntry> ListingDirectory::Locate(const std::string& name) const {
   if (!IsPlainFileName(name)) return std::nullopt;
-  const auto found = files_.find(UpperCase(name));
+  const auto found = files_.find(TrimRight(UpperCase(name)));
   if (found == files_.end()) return std::nullopt;
   return found->second;
 }
@@ -246,12 +249,14 @@ std::optional<FindEntry> ListingDirectory::Locate(const std::string& name) const
 // --- the duplicate check ---
 
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
-                                 std::string_view name12, std::vector<std::int32_t>& positions) {
+                                 std::string_view name12, std::vector<std::int32_t>& positions,
+                                 std::size_t limit, std::int32_t* count) {
   positions.clear();
   const std::string prefix = Prefix4(name12);
-  const std::vector<std::int32_t> proposed = RecordsWithPrefix(table, name12);
+  const PrefixRecords proposed = FirstRecordsWithPrefix(table, name12, limit);
   if (FileError error = IndexTableError(table)) return error;
-  for (std::int32_t k : proposed) {
+  if (count) *count = proposed.count;
+  for (std::int32_t k : proposed.records) {
     if (k > db.indexCount) break;
     IndexRecord entry;
     if (FileError error = ReadIndex(db, k, entry)) return error;

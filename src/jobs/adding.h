@@ -157,16 +157,19 @@ class ListingDirectory {
   std::optional<FindEntry> Locate(const std::string& name) const;
 
  private:
-  std::unordered_map<std::string, FindEntry> files_;  // by the name in capitals
+  // By the name in capitals, trailing blanks removed.
+  std::unordered_map<std::string, FindEntry> files_;
 };
 
 // --- the duplicate check ---
 
 // The index positions (up to indexCount, in order) whose entries share the
 // new name's first four characters, as the index holds them now (the table
-// only proposes; each entry is read again).
+// only proposes; each entry is read again). With a limit only the first
+// `limit` proposed are read, and count receives how many the table holds.
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
-                                 std::string_view name12, std::vector<std::int32_t>& positions);
+                                 std::string_view name12, std::vector<std::int32_t>& positions,
+                                 std::size_t limit = SIZE_MAX, std::int32_t* count = nullptr);
 
 // The index names (trailing blanks removed) at the positions of a duplicate
 // look-up, in order.
@@ -218,6 +221,11 @@ struct ImportPolicy {
   bool knownInAnyArea = false;
 };
 
+// How many of the index names a new file shares its first four characters
+// with a batch import names (a CD-ROM of numbered files shares them with
+// every record of its area).
+inline constexpr std::size_t kNamedDuplicates = 5;
+
 // A new file of a batch import and what became of it.
 struct ImportedFile {
   std::string name;  // as it is added, without trailing blanks
@@ -225,8 +233,10 @@ struct ImportedFile {
   // The archive member its description came from ("" for none; a file of
   // a listing has the listing's description).
   std::string member;
-  // The index names that share its first four characters, in index order.
+  // The index names that share its first four characters, in index order:
+  // the first kNamedDuplicates of them, of `duplicates` in all.
   std::vector<std::string> duplicateOf;
+  std::int32_t duplicates = 0;
   bool added = false;  // false: left out as a duplicate
   // The lowest other area whose records hold the same name, 0 for none.
   std::int16_t alsoInArea = 0;

@@ -214,6 +214,7 @@ void Chain(const IndexTable& table, PrefixSlot& slot, std::int32_t position) {
   else
     table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = position;
   slot.last = position;
+  ++slot.count;
 }
 
 // Appends record at the end of its prefix's chain (a table of every name).
@@ -221,12 +222,13 @@ void AppendPrefix(const IndexTable& table, std::uint32_t prefix, std::int32_t re
   ReservePrefixes(table, 1);
   PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
   if (!Used(slot)) {
-    slot = PrefixSlot{prefix, record, record};
+    slot = PrefixSlot{prefix, record, record, 1};
     ++table.prefixesHeld;
     return;
   }
   table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = record;
   slot.last = record;
+  ++slot.count;
 }
 
 // Chains the records not chained yet.
@@ -492,34 +494,39 @@ std::int16_t AreaHoldingName(const IndexTable& table, std::string_view name12) {
 
 namespace {
 
-// The records of an asked prefix's chain.
-std::vector<std::int32_t> AskedRecordsWithPrefix(const IndexTable& table, const PrefixSlot& slot) {
-  std::vector<std::int32_t> records;
-  for (std::int32_t p = slot.first; p != 0;
+// The first `limit` records of a slot's chain: through the positions of
+// prefixRecords in a table of the asked names, through the records in a
+// table of every name.
+PrefixRecords ChainRecords(const IndexTable& table, const PrefixSlot& slot, std::size_t limit) {
+  PrefixRecords found;
+  found.count = slot.count;
+  for (std::int32_t p = slot.first; p != 0 && found.records.size() < limit;
        p = table.nextWithPrefix[static_cast<std::size_t>(p - 1)])
-    records.push_back(table.prefixRecords[static_cast<std::size_t>(p - 1)]);
-  return records;
+    found.records.push_back(table.askedOnly ? table.prefixRecords[static_cast<std::size_t>(p - 1)]
+                                            : p);
+  return found;
 }
 
 }  // namespace
 
-std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
-  if (table.whole) return RecordsWithPrefix(*table.whole, name12);
-  std::vector<std::int32_t> records;
+PrefixRecords FirstRecordsWithPrefix(const IndexTable& table, std::string_view name12,
+                                     std::size_t limit) {
+  if (table.whole) return FirstRecordsWithPrefix(*table.whole, name12, limit);
   if (table.askedOnly) {
-    if (!table.present || table.count == 0) return records;
+    if (!table.present || table.count == 0) return {};
     const PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, PrefixOf(name12))];
-    if (Used(slot)) return AskedRecordsWithPrefix(table, slot);
+    if (Used(slot)) return ChainRecords(table, slot, limit);
     const IndexTable* whole = WholeTable(table);
-    return whole ? RecordsWithPrefix(*whole, name12) : records;
+    return whole ? FirstRecordsWithPrefix(*whole, name12, limit) : PrefixRecords{};
   }
   ChainPrefixes(table);
-  if (table.prefixSlots.empty()) return records;
-  const std::size_t slot = PrefixSlotOf(table.prefixSlots, PrefixOf(name12));
-  for (std::int32_t r = table.prefixSlots[slot].first; r != 0;
-       r = table.nextWithPrefix[static_cast<std::size_t>(r - 1)])
-    records.push_back(r);
-  return records;
+  if (table.prefixSlots.empty()) return {};
+  return ChainRecords(table, table.prefixSlots[PrefixSlotOf(table.prefixSlots, PrefixOf(name12))],
+                      limit);
+}
+
+std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
+  return FirstRecordsWithPrefix(table, name12, SIZE_MAX).records;
 }
 
 FileError IndexTableError(const IndexTable& table) {

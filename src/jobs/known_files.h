@@ -22,6 +22,7 @@ struct PrefixSlot {
   std::uint32_t prefix = 0;
   std::int32_t first = 0;
   std::int32_t last = 0;
+  std::int32_t count = 0;  // records in the chain
 };
 inline constexpr std::int32_t kNoRecordYet = -1;
 
@@ -129,6 +130,16 @@ std::int16_t AreaHoldingName(const IndexTable& table, std::string_view name12);
 
 // The index records whose names begin with the same four characters, in order.
 std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12);
+
+// The first `limit` of them, and how many there are in all: a name that
+// shares its first four characters with a whole area costs no more than
+// one that shares them with a few records.
+struct PrefixRecords {
+  std::vector<std::int32_t> records;
+  std::int32_t count = 0;
+};
+PrefixRecords FirstRecordsWithPrefix(const IndexTable& table, std::string_view name12,
+                                     std::size_t limit);
 
 // The error of reading the index again for a name a table of the asked names
 // was not told of: the answers since are "known" and no records.
