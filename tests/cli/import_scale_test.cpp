@@ -10,21 +10,13 @@
 
 #include "command_fixture.h"
 #include "store/records.h"
+#include "support/synthetic_bbs.h"
 
 namespace {
 
 std::string Numbered(const char* format, int i) {
   char name[16];
   std::snprintf(name, sizeof name, format, i);
-  return name;
-}
-
-// DISK0001.ZIP, DISK0002.ZIP, ... DISK000Z.ZIP, DISK0010.ZIP, ...: one
-// prefix for a whole CD-ROM of 8.3 names.
-std::string OnDisk(int i) {
-  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string name = "DISK0000.ZIP";
-  for (int k = 7; k >= 4; --k, i /= 36) name[k] = digits[i % 36];
   return name;
 }
 
@@ -68,7 +60,7 @@ TEST_F(ImportScaleTest, NewNamesSharingAPrefixWithAFullAreaAreCheckedFromOneTabl
   constexpr int kRecords = 40000, kNew = 5000;
   std::string master, index;
   for (int i = 1; i <= kRecords; ++i) {
-    const std::string name = OnDisk(i);
+    const std::string name = OnePrefixName(i);
     master += MasterBytes('+', "C:\\FILES\\CD\\", name, 1);
     index += IndexBytes(1, name, i);
   }
@@ -76,14 +68,14 @@ TEST_F(ImportScaleTest, NewNamesSharingAPrefixWithAFullAreaAreCheckedFromOneTabl
   bbs.WriteFile("CORV/CORVDATA.IDX", index);
   bbs.WriteFile("CORV/DESCFILE.BBS", std::string(kRecords * std::size_t{kDescriptionLength}, ' '));
   for (int i = 1; i <= kNew; ++i)
-    bbs.WriteFile("FILES/CD/" + OnDisk(kRecords + i), "x");
+    bbs.WriteFile("FILES/CD/" + OnePrefixName(kRecords + i), "x");
   CommandRun run;
   const double seconds = SecondsOf(bbs, "import --directories-only", run);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX").size(),
             std::size_t{kRecords + kNew} * kIndexLength);
-  std::string line = "duplicate " + OnDisk(kRecords + 1) + " of ";
-  for (int i = 1; i <= 5; ++i) line += OnDisk(i) + (i < 5 ? ", " : "");
+  std::string line = "duplicate " + OnePrefixName(kRecords + 1) + " of ";
+  for (int i = 1; i <= 5; ++i) line += OnePrefixName(i) + (i < 5 ? ", " : "");
   EXPECT_NE(run.log.find(line + " and " + std::to_string(kRecords - 5) + " more: added\n"),
             std::string::npos)
       << run.log.substr(0, 2000);
