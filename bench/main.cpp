@@ -760,6 +760,7 @@ int main(int argc, char** argv) {
         std::printf("%-44s %.2f times job %s(at most %.0f)%s\n", "", times,
                     job.timesOf.first.c_str(), job.timesOf.second,
                     times > job.timesOf.second ? " MISSED" : "");
+        std::fflush(stdout);
       }
       if (job.sameWorkAs.empty()) continue;
       for (const auto& [name, jobTime] : medians) {
