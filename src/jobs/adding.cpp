@@ -46,9 +46,9 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
   }
   std::vector<std::int32_t> duplicates;
   if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates,
-                                               kNamedDuplicates, &file.duplicates))
+                                               kNamedDuplicates, &file.duplicates,
+                                               &file.duplicateOf))
     return error;
-  if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
   if (duplicates.empty()) file.duplicates = 0;
   file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
   if (!file.added) outcome.skippedAsDuplicates.push_back(file.name);
@@ -250,8 +250,10 @@ std::optional<FindEntry> ListingDirectory::Locate(const std::string& name) const
 
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
                                  std::string_view name12, std::vector<std::int32_t>& positions,
-                                 std::size_t limit, std::int32_t* count) {
+                                 std::size_t limit, std::int32_t* count,
+                                 std::vector<std::string>* names) {
   positions.clear();
+  if (names) names->clear();
   const std::string prefix = Prefix4(name12);
   const PrefixRecords proposed = FirstRecordsWithPrefix(table, name12, limit);
   if (FileError error = IndexTableError(table)) return error;
@@ -261,7 +263,9 @@ FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
     IndexRecord entry;
     if (FileError error = ReadIndex(db, k, entry)) return error;
     // The table was read at the start of the pass; the record decides.
-    if (Prefix4(entry.name) == prefix) positions.push_back(k);
+    if (Prefix4(entry.name) != prefix) continue;
+    positions.push_back(k);
+    if (names) names->push_back(TrimRight(entry.name));
   }
   return {};
 }

@@ -166,10 +166,12 @@ class ListingDirectory {
 // The index positions (up to indexCount, in order) whose entries share the
 // new name's first four characters, as the index holds them now (the table
 // only proposes; each entry is read again). With a limit only the first
-// `limit` proposed are read, and count receives how many the table holds.
+// `limit` proposed are read, count receives how many the table holds, and
+// names the names of the positions (trailing blanks removed) as read.
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
                                  std::string_view name12, std::vector<std::int32_t>& positions,
-                                 std::size_t limit = SIZE_MAX, std::int32_t* count = nullptr);
+                                 std::size_t limit = SIZE_MAX, std::int32_t* count = nullptr,
+                                 std::vector<std::string>* names = nullptr);
 
 // The index names (trailing blanks removed) at the positions of a duplicate
 // look-up, in order.
