@@ -72,13 +72,22 @@ struct Job {
   bool floorWritesEachFile = false;
   // Made in the run's copy of the BBS before the clock starts, for the job
   // and its floor alike.
-  std::function<void(State&)> prepare = nullptr;
+  std::function<void(State&)> prepareState = nullptr;
   // The floor of FloorKind::copyJob.
   std::function<void(State&)> floorJob = nullptr;
+  // Files the job needs beyond the synthetic BBS, made in the run's copy
+  // before the program starts (not timed); nullptr for none.
+  std::function<void(const std::string& root, int files)> prepare = nullptr;
+  // A job whose time this one may reach at most timesOf.second times
+  // ("" for none): the same work, harder input.
+  std::pair<std::string, double> timesOf = {"", 0};
+  // False for a job judged by its growth or by another job, not by its floor.
+  bool floorTarget = true;
 };
 
 // The synthetic BBS of one size and what the jobs need to know of it.
 struct Bench {
+  int files = 0;  // the size it was made for
   SyntheticBbs bbs;
   std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
   std::vector<CopyItem> copies;       // the known files and their areas' directories
@@ -109,9 +118,10 @@ double Median(std::vector<double> v) {
 struct Run {
   std::string root;
   State s;
-  Run(const std::string& templ, const std::string& work) : root(work) {
+  Run(const std::string& templ, const std::string& work, const Job& job, int files) : root(work) {
     fs::remove_all(root);
     fs::copy(templ, root, fs::copy_options::recursive);
+    if (job.prepare) job.prepare(root, files);
     MapDrive(s.dos, 'C', root);
     SetCurrentFromHost(s.dos, root + "/CORV");
     s.scratchDir = root + "/.scratch";
@@ -262,9 +272,9 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   if (pid == 0) {
     close(pipefd[0]);
     Measurement m;
-    Run r(bench.bbs.root, work);
+    Run r(bench.bbs.root, work, job, bench.files);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
-    if (job.prepare) job.prepare(r.s);
+    if (job.prepareState) job.prepareState(r.s);
     WriteBack(r.root);
     WarmFreePages(r.root, written->bytes);
     if (part == Part::floor && job.floor == FloorKind::copyJob) {
@@ -341,7 +351,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   }
   const double t = Median(times), f = Median(floors);
   const double ratio = f > 0 ? t / f : 0;
-  bool met = ratio <= job.limit;
+  bool met = ratio <= job.limit || !job.floorTarget;
   if (job.inWorstRatio) worst.ratio = std::max(worst.ratio, ratio);
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
   std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
@@ -484,6 +494,90 @@ void PlantUploads(State& s, int count) {
     DescriptionRecord description;
     if (AppendNewRecord(s.db, file, place, master, index, description)) return;
   }
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The records and uploads of job 6d: one area of `files` records and
+// files / 10 new uploads, every name of one prefix (OnePrefixName).
+void PrepareFullArea(const std::string& root, int files) {
+  std::string master, index;
+  master.reserve(static_cast<std::size_t>(files) * kMasterLength);
+  index.reserve(static_cast<std::size_t>(files) * kIndexLength);
+  MasterRecord m;
+  m.availability = '+';
+  m.path = PadRight("C:\\FILES\\A001\\", 64);
+  m.size = 1000;
+  IndexRecord e;
+  e.area = 1;
+  std::uint8_t bytes[kMasterLength];
+  for (int i = 1; i <= files; ++i) {
+    m.name = e.name = PadRight(OnePrefixName(i), 12);
+    e.masterRecord = i;
+    EncodeMaster(m, bytes);
+    master.append(reinterpret_cast<const char*>(bytes), kMasterLength);
+    EncodeIndex(e, bytes);
+    index.append(reinterpret_cast<const char*>(bytes), kIndexLength);
+  }
+  WriteBytes(root + "/" + kMaster, master);
+  WriteBytes(root + "/" + kIndex, index);
+  WriteBytes(root + "/" + kDescriptions,
+             std::string(static_cast<std::size_t>(files) * kDescriptionLength, ' '));
+  fs::create_directories(root + "/NEWD");
+  for (int i = 1; i <= files / 10; ++i) WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
+}
+
+// Job 6l's listing: as many files as the BBS has records, each next to it.
+void PrepareListing(const std::string& root, int files) {
+  fs::create_directories(root + "/LISTED");
+  std::string listing;
+  char name[16];
+  for (int i = 1; i <= files; ++i) {
+    std::snprintf(name, sizeof name, "L%07d.ZIP", i);
+    listing += std::string(name) + "  a file of the listing\r\n";
+    WriteBytes(root + "/LISTED/" + name, "listed");
+  }
+  WriteBytes(root + "/LISTED/FILES.BBS", listing);
+}
+
+// The batch import's two harder inputs: a long listing, and a full area
+// whose names share their prefix with every upload.
+void AddImportJobs(std::vector<Job>& jobs) {
+  ImportPolicy policy;
+  policy.importDescriptions = false;  // as job 6: no archive is read
+  Job listing;
+  listing.name = "6l import of a listing of every file";
+  listing.prepare = PrepareListing;
+  listing.footprint = [](const std::string&) {
+    Footprint f = Reads({kIndex, "LISTED/FILES.BBS"});
+    f.scans = {"LISTED"};
+    return f;
+  };
+  listing.run = [policy](State& s) {
+    IndexTable table;
+    ImportListing(s.db, s.dos, table, {"C:\\LISTED\\FILES.BBS", "C:\\LISTED\\"}, '+',
+                  {1, "C:\\LISTED\\"}, policy, NoProgress());
+  };
+  listing.inWorstRatio = false;
+  listing.floorTarget = false;  // linear: its time at both sizes tells
+  jobs.push_back(listing);
+  Job full;
+  full.name = "6d uploads into a full area of one prefix";
+  full.prepare = PrepareFullArea;
+  full.footprint = [](const std::string&) {
+    Footprint f = Reads({kIndex});
+    f.scans = {"NEWD"};
+    return f;
+  };
+  full.run = [policy](State& s) {
+    IndexTable table;
+    ImportDirectory(s.db, s.dos, table, "C:\\NEWD\\", '+', {1, "C:\\FILES\\A001\\"}, policy,
+                    NoProgress());
+  };
+  full.inWorstRatio = false;
+  full.floorTarget = false;
+  full.timesOf = {"6 ", 3};
+  jobs.push_back(full);
 }
 
 std::vector<Job> Jobs(const Bench& bench) {
@@ -570,6 +664,7 @@ std::vector<Job> Jobs(const Bench& bench) {
         while (scan.Next(table, accepted, NoProgress())) {
         }
       });
+  AddImportJobs(jobs);
   const std::vector<std::string> archives = bench.archives;
   Job* zips = add("7 description import of every ZIP archive", nullptr, [archives](State& s) {
     for (const std::string& path : archives)
@@ -588,7 +683,7 @@ std::vector<Job> Jobs(const Bench& bench) {
   const int many = bench.manyUploads;
   Job* move = add("8m moving " + WithCommas(many) + " uploads into one area", nullptr,
                   [](State& s) { Transfer(s, kManyUploads, TransferMode::move); });
-  move->prepare = [many](State& s) { PlantUploads(s, many); };
+  move->prepareState = [many](State& s) { PlantUploads(s, many); };
   move->floor = FloorKind::copyJob;
   move->floorJob = [](State& s) { Transfer(s, kManyUploads, TransferMode::copy); };
   move->limit = 2;
@@ -650,6 +745,7 @@ Bench MakeBench(int files) {
   int status = 0;
   waitpid(pid, &status, 0);
   Bench bench;
+  bench.files = files;
   bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
   bench.archives = ZipArchives(bench.bbs.root);
   bench.manyUploads = std::min(files, 100000);
@@ -709,6 +805,15 @@ int main(int argc, char** argv) {
       if (!chosen(job.name)) continue;
       const double t = RunJob(job, bench, work + "/run", runs, worst);
       medians[job.name] = t;
+      for (const auto& [name, jobTime] : medians) {
+        if (job.timesOf.first.empty() || name.rfind(job.timesOf.first, 0) != 0) continue;
+        const double times = jobTime > 0 ? t / jobTime : 0;
+        if (times > job.timesOf.second) ++worst.missed;
+        std::printf("%-44s %.2f times job %s(at most %.0f)%s\n", "", times,
+                    job.timesOf.first.c_str(), job.timesOf.second,
+                    times > job.timesOf.second ? " MISSED" : "");
+        std::fflush(stdout);
+      }
       if (job.sameWorkAs.empty()) continue;
       for (const auto& [name, jobTime] : medians) {
         if (name.rfind(job.sameWorkAs, 0) != 0) continue;

@@ -29,6 +29,14 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
+// " and 99,995 more" when the file shares its first four characters with
+// more index names than the log names.
+std::string MoreDuplicates(const ImportedFile& file) {
+  const std::size_t named = file.duplicateOf.size();
+  const std::size_t all = static_cast<std::size_t>(file.duplicates);
+  return all > named ? " and " + std::to_string(all - named) + " more" : "";
+}
+
 // Where an added file's description came from, and its availability when
 // it is not on-line.
 std::string SourceText(const ImportedFile& file, bool fromListing) {
@@ -73,6 +81,22 @@ void LogListingNotices(const ImportOutcome& outcome, const AreaText& area, Addin
   for (const ImportedFile& file : outcome.files)
     if (file.availability == '-')
       log.Warning(AreaName(area) + ": listed " + file.name + " is not next to the listing");
+}
+
+// "area 2 Games", or "area 2" when its record cannot be read.
+std::string AreaLabel(const Database& db, int a) {
+  std::string label = "area " + std::to_string(a);
+  AreaRecord record;
+  if (a < 1 || a > db.areaCount || ReadArea(db, a, record)) return label;
+  const std::string description = TrimRight(DecodeCurrentArea(record).description);
+  return description.empty() ? label : label + " " + description;
+}
+
+// Uploads passed over because the database knows their names.
+void LogKnownNames(const Database& db, const ImportOutcome& outcome, EventLog& log) {
+  for (const KnownName& known : outcome.knownNames)
+    log.Warning("known name, passed over: " + known.name + " (" +
+                (known.area > 0 ? AreaLabel(db, known.area) : "in the database") + ")");
 }
 
 // A directory pass that could not search its directory: a warning either
@@ -138,9 +162,13 @@ class AddingRun : public ImportEvents {
     side_->text = area;
     side_->directory = directory;
     fromListing_ = false;
+    // The uploads go to the areas of their names later: a name known in
+    // any area is passed over.
+    ImportPolicy policy = policy_;
+    policy.knownInAnyArea = true;
     const ImportOutcome outcome = ImportDirectory(
         session_.db, session_.dos, table, directory, IsCdRomArea(current.cdRom) ? '@' : '+',
-        {static_cast<std::int16_t>(area.number), current.filesPath}, policy_, progress_);
+        {static_cast<std::int16_t>(area.number), current.filesPath}, policy, progress_);
     PassDone(area.number, false, outcome);
   }
 
@@ -172,8 +200,8 @@ class AddingRun : public ImportEvents {
 
   void FileSettled(const ImportedFile& file) override {
     if (!file.duplicateOf.empty())
-      log_.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) + ": " +
-                   (file.added ? "added" : "skipped"));
+      log_.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) +
+                   MoreDuplicates(file) + ": " + (file.added ? "added" : "skipped"));
     if (!file.added) {
       ++tally_.leftOut;
       return;
@@ -184,12 +212,16 @@ class AddingRun : public ImportEvents {
                           side_->text.description + ", but it can't be read");
     log_.Info("added " + file.name + " to " + std::to_string(side_->text.number) + " " +
               side_->text.description + " (" + SourceText(file, fromListing_) + ")");
+    if (file.alsoInArea > 0)
+      log_.Info("known name, added: " + file.name + " (also in " +
+                AreaLabel(session_.db, file.alsoInArea) + ")");
   }
 
   void PassDone(int area, bool fromListing, const ImportOutcome& outcome) override {
     side_ = &sides_[area];
     if (!outcome.refused.empty()) log_.Error(AreaName(side_->text) + ": " + outcome.refused);
     LogSkippedNames(outcome.passedOver);
+    LogKnownNames(session_.db, outcome, log_);
     for (const std::string& name : outcome.linksPassedOver) {
       log_.Warning(LinkPassedOverText(name));
       ++tally_.skipped;

@@ -45,6 +45,12 @@ std::string Describe(const Finding& f) {
     case FindingKind::temporariesLeft:
       return Counted(f.count, "temporary file", "temporary files") + " (*.cvtmp) left in " +
              f.path + " by a run that was stopped";
+    case FindingKind::nameInSeveralAreas: {
+      std::string areas;
+      for (std::int16_t area : f.areas)
+        areas += (areas.empty() ? "" : ", ") + std::to_string(area);
+      return f.name + " is in several areas: " + areas;
+    }
   }
   return "";
 }

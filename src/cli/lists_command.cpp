@@ -58,10 +58,7 @@ namespace {
 int WriteOutputs(const ListsRequest& request, const std::vector<ListOutput>& outputs,
                  CommandSession& session, EventLog& log) {
   session.db.readOnly = true;  // the lists read the data files and write text files only
-  if (FileError e = OpenDatabase(session)) {
-    log.Error(FileErrorText(e));
-    return 0;
-  }
+  if (!OpenSoundDatabase(session, log)) return 0;
   ListsSource source;
   if (FileError e = LoadListsDatabase(session.db, source.db)) {
     log.Error(FileErrorText(e));

@@ -34,7 +34,10 @@ FileError Rebuild(CommandSession& session, EventLog& log) {
 }  // namespace
 
 int RunSortCommand(const SortRequest& request, CommandSession& session, EventLog& log) {
-  if (FileError e = OpenDatabase(session)) return EndWith(e, "sort", log);
+  if (!OpenSoundDatabase(session, log)) {
+    log.Summary("sort: stopped, nothing written");
+    return exit_status::kErrors;
+  }
   BarProgress progress(log.bar());
   // Menu item 7 compacts nothing; --compact sorts as leaving the editor
   // does after a deletion.

@@ -10,6 +10,7 @@
 #include "fsys/fsys.h"
 #include "platform/session.h"
 #include "store/areas.h"
+#include "store/database_shape.h"
 
 namespace {
 
@@ -89,7 +90,22 @@ FileError OpenDatabase(CommandSession& session) {
     for (const char* name : {kMasterFileName, kDescriptionFileName, kIndexFileName})
       if (!FileExists(session.dos, name)) session.createdDataFiles.push_back(name);
   MasterRecord lastRead;
-  return OpenMasterFiles(session.db, session.dos, lastRead);
+  if (FileError e = OpenMasterFiles(session.db, session.dos, lastRead)) return e;
+  return MendInterruptedAppend(session.db);
+}
+
+bool OpenSoundDatabase(CommandSession& session, EventLog& log) {
+  DatabaseShape shape = CheckDatabaseShape(session.dos);
+  if (!shape.error && !shape.fileMissing) {
+    if (FileError e = OpenDatabase(session)) shape.error = e;
+    else if (!shape.sound()) shape = CheckDatabaseShape(session.dos);
+  }
+  if (shape.error) {
+    log.Error(FileErrorText(shape.error));
+  } else if (!shape.sound()) {
+    log.Error("the database is broken: " + shape.problem + "; " + kRepairAdvice);
+  }
+  return shape.sound();
 }
 
 void ForgetDryRunFiles(CommandSession& session) {

@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/directory_lock.h"
+#include "cli/event_log.h"
 #include "platform/drives.h"
 #include "store/config_file.h"
 #include "store/database.h"
@@ -47,11 +48,19 @@ SessionFailure PrepareSession(CommandSession& session);
 
 // Opens FILECFG.PRO and the three data files, as the full-screen
 // program's start-up cycle does (missing data files are created empty).
+// Before anything else it mends what an append killed part-way left
+// (MendInterruptedAppend).
 FileError OpenDatabase(CommandSession& session);
 
 // Removes the empty data files a dry run's OpenDatabase created, so that
 // the dry run leaves the directory as it found it.
 void ForgetDryRunFiles(CommandSession& session);
+// OpenDatabase for a job that writes from the database (the lists, the
+// sort, copy and move): a database of a broken shape (CheckDatabaseShape)
+// is not opened for it. A missing data file is found before the open
+// would create it; the rest after the mend. False when the job cannot go
+// on (the reason logged as an error).
+bool OpenSoundDatabase(CommandSession& session, EventLog& log);
 
 // The start-up directory as a DOS path ending with a backslash (C:\CORV\).
 std::string HomePath(const DosSystem& dos);

@@ -161,9 +161,8 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
     log.UsageError(command, d->error);
     return exit_status::kUsage;
   }
-  if (FileError e = OpenDatabase(session)) {
-    log.Error(FileErrorText(e));
-    log.Summary(std::string(command) + ": " + StoppedText(e));
+  if (!OpenSoundDatabase(session, log)) {
+    log.Summary(std::string(command) + ": stopped, nothing written");
     return exit_status::kErrors;
   }
   CopyMoveRequest job;

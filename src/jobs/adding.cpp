@@ -17,6 +17,11 @@
 
 namespace {
 
+// The area whose records make a name known to a pass into the place.
+std::int16_t AreaOfKnownNames(const ImportPolicy& policy, const RecordPlace& place) {
+  return policy.knownInAnyArea ? kAnyArea : place.area;
+}
+
 std::string Prefix4(std::string_view name) {
   return PadRight(name, 12).substr(0, 4);
 }
@@ -30,13 +35,21 @@ ImportEvents& EventsOf(const ImportPolicy& policy) {
 // Takes a found file into the accepted list unless the duplicate policy
 // passes it over.
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
-                 NewFileEntry entry, AcceptedFiles& accepted, ImportOutcome& outcome) {
+                 const RecordPlace& place, NewFileEntry entry, AcceptedFiles& accepted,
+                 ImportOutcome& outcome) {
   ImportedFile file;
   file.name = TrimRight(entry.name);
   file.availability = entry.availability;
+  if (!policy.knownInAnyArea) {
+    const std::int16_t holder = AreaHoldingName(table, entry.name);
+    if (holder > 0 && holder != place.area) file.alsoInArea = holder;
+  }
   std::vector<std::int32_t> duplicates;
-  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates)) return error;
-  if (FileError error = IndexNamesAt(db, duplicates, file.duplicateOf)) return error;
+  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates,
+                                               kNamedDuplicates, &file.duplicates,
+                                               &file.duplicateOf))
+    return error;
+  if (duplicates.empty()) file.duplicates = 0;
   file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
   if (!file.added) {
     outcome.skippedAsDuplicates.push_back(file.name);
@@ -106,14 +119,14 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
 }  // namespace
 
 bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
-                       std::string_view name12) {
-  return IsKnownDirectoryFile(table, name12) || accepted.count(PadRight(name12, 12)) > 0;
+                       std::string_view name12, std::int16_t area) {
+  return IsKnownDirectoryFile(table, name12, area) || accepted.count(PadRight(name12, 12)) > 0;
 }
 
 // --- the directory source ---
 
-DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory)
-    : dos_(dos), scanDirectory_(std::move(scanDirectory)) {}
+DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory, std::int16_t area)
+    : dos_(dos), scanDirectory_(std::move(scanDirectory)), area_(area) {}
 
 int DirectoryScan::Start() {
   const int found = FindFirst(dos_, entry_, scanDirectory_ + "*.*", attr::kArchive);
@@ -143,18 +156,21 @@ std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
     }
     started_ = true;
     progress.Advance(1, ++examined_);
-    if (!IsKnownOrAccepted(table, accepted, entry_.name)) return entry_;
+    if (!IsKnownOrAccepted(table, accepted, entry_.name, area_)) return entry_;
+    if (!accepted.count(PadRight(entry_.name, 12)) && !IsListingFileName(entry_.name))
+      known_.push_back(entry_.name);
   }
   return std::nullopt;
 }
 
 // --- the listing source ---
 
-ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress) {
+ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress,
+                               std::int16_t area) {
   ListingScan scan;
   ListingEntry entry;
   while (reader.Next(entry, progress))
-    if (!IsKnownListedName(table, entry.first.name))
+    if (!IsKnownListedName(table, entry.first.name, area))
       scan.slots.push_back({entry.line, entry.continuationCount});
   scan.passedOver = reader.notDosNames();
   scan.unplacedLines = reader.unplacedLines();
@@ -212,20 +228,40 @@ std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& sca
   return std::nullopt;
 }
 
+ListingDirectory::ListingDirectory(DosSystem& dos, const std::string& scanDirectory) {
+  FindEntry entry;
+  for (int found = FindFirst(dos, entry, scanDirectory + "*.*", 0); found == 0;
+       found = FindNext(dos, entry))
+    files_.try_emplace(TrimRight(UpperCase(entry.name)), entry);
+}
+
+std::optional<FindEntry> ListingDirectory::Locate(const std::string& name) const {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const auto found = files_.find(TrimRight(UpperCase(name)));
+  if (found == files_.end()) return std::nullopt;
+  return found->second;
+}
+
 // --- the duplicate check ---
 
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
-                                 std::string_view name12, std::vector<std::int32_t>& positions) {
+                                 std::string_view name12, std::vector<std::int32_t>& positions,
+                                 std::size_t limit, std::int32_t* count,
+                                 std::vector<std::string>* names) {
   positions.clear();
+  if (names) names->clear();
   const std::string prefix = Prefix4(name12);
-  const std::vector<std::int32_t> proposed = RecordsWithPrefix(table, name12);
+  const PrefixRecords proposed = FirstRecordsWithPrefix(table, name12, limit);
   if (FileError error = IndexTableError(table)) return error;
-  for (std::int32_t k : proposed) {
+  if (count) *count = proposed.count;
+  for (std::int32_t k : proposed.records) {
     if (k > db.indexCount) break;
     IndexRecord entry;
     if (FileError error = ReadIndex(db, k, entry)) return error;
     // The table was read at the start of the pass; the record decides.
-    if (Prefix4(entry.name) == prefix) positions.push_back(k);
+    if (Prefix4(entry.name) != prefix) continue;
+    positions.push_back(k);
+    if (names) names->push_back(TrimRight(entry.name));
   }
   return {};
 }
@@ -307,7 +343,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
-  DirectoryScan scan(dos, scanDirectory);
+  DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));
   if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
   outcome.linksPassedOver = LinksPassedOver(dos, scanDirectory);
   AcceptedFiles accepted;
@@ -325,10 +361,15 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     if (found->fullSize > found->size)
       outcome.sizesCapped.emplace_back(found->name, found->fullSize);
     entry.availability = availability;
-    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+    if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
   }
   progress.End(JobStage::scanningDirectory);
+  // An area's own files are known every night; only an upload's known
+  // name is news.
+  if (policy.knownInAnyArea)
+    for (const std::string& name : scan.KnownNames())
+      outcome.knownNames.push_back({TrimRight(name), AreaHoldingName(table, name)});
   AppendAccepted(db, dos, scanDirectory, accepted, place, policy.importDescriptions, policy,
                  outcome, progress);
   if (!outcome.error) outcome.error = SyncDatabase(db);
@@ -365,7 +406,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
     return outcome;
   }
   progress.Begin(JobStage::readingListing, CountListingLines(dos, listing.listing));
-  ListingScan scan = FindNewListedFiles(table, reader, progress);
+  ListingScan scan = FindNewListedFiles(table, reader, progress, AreaOfKnownNames(policy, place));
   progress.End(JobStage::readingListing);
   outcome.passedOver = std::move(scan.passedOverNames);
   outcome.passedOverCount = scan.passedOver;
@@ -374,6 +415,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
     if (notice.kind == ListingNoticeKind::unplaced) outcome.unplacedLines.push_back(notice);
   AcceptedFiles accepted;
   if (alsoKnown) accepted.names = *alsoKnown;
+  const ListingDirectory directory(dos, listing.scanDirectory);
   ListingReader second;
   second.Open(dos, listing.listing);
   ListedSlots slots(second, scan.slots);
@@ -385,15 +427,14 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
     entry.name = PadRight(listed.name, 12);
     entry.size = 0;
     entry.availability = '-';
-    if (std::optional<FindEntry> found =
-            LocateListedFile(dos, listing.scanDirectory, listed.name)) {
+    if (std::optional<FindEntry> found = directory.Locate(listed.name)) {
       if (IsTooRecent(dos, listing.scanDirectory, found->name, policy, outcome)) continue;
       entry.name = PadRight(found->name, 12);
       entry.size = found->size;
       entry.availability = onLineMark;
     }
     if (accepted.names.count(entry.name)) continue;  // listed twice
-    if ((outcome.error = Accept(db, table, policy, std::move(entry), accepted, outcome)))
+    if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
   }
   AppendAccepted(db, dos, listing.scanDirectory, accepted, place, false, policy, outcome, progress);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -35,9 +36,9 @@ struct AcceptedFiles {
 };
 
 // True when the name (blank-padded to 12 here) is known to the index as a
-// directory file (IsKnownDirectoryFile) or was accepted already.
+// directory file of the area (IsKnownDirectoryFile) or was accepted already.
 bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
-                       std::string_view name12);
+                       std::string_view name12, std::int16_t area = kAnyArea);
 
 // --- the directory source ---
 
@@ -45,8 +46,10 @@ bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::st
 // directory's own order: a decision point per new file.
 class DirectoryScan {
  public:
-  // The scan directory ends with a backslash.
-  DirectoryScan(DosSystem& dos, std::string scanDirectory);
+  // The scan directory ends with a backslash. A file is known when a record
+  // of the area holds its name (kAnyArea: any record, for an upload
+  // directory).
+  DirectoryScan(DosSystem& dos, std::string scanDirectory, std::int16_t area = kAnyArea);
 
   // Begins the pass: 0, or the failure code of the DOS directory search (2
   // for a path that does not exist, 5 for a directory that cannot be read,
@@ -64,11 +67,17 @@ class DirectoryScan {
                                 const std::unordered_set<std::string>& accepted,
                                 Progress& progress);
 
+  // The names the pass went over because a record holds them (FILES.BBS,
+  // FILES.BAK and the files accepted already aside), in order.
+  const std::vector<std::string>& KnownNames() const { return known_; }
+
  private:
   DosSystem& dos_;
   std::string scanDirectory_;
   FindEntry entry_;
   std::vector<std::string> names_;
+  std::vector<std::string> known_;
+  std::int16_t area_ = kAnyArea;
   bool started_ = false;
   bool ended_ = false;
   std::int64_t examined_ = 0;
@@ -92,8 +101,10 @@ struct ListingScan {
 };
 
 // The first pass over a listing, opened for it. Progress: Advance(0, h) as
-// line h is taken up, then Advance(1, h) when it is a file line.
-ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress);
+// line h is taken up, then Advance(1, h) when it is a file line. A listed
+// name is known when a record of the area holds it (kAnyArea: any record).
+ListingScan FindNewListedFiles(const IndexTable& table, ListingReader& reader, Progress& progress,
+                               std::int16_t area = kAnyArea);
 
 // The names a listing pass asks the index about: each listed file's name,
 // as listed and in capitals (the name of the file found next to the
@@ -122,13 +133,31 @@ class ListedSlots {
 std::optional<FindEntry> LocateListedFile(DosSystem& dos, const std::string& scanDirectory,
                                           const std::string& name);
 
+// The files of the directory next to a listing, read in one pass, so that
+// the listed files of a long listing are each found by a look-up rather
+// than a search of the whole directory per name. Answers as
+// LocateListedFile does.
+class ListingDirectory {
+ public:
+  ListingDirectory(DosSystem& dos, const std::string& scanDirectory);
+  std::optional<FindEntry> Locate(const std::string& name) const;
+
+ private:
+  // By the name in capitals, trailing blanks removed.
+  std::unordered_map<std::string, FindEntry> files_;
+};
+
 // --- the duplicate check ---
 
 // The index positions (up to indexCount, in order) whose entries share the
 // new name's first four characters, as the index holds them now (the table
-// only proposes; each entry is read again).
+// only proposes; each entry is read again). With a limit only the first
+// `limit` proposed are read, count receives how many the table holds, and
+// names the names of the positions (trailing blanks removed) as read.
 FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
-                                 std::string_view name12, std::vector<std::int32_t>& positions);
+                                 std::string_view name12, std::vector<std::int32_t>& positions,
+                                 std::size_t limit = SIZE_MAX, std::int32_t* count = nullptr,
+                                 std::vector<std::string>* names = nullptr);
 
 // The index names (trailing blanks removed) at the positions of a duplicate
 // look-up, in order.
@@ -205,6 +234,11 @@ struct ImportPolicy {
   // Every file is decided and reported as in a real run, but no record is
   // written.
   bool dryRun = false;
+  // An upload directory (add): a name any record holds is known, and passed
+  // over, since copy and move take the upload to the area of its name. An
+  // area's own directory or listing (import): a name is known when a record
+  // of that area holds it; one held only in other areas is added.
+  bool knownInAnyArea = false;
 };
 
 // A file passed over because it was modified too recently.
@@ -213,6 +247,11 @@ struct RecentFile {
   std::int64_t seconds = 0;  // since it was modified
 };
 
+// How many of the index names a new file shares its first four characters
+// with a batch import names (a CD-ROM of numbered files shares them with
+// every record of its area).
+inline constexpr std::size_t kNamedDuplicates = 5;
+
 // A new file of a batch import and what became of it.
 struct ImportedFile {
   std::string name;  // as it is added, without trailing blanks
@@ -220,11 +259,21 @@ struct ImportedFile {
   // The archive member its description came from ("" for none; a file of
   // a listing has the listing's description).
   std::string member;
-  // The index names that share its first four characters, in index order.
+  // The index names that share its first four characters, in index order:
+  // the first kNamedDuplicates of them, of `duplicates` in all.
   std::vector<std::string> duplicateOf;
+  std::int32_t duplicates = 0;
   bool added = false;       // false: left out as a duplicate
   bool written = false;     // its record is in the database
   bool unreadable = false;  // on-line, but the file cannot be read
+  // The lowest other area whose records hold the same name, 0 for none.
+  std::int16_t alsoInArea = 0;
+};
+
+// A name passed over because a record holds it, and the area of that record.
+struct KnownName {
+  std::string name;  // as found
+  std::int16_t area = 0;
 };
 
 struct ImportOutcome {
@@ -251,6 +300,9 @@ struct ImportOutcome {
   // Files of 2 GiB and more, whose records hold the largest size they can:
   // name and bytes.
   std::vector<std::pair<std::string, std::int64_t>> sizesCapped;
+  // Uploads passed over because a record holds their names (a directory
+  // pass with knownInAnyArea only).
+  std::vector<KnownName> knownNames;
   FileError error;
   // The progress asked for a stop: the record in hand was finished, the
   // files after it were not added.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -277,9 +278,39 @@ void FindTemporariesLeft(DosSystem& dos, const DatabaseImage& image,
 
 }  // namespace
 
+namespace {
+
+// The names of the index entries in use held in more than one area.
+void FindNamesInSeveralAreas(const DatabaseImage& image, std::vector<Finding>& findings) {
+  std::map<std::string, std::set<std::int16_t>> areasOf;
+  std::unordered_map<std::string_view, std::int16_t> firstArea;
+  const std::size_t entries = image.index.size() / kIndexLength;
+  for (std::size_t k = 1; k <= entries; ++k) {
+    std::string_view entry = RecordAt(image.index, static_cast<std::int64_t>(k), kIndexLength);
+    std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
+    if (IsDeletedName(name)) continue;
+    const std::int16_t area =
+        GetInt16(reinterpret_cast<const std::uint8_t*>(entry.data()) + kIndexAreaOffset);
+    auto [first, inserted] = firstArea.try_emplace(name, area);
+    if (inserted || first->second == area) continue;
+    std::set<std::int16_t>& areas = areasOf[TrimRight(name)];
+    areas.insert({first->second, area});
+  }
+  for (const auto& [name, areas] : areasOf) {
+    Finding f;
+    f.kind = FindingKind::nameInSeveralAreas;
+    f.name = name;
+    f.areas.assign(areas.begin(), areas.end());
+    findings.push_back(f);
+  }
+}
+
+}  // namespace
+
 bool IsProblem(const Finding& finding) {
   return finding.kind != FindingKind::filesNotInDatabase &&
-         finding.kind != FindingKind::temporariesLeft;
+         finding.kind != FindingKind::temporariesLeft &&
+         finding.kind != FindingKind::nameInSeveralAreas;
 }
 
 FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePath,
@@ -312,6 +343,7 @@ std::vector<Finding> ExamineRecords(const DatabaseImage& image) {
   std::vector<bool> isCopy(records + 1);
   FindSecondCopies(image, records, view, isCopy, findings);
   FindRecordsNotIndexed(image, records, view, isCopy, findings);
+  FindNamesInSeveralAreas(image, findings);
   return findings;
 }
 
@@ -339,6 +371,7 @@ bool IsMendedByNewIndex(const Finding& finding) {
     case FindingKind::sizeDiffers:
     case FindingKind::filesNotInDatabase:
     case FindingKind::temporariesLeft:
+    case FindingKind::nameInSeveralAreas:
       return false;
     default:
       return true;

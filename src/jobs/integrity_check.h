@@ -25,6 +25,7 @@ enum class FindingKind {
   sizeDiffers,         // an on-line record whose size is not its file's
   filesNotInDatabase,  // files in an area's directory that the index does not know
   temporariesLeft,     // temporary files a killed run left in a directory
+  nameInSeveralAreas,  // one name in the index entries of several areas
 };
 
 struct Finding {
@@ -44,11 +45,13 @@ struct Finding {
   std::int32_t count = 0;  // filesNotInDatabase, temporariesLeft: how many files
   // sizeDiffers: the size the record holds and the file's size.
   std::int32_t recordSize = 0, fileSize = 0;
+  std::vector<std::int16_t> areas;  // nameInSeveralAreas: the areas, in order
 };
 
 // True for damage; false for the per-area count of files not yet added,
-// which an upload directory has every day, and for temporary files a killed
-// run left (the next run of the job that left them removes them).
+// which an upload directory has every day, for temporary files a killed
+// run left (the next run of the job that left them removes them), and for
+// names in several areas (each area's own file, as a BBS may keep them).
 bool IsProblem(const Finding& finding);
 
 // The database as the check reads it: CORVDATA.BBS and CORVDATA.IDX whole,
@@ -68,7 +71,8 @@ FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePat
 
 // What the data files show by themselves, in this order: file lengths,
 // index entries (in index order), records twice, records not indexed (a
-// second copy is reported once, as a copy). Of records present twice (equal
+// second copy is reported once, as a copy), then the names that index
+// entries of several areas hold (in name order). Of records present twice (equal
 // in all 134 bytes, both in use) the copy that stays is the lowest-numbered
 // one that an index entry of its name points at, else the lowest-numbered;
 // after an interrupted compaction that is the record the old index shows.

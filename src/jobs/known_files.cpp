@@ -106,19 +106,45 @@ void ReserveNames(IndexTable& table, std::size_t more) {
   }
 }
 
-// Counts one more record holding the name; room must have been reserved.
-void AddName(IndexTable& table, const IndexName& name) {
+std::uint64_t AreaKey(std::uint32_t position, std::int16_t area) {
+  return (static_cast<std::uint64_t>(position) << 16) | static_cast<std::uint16_t>(area);
+}
+
+// Counts one more record of an area holding the name at a position.
+void CountCopy(IndexTable& table, std::uint32_t p, std::int16_t area) {
+  std::int16_t& held = table.nameAreas[p];
+  if (table.copies[p]++ == 0) {
+    held = area;
+  } else if (held >= 0 && held != area) {
+    table.areasOfNames.insert(AreaKey(p, held));
+    table.areasOfNames.insert(AreaKey(p, area));
+    held = kSeveralAreas;
+  } else if (held == kSeveralAreas) {
+    table.areasOfNames.insert(AreaKey(p, area));
+  }
+}
+
+// Takes a name in with no records yet, at the free slot.
+std::uint32_t NewName(IndexTable& table, const IndexName& name, std::size_t hash,
+                      std::size_t free) {
+  const auto p = static_cast<std::uint32_t>(table.names.size());
+  table.names.push_back(name);
+  table.copies.push_back(0);
+  table.nameAreas.push_back(kAnyArea);
+  table.nameSlots[free] = SlotOf(p, hash);
+  ++table.namesHeld;
+  return p;
+}
+
+// Counts one more record of an area holding the name; room must have been
+// reserved.
+void AddName(IndexTable& table, const IndexName& name, std::int16_t area) {
   const std::size_t hash = HashOf(name);
   std::size_t free = 0;
   const std::size_t found = FindName(table, name, hash, &free);
-  if (found != kNoSlot) {
-    ++table.copies[PositionOf(table.nameSlots[found])];
-    return;
-  }
-  table.names.push_back(name);
-  table.copies.push_back(1);
-  table.nameSlots[free] = SlotOf(static_cast<std::uint32_t>(table.names.size() - 1), hash);
-  ++table.namesHeld;
+  CountCopy(table,
+            found != kNoSlot ? PositionOf(table.nameSlots[found]) : NewName(table, name, hash, free),
+            area);
 }
 
 // Takes an asked name in, held by no record yet; room must have been reserved.
@@ -126,17 +152,26 @@ void AskName(IndexTable& table, const IndexName& name) {
   const std::size_t hash = HashOf(name);
   std::size_t free = 0;
   if (FindName(table, name, hash, &free) != kNoSlot) return;
-  table.names.push_back(name);
-  table.copies.push_back(0);
-  table.nameSlots[free] = SlotOf(static_cast<std::uint32_t>(table.names.size() - 1), hash);
-  ++table.namesHeld;
+  NewName(table, name, hash, free);
+}
+
+// The name's position, or kNoPosition when the table does not hold it.
+constexpr std::uint32_t kNoPosition = UINT32_MAX;
+std::uint32_t PositionOfName(const IndexTable& table, const IndexName& name) {
+  const std::size_t slot = FindName(table, name, HashOf(name));
+  return slot == kNoSlot ? kNoPosition : PositionOf(table.nameSlots[slot]);
 }
 
 // The number of records holding the name, or nullptr when the table does
 // not hold the name.
 std::uint32_t* CopiesOf(IndexTable& table, const IndexName& name) {
-  const std::size_t slot = FindName(table, name, HashOf(name));
-  return slot == kNoSlot ? nullptr : &table.copies[PositionOf(table.nameSlots[slot])];
+  const std::uint32_t p = PositionOfName(table, name);
+  return p == kNoPosition ? nullptr : &table.copies[p];
+}
+
+std::int16_t AreaAt(std::string_view bytes, std::size_t i) {
+  return GetInt16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kIndexLength +
+                  kIndexAreaOffset);
 }
 
 // --- the prefixes ---
@@ -179,6 +214,7 @@ void Chain(const IndexTable& table, PrefixSlot& slot, std::int32_t position) {
   else
     table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = position;
   slot.last = position;
+  ++slot.count;
 }
 
 // Appends record at the end of its prefix's chain (a table of every name).
@@ -186,12 +222,13 @@ void AppendPrefix(const IndexTable& table, std::uint32_t prefix, std::int32_t re
   ReservePrefixes(table, 1);
   PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, prefix)];
   if (!Used(slot)) {
-    slot = PrefixSlot{prefix, record, record};
+    slot = PrefixSlot{prefix, record, record, 1};
     ++table.prefixesHeld;
     return;
   }
   table.nextWithPrefix[static_cast<std::size_t>(slot.last - 1)] = record;
   slot.last = record;
+  ++slot.count;
 }
 
 // Chains the records not chained yet.
@@ -230,7 +267,7 @@ void AddRecords(IndexTable& table, std::string_view bytes, std::size_t count) {
     if (i + kAhead < count)
       __builtin_prefetch(&table.nameSlots[HashOf(NameOf(NameAt(bytes, i + kAhead))) & mask]);
     const std::string_view name = NameAt(bytes, i);
-    AddName(table, NameOf(name));
+    AddName(table, NameOf(name), AreaAt(bytes, i));
     table.recordPrefixes.push_back(PrefixOf(name));
   }
 }
@@ -241,6 +278,7 @@ void ReserveRecords(IndexTable& table, std::size_t records) {
   table.recordPrefixes.reserve(table.recordPrefixes.size() + records);
   table.names.reserve(table.names.size() + records);
   table.copies.reserve(table.copies.size() + records);
+  table.nameAreas.reserve(table.nameAreas.size() + records);
 }
 
 FileError ExtendIndexTable(const Database& db, IndexTable& table) {
@@ -286,7 +324,8 @@ void CountAskedRecords(IndexTable& table, std::string_view bytes, std::int32_t f
     table.prefixRecords.push_back(first + static_cast<std::int32_t>(i));
     table.nextWithPrefix.push_back(0);
     Chain(table, slot, static_cast<std::int32_t>(table.prefixRecords.size()));
-    if (std::uint32_t* copies = CopiesOf(table, NameOf(name))) ++*copies;
+    if (const std::uint32_t p = PositionOfName(table, NameOf(name)); p != kNoPosition)
+      CountCopy(table, p, AreaAt(bytes, i));
   }
 }
 
@@ -347,15 +386,29 @@ FileError TakeEveryName(IndexTable& table) {
   return {};
 }
 
-// Whether a record holds the name (a name no record holds and the asked
-// names lack: the table of every name answers; an unreadable index: known).
-bool Holds(const IndexTable& table, const IndexName& name) {
-  if (table.whole) return Holds(*table.whole, name);
-  const std::size_t slot = FindName(table, name, HashOf(name));
-  if (!table.askedOnly) return slot != kNoSlot;  // a name no record holds is removed
-  if (slot != kNoSlot) return table.copies[PositionOf(table.nameSlots[slot])] > 0;
+// Whether records of the area hold the name at a position with copies.
+bool HeldIn(const IndexTable& table, std::uint32_t p, std::int16_t area) {
+  const std::int16_t held = table.nameAreas[p];
+  if (area == kAnyArea || held == kSomeArea || held == area) return true;
+  return held == kSeveralAreas && table.areasOfNames.count(AreaKey(p, area)) > 0;
+}
+
+// Whether a record of the area holds the name (a name no record holds and
+// the asked names lack: the table of every name answers; an unreadable
+// index: known).
+bool Holds(const IndexTable& table, const IndexName& name, std::int16_t area) {
+  if (table.whole) return Holds(*table.whole, name, area);
+  const std::uint32_t p = PositionOfName(table, name);
+  if (p != kNoPosition && table.copies[p] > 0) return HeldIn(table, p, area);
+  if (!table.askedOnly || p != kNoPosition) return false;
   const IndexTable* whole = WholeTable(table);
-  return whole ? Holds(*whole, name) : true;
+  return whole ? Holds(*whole, name, area) : true;
+}
+
+// A name a rename gave a record: known in every area from now on.
+void RenamedTo(IndexTable& table, const IndexName& now) {
+  if (const std::uint32_t p = PositionOfName(table, now); p != kNoPosition && table.copies[p] > 0)
+    table.nameAreas[p] = kSomeArea;
 }
 
 // A rename in a table of the asked names: the asked names' counts follow, and
@@ -364,6 +417,7 @@ void RenameAsked(IndexTable& table, std::int32_t k, const IndexName& old, const 
   table.renames.push_back({k, old, now});
   if (std::uint32_t* copies = CopiesOf(table, old); copies && *copies > 0) --*copies;
   if (std::uint32_t* copies = CopiesOf(table, now)) ++*copies;
+  RenamedTo(table, now);
 }
 
 }  // namespace
@@ -408,47 +462,71 @@ FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTabl
   return asked.empty() ? LoadIndexTable(db, table) : LoadIndexTableFor(db, table, asked);
 }
 
-bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12) {
-  IndexName name = NameOf(name12);
-  if (name == NameOf("FILES.BBS") || name == NameOf("FILES.BAK")) return true;
-  return table.present && Holds(table, name);
+bool IsListingFileName(std::string_view name12) {
+  const IndexName name = NameOf(name12);
+  return name == NameOf("FILES.BBS") || name == NameOf("FILES.BAK");
 }
 
-bool IsKnownListedName(const IndexTable& table, std::string_view name) {
+bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12, std::int16_t area) {
+  if (IsListingFileName(name12)) return true;
+  return table.present && Holds(table, NameOf(name12), area);
+}
+
+bool IsKnownListedName(const IndexTable& table, std::string_view name, std::int16_t area) {
   std::string trimmed = TrimRight(name);
-  return table.present && trimmed.size() <= 12 && Holds(table, NameOf(trimmed));
+  return table.present && trimmed.size() <= 12 && Holds(table, NameOf(trimmed), area);
+}
+
+std::int16_t AreaHoldingName(const IndexTable& table, std::string_view name12) {
+  if (table.whole) return AreaHoldingName(*table.whole, name12);
+  const IndexName name = NameOf(TrimRight(name12));
+  const std::uint32_t p = PositionOfName(table, name);
+  if (p == kNoPosition || table.copies[p] == 0) {
+    const IndexTable* whole = table.askedOnly && p == kNoPosition ? WholeTable(table) : nullptr;
+    return whole ? AreaHoldingName(*whole, name12) : 0;
+  }
+  if (table.nameAreas[p] != kSeveralAreas) return table.nameAreas[p];
+  std::int16_t lowest = INT16_MAX;
+  for (std::uint64_t key : table.areasOfNames)
+    if (key >> 16 == p) lowest = std::min(lowest, static_cast<std::int16_t>(key & 0xFFFF));
+  return lowest;
 }
 
 namespace {
 
-// The records of an asked prefix's chain.
-std::vector<std::int32_t> AskedRecordsWithPrefix(const IndexTable& table, const PrefixSlot& slot) {
-  std::vector<std::int32_t> records;
-  for (std::int32_t p = slot.first; p != 0;
+// The first `limit` records of a slot's chain: through the positions of
+// prefixRecords in a table of the asked names, through the records in a
+// table of every name.
+PrefixRecords ChainRecords(const IndexTable& table, const PrefixSlot& slot, std::size_t limit) {
+  PrefixRecords found;
+  found.count = slot.count;
+  for (std::int32_t p = slot.first; p != 0 && found.records.size() < limit;
        p = table.nextWithPrefix[static_cast<std::size_t>(p - 1)])
-    records.push_back(table.prefixRecords[static_cast<std::size_t>(p - 1)]);
-  return records;
+    found.records.push_back(table.askedOnly ? table.prefixRecords[static_cast<std::size_t>(p - 1)]
+                                            : p);
+  return found;
 }
 
 }  // namespace
 
-std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
-  if (table.whole) return RecordsWithPrefix(*table.whole, name12);
-  std::vector<std::int32_t> records;
+PrefixRecords FirstRecordsWithPrefix(const IndexTable& table, std::string_view name12,
+                                     std::size_t limit) {
+  if (table.whole) return FirstRecordsWithPrefix(*table.whole, name12, limit);
   if (table.askedOnly) {
-    if (!table.present || table.count == 0) return records;
+    if (!table.present || table.count == 0) return {};
     const PrefixSlot& slot = table.prefixSlots[PrefixSlotOf(table.prefixSlots, PrefixOf(name12))];
-    if (Used(slot)) return AskedRecordsWithPrefix(table, slot);
+    if (Used(slot)) return ChainRecords(table, slot, limit);
     const IndexTable* whole = WholeTable(table);
-    return whole ? RecordsWithPrefix(*whole, name12) : records;
+    return whole ? FirstRecordsWithPrefix(*whole, name12, limit) : PrefixRecords{};
   }
   ChainPrefixes(table);
-  if (table.prefixSlots.empty()) return records;
-  const std::size_t slot = PrefixSlotOf(table.prefixSlots, PrefixOf(name12));
-  for (std::int32_t r = table.prefixSlots[slot].first; r != 0;
-       r = table.nextWithPrefix[static_cast<std::size_t>(r - 1)])
-    records.push_back(r);
-  return records;
+  if (table.prefixSlots.empty()) return {};
+  return ChainRecords(table, table.prefixSlots[PrefixSlotOf(table.prefixSlots, PrefixOf(name12))],
+                      limit);
+}
+
+std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
+  return FirstRecordsWithPrefix(table, name12, SIZE_MAX).records;
 }
 
 FileError IndexTableError(const IndexTable& table) {
@@ -464,7 +542,8 @@ void RenameIndexName(IndexTable& table, std::int32_t k, const std::string& oldNa
   if (slot != kNoSlot && --table.copies[PositionOf(table.nameSlots[slot])] == 0)
     table.nameSlots[slot] = kRemovedName;
   ReserveNames(table, 1);
-  AddName(table, NameOf(newName12));
+  AddName(table, NameOf(newName12), kSomeArea);
+  RenamedTo(table, NameOf(newName12));
   // Old and new names share their first four characters, so the prefixes stand.
 }
 

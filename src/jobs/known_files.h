@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "store/database.h"
@@ -21,6 +22,7 @@ struct PrefixSlot {
   std::uint32_t prefix = 0;
   std::int32_t first = 0;
   std::int32_t last = 0;
+  std::int32_t count = 0;  // records in the chain
 };
 inline constexpr std::int32_t kNoRecordYet = -1;
 
@@ -49,6 +51,12 @@ struct IndexTable {
   // comparisons.
   std::vector<IndexName> names;
   std::vector<std::uint32_t> copies;
+  // The area of the records holding each name: an area number, or
+  // kSeveralAreas (the areas are in areasOfNames) or kSomeArea (a name a
+  // rename gave some record, its area not told).
+  std::vector<std::int16_t> nameAreas;
+  // Position << 16 | area, for the names records of several areas hold.
+  std::unordered_set<std::uint64_t> areasOfNames;
   // Open addressing over `names` (see known_files.cpp for a slot's halves).
   std::vector<std::uint64_t> nameSlots;
   std::size_t namesHeld = 0;  // slots in use, removed ones included
@@ -80,6 +88,10 @@ struct IndexTable {
 };
 
 inline constexpr std::uint32_t kRemovedName = UINT32_MAX;
+inline constexpr std::int16_t kSeveralAreas = -1;
+inline constexpr std::int16_t kSomeArea = -2;
+// An area number for the tests below: a name held in any area counts.
+inline constexpr std::int16_t kAnyArea = 0;
 
 // Reads records 1 to indexCount of CORVDATA.IDX in one piece (an empty
 // table without the file): a table of every name.
@@ -98,13 +110,36 @@ FileError LoadIndexTableFor(const Database& db, IndexTable& table,
 FileError RefreshIndexTable(const Database& db, IndexTable& table, bool keepTable,
                             const std::vector<std::string>& asked = {});
 
-// FILES.BBS and FILES.BAK, and any name an index record holds exactly.
-bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12);
-// A listed name against the index names, trailing blanks removed on both sides.
-bool IsKnownListedName(const IndexTable& table, std::string_view name);
+// FILES.BBS and FILES.BAK, the listing and its backup in an area's directory.
+bool IsListingFileName(std::string_view name12);
+
+// FILES.BBS and FILES.BAK, and any name an index record holds exactly. A
+// file of an area's own directory is known when a record of that area holds
+// its name (area: its number); an upload, which copy and move later take to
+// the area of its name, when any record does (kAnyArea).
+bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12,
+                          std::int16_t area = kAnyArea);
+// A listed name against the index names, trailing blanks removed on both
+// sides; the area as above.
+bool IsKnownListedName(const IndexTable& table, std::string_view name,
+                       std::int16_t area = kAnyArea);
+
+// The lowest area whose records hold the name (0 for none; kSomeArea when
+// the only record holding it was renamed, its area not told).
+std::int16_t AreaHoldingName(const IndexTable& table, std::string_view name12);
 
 // The index records whose names begin with the same four characters, in order.
 std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12);
+
+// The first `limit` of them, and how many there are in all: a name that
+// shares its first four characters with a whole area costs no more than
+// one that shares them with a few records.
+struct PrefixRecords {
+  std::vector<std::int32_t> records;
+  std::int32_t count = 0;
+};
+PrefixRecords FirstRecordsWithPrefix(const IndexTable& table, std::string_view name12,
+                                     std::size_t limit);
 
 // The error of reading the index again for a name a table of the asked names
 // was not told of: the answers since are "known" and no records.

@@ -1,5 +1,6 @@
 #include "lists/lists_menu.h"
 
+#include "console/error_window.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
@@ -8,6 +9,7 @@
 #include "lists/catalogue_list.h"
 #include "lists/files_bbs.h"
 #include "lists/missing_database.h"
+#include "store/database_shape.h"
 
 namespace {
 
@@ -80,9 +82,21 @@ bool RunChoice(State& s, MenuChoice choice) {
   return false;
 }
 
+// Shows why the lists would be written from a broken database; true when
+// it is sound and the lists may be made.
+bool DatabaseFitForLists(State& s) {
+  const DatabaseShape shape = CheckDatabaseShape(s.dos);
+  EndOnFileError(s, shape.error);
+  if (shape.sound()) return true;
+  ShowErrorWindow(s, "The Database Is Broken", shape.problem + ".",
+                  "No list is written: " + std::string(kRepairAdvice) + ".");
+  return false;
+}
+
 }  // namespace
 
 void RunListsMenu(State& s) {
+  if (!DatabaseFitForLists(s)) return;
   WarnIfMasterFileMissing(s);
   s.lists = ListsState{};
   EndOnFileError(s, LoadListsDatabase(s.db, s.lists.db));

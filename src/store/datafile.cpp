@@ -72,16 +72,22 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset, std::size_t* read
   return 0;
 }
 
-// Writes all size bytes at offset. errno value or 0.
-int WriteAt(int fd, const char* data, std::size_t size, off_t offset) {
+// Writes all size bytes at offset. errno value or 0; written, when given,
+// receives how many bytes were written.
+int WriteAt(int fd, const char* data, std::size_t size, off_t offset,
+            std::size_t* written = nullptr) {
   std::size_t done = 0;
-  while (done < size) {
+  int err = 0;
+  while (err == 0 && done < size) {
     ssize_t put = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return put < 0 ? errno : ENOSPC;
-    done += static_cast<std::size_t>(put);
+    if (put <= 0)
+      err = put < 0 ? errno : ENOSPC;
+    else
+      done += static_cast<std::size_t>(put);
   }
-  return 0;
+  if (written) *written = done;
+  return err;
 }
 
 }  // namespace
@@ -237,18 +243,35 @@ int ReadWholeHostFile(const std::string& hostPath, std::string& bytes, std::size
   return err;
 }
 
-int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
+int RecordFile::WriteWhole(std::int64_t first, const char* data, std::size_t size) {
   if (first < 1) return EINVAL;
   unsynced_ = true;
-  return WriteAt(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * recordLength_);
+  const std::int64_t offset = (first - 1) * recordLength_;
+  std::size_t written = 0;
+  const int err = WriteAt(fd_, data, size, static_cast<off_t>(offset), &written);
+  if (err == 0 || written == 0) return err;
+  // The failed write ends the file in a part of a record: that part is
+  // taken back, so the file ends in its last whole record (a record inside
+  // the file written part-way has no older length to go back to).
+  const std::int64_t end = offset + static_cast<std::int64_t>(written);
+  if (Length() == end && end % recordLength_ != 0)
+    Truncate(std::max(offset, end / recordLength_ * recordLength_));
+  return err;
+}
+
+int RecordFile::WriteRecords(std::int64_t first, const std::string& bytes) {
+  return WriteWhole(first, bytes.data(), bytes.size());
 }
 
 int RecordFile::Write(std::int64_t n, const std::uint8_t* buffer) {
-  if (n < 1) return EINVAL;
-  unsynced_ = true;
-  return WriteAt(fd_, reinterpret_cast<const char*>(buffer),
-                 static_cast<std::size_t>(recordLength_),
-                 static_cast<off_t>(n - 1) * recordLength_);
+  return WriteWhole(n, reinterpret_cast<const char*>(buffer),
+                    static_cast<std::size_t>(recordLength_));
+}
+
+int RecordFile::Truncate(std::int64_t length) {
+  while (ftruncate(fd_, static_cast<off_t>(length)) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
 }
 
 int RecordFile::Sync() {

@@ -56,6 +56,12 @@ class RecordFile {
   // Makes what was written since the last sync durable (fdatasync); errno
   // value or 0.
   int Sync();
+  // A write that fails part-way (a full disk) leaves the file no longer than
+  // before it and ending in a whole record: the part written past the old
+  // end is cut back to the last whole record before the error is returned.
+
+  // Sets the file's length. errno value or 0.
+  int Truncate(std::int64_t length);
 
   // The file's error for an errno value (no error for 0).
   FileError ErrorOf(int errorNumber) const { return {errorNumber ? name_ : "", errorNumber}; }
@@ -67,6 +73,7 @@ class RecordFile {
   int recordLength() const { return recordLength_; }
 
  private:
+  int WriteWhole(std::int64_t first, const char* data, std::size_t size);
   int fd_ = -1;
   bool unsynced_ = false;
   int recordLength_ = 1;

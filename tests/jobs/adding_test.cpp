@@ -152,6 +152,7 @@ TEST_F(AddingJob, ImportAddsEveryNewFileWithItsDescriptionAndTheDuplicatePolicy)
   for (DuplicatePolicy policy : {DuplicatePolicy::skipNew, DuplicatePolicy::keepBoth}) {
     ImportPolicy import;
     import.duplicates = policy;
+    import.knownInAnyArea = true;  // an upload directory: KNOWN.ZIP of area 0 is known
     const ImportOutcome outcome =
         ImportDirectory(db_, dos_, table_, "C:\\IN\\", '+', {1, "C:\\IN\\"}, import, NoProgress());
     ASSERT_FALSE(outcome.error);

@@ -89,6 +89,11 @@ std::string Brief(const Finding& f) {
              std::to_string(f.count) + " in " + f.path;
     case FindingKind::temporariesLeft:
       return "temporaries: " + std::to_string(f.count) + " in " + f.path;
+    case FindingKind::nameInSeveralAreas: {
+      std::string text = "several areas: " + f.name;
+      for (std::int16_t area : f.areas) text += " " + std::to_string(area);
+      return text;
+    }
   }
   return "";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "jobs/lists_database.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
@@ -83,26 +85,45 @@ TEST_F(ListsMenuTest, FiveVisitsTheOutputsInTheirOrder) {
             (std::vector<std::string>{"menu", "all", "FILES.BBS", "on-line", "off-line", "menu"}));
 }
 
-TEST_F(ListsMenuTest, MissingMasterFileIsWarnedAboutAndTheMenuFollows) {
-  bbs.StartCycle();
-  std::remove(bbs.Host("CORV/CORVDATA.BBS").c_str());
-  scripted::PushKeys({' ', '1', key::kEsc});
-  RunListsMenu(bbs.s());
-  const auto& waits = scripted::Current().waits;
-  ASSERT_EQ(waits.size(), 3u);
-  const Page& warning = waits[0].page;
-  EXPECT_EQ(RowText(warning, 11, 9, 63),
-            "CORVDATA.BBS Is Not Located In Current Directory!  CORVDATA.BBS");
-  EXPECT_EQ(RowText(warning, 12, 9, 63),
-            "MUST Exist Before Using This Option!  ....{ Press Any Key }....");
-  EXPECT_EQ(RowText(warning, 10, 7, 2), "┌─");
-  EXPECT_EQ(RowText(waits[1].page, 11, 12, 32), " {1}All Files List {2}Files.Bbs ");
-  // The list is still written; the master file it cannot read holds no
-  // records, so the index entry's record reads as zeros.
-  std::string list = bbs.ReadFile("CORV/ALLFILES.TXT");
-  std::string zeroEntry =
-      std::string(7, ' ') + std::string(1, '\0') + " " + std::string(12, '\0') + "       0 ";
-  EXPECT_NE(list.find(zeroEntry), std::string::npos);
+// A master file missing while its index is there, or an index entry past
+// the end of the master file: a window tells why, and the menu never comes
+// up, so nothing is written from the damage.
+TEST_F(ListsMenuTest, BrokenDatabaseIsShownAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(TestBbs&)> damage;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"master file removed",
+       [](TestBbs& b) { std::remove(b.Host("CORV/CORVDATA.BBS").c_str()); },
+       "CORVDATA.BBS is missing."},
+      {"entry past the end",
+       [](TestBbs& b) {
+         std::string index = b.ReadFile("CORV/CORVDATA.IDX");
+         index[14] = 9;  // record 9 of a one-record master file
+         b.WriteFile("CORV/CORVDATA.IDX", index);
+       },
+       "CORVDATA.IDX entry 1 points at record 9, outside CORVDATA.BBS."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBbs broken;
+    broken.WriteConfig(StandardConfig());
+    broken.MakeDir("BBS/A");
+    broken.WriteAreas({{"Area", "C:\\BBS\\A\\FILES.BBS", "C:\\FILES\\A\\", '0'}});
+    WriteDatabase(broken, {{1, '+', "A.ZIP", 1500, {"a"}}});
+    broken.StartCycle();
+    c.damage(broken);
+    scripted::PushKeys({' ', '5', key::kEsc});
+    RunListsMenu(broken.s());
+    EXPECT_TRUE(SawText(c.problem));
+    EXPECT_TRUE(SawText("No list is written: run corvantile check --repair."));
+    EXPECT_FALSE(SawText("{5}Make All Lists  {ESC} To Exit"));
+    EXPECT_EQ(scripted::Current().waits.size(), 1u);
+    EXPECT_FALSE(broken.Exists("CORV/ALLFILES.TXT"));
+    EXPECT_FALSE(broken.Exists("BBS/A/FILES.BBS"));
+  }
 }
 
 TEST_F(ListsMenuTest, CatalogueListWindowThenTheMenuAgain) {

@@ -48,38 +48,6 @@ const std::string& TemplateRoot() {
   return root;
 }
 
-struct CommandResult {
-  int status = -1;
-  std::string log;
-};
-
-// Runs the command line in a child started in the BBS's start-up
-// directory with C: mapped onto it, as cron would start it.
-CommandResult RunCorvantile(TestBbs& bbs, const std::vector<std::string>& words) {
-  const std::string logPath = bbs.root() + ".check.log";
-  pid_t child = fork();
-  if (child == 0) {
-    setenv("CORVANTILE_DRIVE_C", bbs.root().c_str(), 1);
-    unsetenv("TERM");
-    if (chdir(bbs.Host("CORV").c_str()) != 0) _exit(120);
-    int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, 1);
-    int status = RunCommandLine(words);
-    std::fflush(stdout);
-    _exit(status);
-  }
-  CommandResult run;
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(logPath);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.log = text.str();
-  std::remove(logPath.c_str());
-  return run;
-}
-
 // Records in use as (master, description) bytes, with how often each is in use.
 std::map<std::string, int> RecordsInUse(const crash::Tree& tree) {
   const std::string& master = tree.at("CORV/CORVDATA.BBS");
@@ -168,12 +136,12 @@ TEST(CheckAfterKill, RepairKeepsEveryRecordOnceAfterAnInterruptedCompaction) {
     crash::RunInChild(bbs, job, point * duration);
     copiesSeen += RecordsInUse(crash::ReadTree(bbs.root())) != original;
 
-    CommandResult repair = RunCorvantile(bbs, {"check", "--repair"});
+    crash::CommandResult repair = crash::RunCorvantile(bbs, {"check", "--repair"});
     EXPECT_NE(repair.status, 0);  // the files are missing, at least
     const crash::Tree repaired = crash::ReadTree(bbs.root());
     ExpectSameRecords(original, RecordsInUse(repaired));
     ExpectEachRecordIndexedOnce(repaired);
-    ExpectOnlyMissingFiles(RunCorvantile(bbs, {"check"}).log);
+    ExpectOnlyMissingFiles(crash::RunCorvantile(bbs, {"check"}).log);
   }
   std::cout << "compacting " << kFiles << " records: " << duration << " s, copies left by "
             << copiesSeen << " of " << std::size(kKillPoints) << " kills\n";

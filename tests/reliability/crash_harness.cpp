@@ -1,5 +1,6 @@
 #include "crash_harness.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "shell/startup.h"
+#include "support/command_words.h"
 #include "support/synthetic_bbs.h"
 
 namespace crash {
@@ -136,6 +139,35 @@ ChildResult RunInChild(TestBbs& bbs, const std::function<void(State&)>& job,
   result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   return result;
+}
+
+int RunCorvantileHere(TestBbs& bbs, const std::vector<std::string>& words) {
+  setenv("CORVANTILE_DRIVE_C", bbs.root().c_str(), 1);
+  unsetenv("TERM");
+  if (chdir(bbs.Host("CORV").c_str()) != 0) return 120;
+  return RunCommandLine(WithEveryFileOldEnough(words));
+}
+
+CommandResult RunCorvantile(TestBbs& bbs, const std::vector<std::string>& words) {
+  const std::string logPath = bbs.root() + ".check.log";
+  pid_t child = fork();
+  if (child == 0) {
+    int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+    int status = RunCorvantileHere(bbs, words);
+    std::fflush(stdout);
+    _exit(status);
+  }
+  CommandResult run;
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(logPath);
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.log = text.str();
+  std::remove(logPath.c_str());
+  return run;
 }
 
 }  // namespace crash

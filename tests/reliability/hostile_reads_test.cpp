@@ -30,6 +30,7 @@
 #include "platform/drives.h"
 #include "platform/host_files.h"
 #include "platform/scripted_device.h"
+#include "support/command_words.h"
 #include "support/hostile_tree.h"
 #include "support/temp_bbs.h"
 #include "viewer/textview.h"
@@ -56,11 +57,8 @@ std::string Drain(std::FILE* f) {
 // Runs a command line on the BBS as the program would (C: mapped through
 // the environment, the start-up directory the working directory), in a
 // child that must end within the limit.
-Ran RunLimited(TempBbs& bbs, std::vector<std::string> words, double seconds = 1.0) {
-  // The tests plant their uploads just before the command: every file is old enough.
-  const bool takesUploads = !words.empty() && (words[0] == "add" || words[0] == "import" ||
-                                               words[0] == "copy" || words[0] == "move");
-  if (takesUploads) words.insert(words.end(), {"--min-age", "0"});
+Ran RunLimited(TempBbs& bbs, const std::vector<std::string>& given, double seconds = 1.0) {
+  const std::vector<std::string> words = WithEveryFileOldEnough(given);
   std::FILE* log = std::tmpfile();
   Ran ran;
   ran.finished = hostile::FinishesWithin(

@@ -30,3 +30,13 @@ struct SyntheticBbs {
 
 // Writes the BBS under root (which must exist and be empty).
 SyntheticBbs MakeSyntheticBbs(const std::string& root, const SyntheticOptions& options);
+
+// The i-th of a run of 8.3 names that share their first four characters,
+// as a CD-ROM of numbered files has them: DISK0001.ZIP ... DISK000Z.ZIP,
+// DISK0010.ZIP, and so on (up to 36^4 - 1).
+inline std::string OnePrefixName(int i) {
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string name = "DISK0000.ZIP";
+  for (int k = 7; k >= 4; --k, i /= 36) name[k] = digits[i % 36];
+  return name;
+}
