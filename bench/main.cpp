@@ -494,6 +494,8 @@ void PlantUploads(State& s, int count) {
     DescriptionRecord description;
     if (AppendNewRecord(s.db, file, place, master, index, description)) return;
   }
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
