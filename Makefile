@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev googletest \
+PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev zlib1g-dev nettle-dev googletest \
             libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip \
             python3 clang libclang-rt-14-dev nlohmann-json3-dev python3-jsonschema chromium tidy \
             lintian man-db

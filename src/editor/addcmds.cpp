@@ -28,6 +28,7 @@ void AppendNewRecords(State& s, AddingRun& run, const RecordPlace& place, bool i
       ImportArchiveDescription(s, entry, s.scanDirectory, buffer);
       entry.description = buffer;
     }
+    KnowNewFile(s.dos, s.scanDirectory, entry);
     EndOnFileError(s, AppendNewRecord(s.db, entry, place, s.master, s.index, s.description));
   }
   ClearNewFileList(run);

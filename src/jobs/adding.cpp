@@ -10,6 +10,7 @@
 #include "fsys/fsys.h"
 #include "fsys/plain_name.h"
 #include "jobs/description_import.h"
+#include "platform/content_hash.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
 #include "store/datafile.h"
@@ -73,6 +74,13 @@ bool IsTooRecent(DosSystem& dos, const std::string& directory, const std::string
   return true;
 }
 
+// The block of a record that now stands for a newly added file.
+void StampNewBlock(MasterRecord& master, const NewFileEntry& file) {
+  RecordExtension extension = file.extension;
+  if (!extension.added) extension.added = Now();
+  WriteExtension(master, extension);
+}
+
 // Appends the accepted files in order, their descriptions first taken from
 // their archives when the policy says so; the outcome's file names the
 // member each description came from.
@@ -99,6 +107,7 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
         }
       }
     }
+    KnowNewFile(dos, scanDirectory, entry);
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
@@ -293,6 +302,8 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
   const std::string oldPath = TrimRight(master.path);
   master.name = newName;
   master.size = file.size;
+  // The record now stands for another file: its block is the new file's.
+  StampNewBlock(master, file);
   if (inFile) {
     if (FileError error = WriteMaster(db, n, master)) return error;
   }
@@ -313,6 +324,17 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
 
 // --- appending ---
 
+void KnowNewFile(const DosSystem& dos, const std::string& directory, NewFileEntry& entry) {
+  entry.extension.added = Now(dos.fixedClock);
+  if (entry.availability == '-') return;
+  const std::optional<ContentHash> hash =
+      HashHostFile(HostPathOf(dos, WithBackslash(directory) + TrimRight(entry.name)));
+  if (!hash) return;
+  entry.extension.crc32 = hash->crc32;
+  entry.extension.sha256 = hash->sha256;
+}
+
+
 FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPlace& place,
                           MasterRecord& master, IndexRecord& index,
                           DescriptionRecord& description) {
@@ -325,6 +347,8 @@ FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPl
   master.size = file.size;
   master.availability = file.availability;
   master.path = PadRight(place.path, 64);
+  // A block of its own, never what the caller's buffer held before.
+  StampNewBlock(master, file);
   description.text = PadRight(file.description, kDescriptionTextLength);
   if (FileError error = WriteDescription(db, n, description)) return error;
   if (FileError error = WriteMaster(db, n, master)) return error;

@@ -182,13 +182,20 @@ struct RecordPlace {
   std::string path = "None";  // the records' path, padded to 64
 };
 
+// Dates the entry's block-to-be now and, for a file that is there (not
+// off-line) in the directory and can be read, gives it the file's CRC-32 and
+// SHA-256 from one read of the file.
+void KnowNewFile(const DosSystem& dos, const std::string& directory, NewFileEntry& entry);
+
 // Writes one description, master and index record for the file: the index
 // entry at indexCount + 1, the master and description record after every
 // record in use (max(indexCount, masterCount) + 1), the index entry last so
 // that an interruption leaves at most an unused record past the index. Both
 // counts follow. master, index and description are the working records: the
 // fields the append sets are set, every other byte is written as they hold
-// it (the screens pass their shared buffers).
+// it (the screens pass their shared buffers), but the reserved bytes: they
+// get a block of the record's own (the entry's, dated now when it has no
+// date).
 FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPlace& place,
                           MasterRecord& master, IndexRecord& index, DescriptionRecord& description);
 

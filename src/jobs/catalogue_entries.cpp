@@ -50,7 +50,7 @@ std::string_view AvailabilityWord(char availability) {
 FileError Catalogue::Load(const Database& db) {
   if (FileError e = LoadListsDatabase(db, lists_)) return e;
   areaNames_ = AreaDescriptions(db);
-  return {};
+  return longNames_.Load(dos_);
 }
 
 std::optional<DateTime> Catalogue::FileDate(std::string_view directory, std::string_view name) {
@@ -86,6 +86,15 @@ void Catalogue::ForEachEntryOfArea(int area, bool withFileDates, const Catalogue
     entry.size = file.size;
     entry.description = file.description;
     if (withFileDates) entry.fileDate = FileDate(entry.path, entry.name);
+    const std::string_view master = lists_.master.view();
+    const std::size_t at = static_cast<std::size_t>(n - 1) * kMasterLength;
+    if (at + kMasterLength <= master.size()) {
+      MasterRecord record;
+      DecodeMaster(reinterpret_cast<const std::uint8_t*>(master.data()) + at, record);
+      entry.extension = ReadExtension(record);
+      if (entry.extension && entry.extension->longName)
+        entry.longName = longNames_.At(*entry.extension->longName);
+    }
     visit(entry);
   });
 }

@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "store/database.h"
+#include "store/long_names.h"
+#include "store/records.h"
 
 struct CatalogueEntry {
   int area = 0;
@@ -29,6 +31,9 @@ struct CatalogueEntry {
   // The file's own date and time, when the walk was asked for dates and the
   // file is there.
   std::optional<DateTime> fileDate;
+  // The record's own block, when it has one, and the long name it refers to.
+  std::optional<RecordExtension> extension;
+  std::optional<std::string> longName;
 };
 
 // Line k (1-11) of an entry's description, trailing blanks removed.
@@ -70,6 +75,7 @@ class Catalogue {
 
   DosSystem& dos_;
   ListsDatabase lists_;
+  LongNames longNames_;
   std::vector<std::string> areaNames_{1};
   std::unordered_map<std::string, Dates> directories_;
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "jobs/catalogue_entries.h"
+#include "platform/content_hash.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 
@@ -22,23 +23,31 @@ Json DateOrNull(const std::optional<DateTime>& when) {
   return when ? Json(IsoDate(*when)) : Json(nullptr);
 }
 
+// The CRC-32 as 8 lower-case hexadecimal digits.
+std::string CrcText(std::uint32_t crc) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", crc);
+  return text;
+}
+
 Json RecordJson(const CatalogueEntry& entry, bool withSchema) {
   Json record;
   if (withSchema) record["schema"] = kJsonSchema;
   record["area"] = entry.area;
   record["areaName"] = cp437::ToUtf8(entry.areaDescription);
   record["name"] = cp437::ToUtf8(entry.name);
-  record["longName"] = nullptr;
+  record["longName"] = entry.longName ? Json(*entry.longName) : Json(nullptr);
   record["availability"] = std::string(AvailabilityWord(entry.availability));
   record["size"] = entry.size;
   // A record that carries no date of its own is dated by its file.
-  record["dateAdded"] = DateOrNull(entry.fileDate);
+  const RecordExtension known = entry.extension.value_or(RecordExtension{});
+  record["dateAdded"] = DateOrNull(known.added ? known.added : entry.fileDate);
   record["fileDate"] = DateOrNull(entry.fileDate);
   Json lines = Json::array();
   for (int k = 1; k <= kDescriptionLines; ++k) lines.push_back(cp437::ToUtf8(EntryLine(entry, k)));
   record["description"] = std::move(lines);
-  record["crc32"] = nullptr;
-  record["sha256"] = nullptr;
+  record["crc32"] = known.crc32 ? Json(CrcText(*known.crc32)) : Json(nullptr);
+  record["sha256"] = known.sha256 ? Json(HexOf(*known.sha256)) : Json(nullptr);
   return record;
 }
 

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "store/records.h"
+
 // One accepted file of the new-file list.
 struct NewFileEntry {
   std::string name;                                 // 12 characters, blank-padded
   std::int32_t size = 0;                            // bytes; 0 for an off-line file of a listing
   char availability = '+';                          // '+' on-line, '@' CD-ROM, '-' off-line
   std::string description = std::string(512, ' ');  // 11 lines of 45 in 1-495
+  // What the record's block will say: the date added (the moment of
+  // appending when none is set), the content hash, the long name.
+  RecordExtension extension;
 };

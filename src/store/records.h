@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/text.h"
 
 inline constexpr int kMasterLength = 134;
@@ -88,3 +90,37 @@ void PutInt16(std::uint8_t* p, std::int16_t v);
 void PutInt32(std::uint8_t* p, std::int32_t v);
 std::int16_t GetInt16(const std::uint8_t* p);
 std::int32_t GetInt32(const std::uint8_t* p);
+
+// --- the program's own facts in a master record's reserved bytes ---
+
+// What the program knows of a record beyond its fields: each fact only when
+// known. Kept in the first 49 of the 53 reserved bytes (a tag, a version,
+// flags, the facts, and a check byte over the block and the record's name,
+// so that a block an older program copied under another name reads as
+// absent); the other 4 stay zero.
+struct RecordExtension {
+  std::optional<DateTime> added;                        // when the record was added
+  std::optional<std::uint32_t> crc32;                   // the file's CRC-32
+  std::optional<std::array<std::uint8_t, 32>> sha256;  // the file's SHA-256
+  std::optional<std::uint32_t> longName;                // offset in the names file
+  bool operator==(const RecordExtension&) const = default;
+};
+
+inline constexpr std::size_t kExtensionLength = 49;
+
+// The record's own block, or nullopt when the reserved bytes hold none (zeros,
+// foreign bytes, another record's block, another version).
+std::optional<RecordExtension> ReadExtension(const MasterRecord& record);
+// Writes the block for the record's current name (the name must be set
+// first); the rest of the reserved bytes become zero.
+void WriteExtension(MasterRecord& record, const RecordExtension& extension);
+// Clears the reserved bytes: the record then carries no block.
+void ClearExtension(MasterRecord& record);
+// True when the reserved bytes begin with the block's tag: they were meant
+// as a block, whether or not it still belongs to the record.
+bool HasExtensionTag(const MasterRecord& record);
+
+// A moment as a DOS date and time (date in the high word), and back; a
+// stamp that is no valid moment gives nullopt.
+std::uint32_t PackDosStamp(const DateTime& t);
+std::optional<DateTime> UnpackDosStamp(std::uint32_t stamp);

@@ -2,6 +2,7 @@
 // write nothing; any command first mends what a killed append left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,14 @@ void CopyInto(const TestBbs& from, TestBbs& to) {
     to.MakeDir(std::filesystem::path(path).parent_path().string());
     to.WriteFile(path, bytes);
   }
+}
+
+// The master file's bytes with every record's reserved bytes zero.
+std::string WithoutBlocks(std::string master) {
+  for (std::size_t at = kMasterReservedOffset; at < master.size(); at += kMasterLength)
+    master.replace(at, std::min<std::size_t>(53, master.size() - at),
+                   std::min<std::size_t>(53, master.size() - at), '\0');
+  return master;
 }
 
 class DatabaseShapeTest : public ::testing::Test {
@@ -137,7 +146,9 @@ TEST_F(DatabaseShapeTest, AnyCommandMendsAKilledAppend) {
       // B.ZIP is in once when its master record was written whole, or when
       // the command is the import that finds it; otherwise not at all.
       const bool bWritten = k.master == a + b || std::string(command) == "import";
-      EXPECT_EQ(copy.ReadFile("CORV/CORVDATA.BBS"), bWritten ? a + b : a);
+      // A record the import appends anew carries a block of its own (dated,
+      // its content hashed); its fields are the ones the killed append wrote.
+      EXPECT_EQ(WithoutBlocks(copy.ReadFile("CORV/CORVDATA.BBS")), bWritten ? a + b : a);
       EXPECT_EQ(copy.ReadFile("CORV/CORVDATA.IDX"), bWritten ? entryA + entryB : entryA);
       EXPECT_EQ(copy.ReadFile("CORV/DESCFILE.BBS").size() % kDescriptionLength, 0u);
       CommandRun check = RunCommandOn(copy, "check");
