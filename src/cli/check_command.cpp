@@ -6,6 +6,8 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "jobs/integrity_check.h"
+#include "jobs/record_blocks.h"
+#include "store/long_names.h"
 #include "store/areas.h"
 #include "store/records.h"
 
@@ -51,6 +53,11 @@ std::string Describe(const Finding& f) {
         areas += (areas.empty() ? "" : ", ") + std::to_string(area);
       return f.name + " is in several areas: " + areas;
     }
+    case FindingKind::blockNotOwn:
+      return record + " (" + f.name + ") holds a block of the program's that is not its own";
+    case FindingKind::longNameBroken:
+      return record + " (" + f.name + ") refers to a long name that " + kLongNamesFileName +
+             " does not hold";
   }
   return "";
 }
@@ -67,6 +74,13 @@ bool Repair(CommandSession& session, const std::vector<Finding>& findings, Event
     log.Info("removed record " + std::to_string(n) + ", a second copy");
   if (removal.error) {
     log.Error(FileErrorText(removal.error));
+    return false;
+  }
+  RemovalOutcome blocks = MendBlocks(session.db, findings);
+  for (std::int32_t n : blocks.removed)
+    log.Info("cleared what was not its own in the block of record " + std::to_string(n));
+  if (blocks.error) {
+    log.Error(FileErrorText(blocks.error));
     return false;
   }
   RemovalOutcome sizes = StoreFileSizes(session.db, findings);
@@ -91,6 +105,14 @@ bool Examine(CommandSession& session, DatabaseImage& image, std::vector<Finding>
     return false;
   }
   findings = ExamineRecords(image);
+  LongNames names;
+  if (FileError e = names.Load(session.dos)) {
+    log.Error(FileErrorText(e));
+    log.Summary("check: " + StoppedText(e));
+    return false;
+  }
+  std::vector<Finding> blocks = ExamineBlocks(image.master, names);
+  findings.insert(findings.end(), blocks.begin(), blocks.end());
   for (auto* examine : {ExamineFiles, ExamineSizes}) {
     std::vector<Finding> files = examine(session.dos, image);
     findings.insert(findings.end(), files.begin(), files.end());

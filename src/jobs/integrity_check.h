@@ -26,6 +26,8 @@ enum class FindingKind {
   filesNotInDatabase,  // files in an area's directory that the index does not know
   temporariesLeft,     // temporary files a killed run left in a directory
   nameInSeveralAreas,  // one name in the index entries of several areas
+  blockNotOwn,         // a record whose block is damaged or another record's
+  longNameBroken,      // a record whose block refers to no name of the names file
 };
 
 struct Finding {

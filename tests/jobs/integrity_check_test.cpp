@@ -94,6 +94,10 @@ std::string Brief(const Finding& f) {
       for (std::int16_t area : f.areas) text += " " + std::to_string(area);
       return text;
     }
+    case FindingKind::blockNotOwn:
+      return "block not own: " + std::to_string(f.record) + " " + f.name;
+    case FindingKind::longNameBroken:
+      return "long name broken: " + std::to_string(f.record) + " " + f.name;
   }
   return "";
 }
