@@ -199,6 +199,9 @@ class AddingRun : public ImportEvents {
   }
 
   void FileSettled(const ImportedFile& file) override {
+    if (!file.sameContentAs.empty())
+      log_.Warning("duplicate " + file.name + ": same content as " + file.sameContentAs + ": " +
+                   (file.added ? "added" : "skipped"));
     if (!file.duplicateOf.empty())
       log_.Warning("duplicate " + file.name + " of " + Joined(file.duplicateOf) +
                    MoreDuplicates(file) + ": " + (file.added ? "added" : "skipped"));

@@ -33,6 +33,14 @@ ImportEvents& EventsOf(const ImportPolicy& policy) {
   return policy.events ? *policy.events : none;
 }
 
+// How a file about to be added is named as the holder of its content.
+std::string ContentHolderText(const RecordPlace& place, const std::string& name) {
+  MasterRecord record;
+  record.path = place.path;
+  record.name = name;
+  return ContentHolderText(record);
+}
+
 // Takes a found file into the accepted list unless the duplicate policy
 // passes it over.
 FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy& policy,
@@ -51,7 +59,14 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
                                                &file.duplicateOf))
     return error;
   if (duplicates.empty()) file.duplicates = 0;
-  file.added = duplicates.empty() || policy.duplicates == DuplicatePolicy::keepBoth;
+  const RecordExtension& known = entry.extension;
+  if (known.sha256 && policy.contents)
+    file.sameContentAs = policy.contents->Holder(entry.size, *known.sha256);
+  const bool duplicate = !duplicates.empty() || !file.sameContentAs.empty();
+  file.added = !duplicate || policy.duplicates == DuplicatePolicy::keepBoth;
+  // A file of equal content in the same run is known from here on.
+  if (known.sha256 && policy.contents && file.added)
+    policy.contents->Add(entry.size, *known.sha256, ContentHolderText(place, entry.name));
   if (!file.added) {
     outcome.skippedAsDuplicates.push_back(file.name);
     EventsOf(policy).FileSettled(file);
@@ -72,6 +87,16 @@ bool IsTooRecent(DosSystem& dos, const std::string& directory, const std::string
   if (!age || *age >= policy.minAgeSeconds) return false;
   outcome.tooRecent.push_back({TrimRight(name), *age});
   return true;
+}
+
+// The policy with the records known by their content: the run's shared
+// table, or else own, read now.
+ImportPolicy WithContents(const Database& db, const ImportPolicy& given, ContentTable& own,
+                          FileError& error) {
+  ImportPolicy policy = given;
+  if (!policy.contents) policy.contents = &own;
+  if (!policy.contents->loaded()) error = policy.contents->Load(db);
+  return policy;
 }
 
 // The block of a record that now stands for a newly added file.
@@ -107,7 +132,6 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
         }
       }
     }
-    KnowNewFile(dos, scanDirectory, entry);
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
@@ -360,10 +384,13 @@ FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPl
 
 ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
                               const std::string& scanDirectory, char availability,
-                              const RecordPlace& place, const ImportPolicy& policy,
+                              const RecordPlace& place, const ImportPolicy& given,
                               Progress& progress,
                               const std::unordered_set<std::string>* alsoKnown) {
+  ContentTable ownContents;
   ImportOutcome outcome;
+  const ImportPolicy policy = WithContents(db, given, ownContents, outcome.error);
+  if (outcome.error) return outcome;
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
@@ -385,6 +412,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     if (found->fullSize > found->size)
       outcome.sizesCapped.emplace_back(found->name, found->fullSize);
     entry.availability = availability;
+    KnowNewFile(dos, scanDirectory, entry);
     if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
   }
@@ -420,9 +448,12 @@ std::string RefusedAreaPath(const DosSystem& dos, std::string_view path) {
 
 ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
                             const AreaListing& listing, char onLineMark, const RecordPlace& place,
-                            const ImportPolicy& policy, Progress& progress,
+                            const ImportPolicy& given, Progress& progress,
                             const std::unordered_set<std::string>* alsoKnown) {
+  ContentTable ownContents;
   ImportOutcome outcome;
+  const ImportPolicy policy = WithContents(db, given, ownContents, outcome.error);
+  if (outcome.error) return outcome;
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   ListingReader reader;
   if (int unreadable = reader.Open(dos, listing.listing)) {
@@ -458,6 +489,7 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
       entry.availability = onLineMark;
     }
     if (accepted.names.count(entry.name)) continue;  // listed twice
+    KnowNewFile(dos, listing.scanDirectory, entry);
     if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
   }
@@ -481,8 +513,12 @@ std::vector<int> AreasInScope(const ImportScope& scope, int areaCount) {
 }  // namespace
 
 std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::string& homePath,
-                                       const ImportPolicy& policy, Progress& progress,
+                                       const ImportPolicy& given, Progress& progress,
                                        const ImportScope& scope) {
+  // One table of the records' contents for every pass of the run.
+  ContentTable contents;
+  ImportPolicy policy = given;
+  if (!policy.contents) policy.contents = &contents;
   const std::vector<int> areas = AreasInScope(scope, db.areaCount);
   std::vector<AreaImport> imports(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) imports[i].area = areas[i];

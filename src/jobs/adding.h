@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "jobs/content_table.h"
 #include "jobs/known_files.h"
 #include "jobs/listing_lines.h"
 #include "jobs/new_files.h"
@@ -246,6 +247,9 @@ struct ImportPolicy {
   // area's own directory or listing (import): a name is known when a record
   // of that area holds it; one held only in other areas is added.
   bool knownInAnyArea = false;
+  // The records known by their content, shared by the passes of one run
+  // (none: each pass reads its own).
+  ContentTable* contents = nullptr;
 };
 
 // A file passed over because it was modified too recently.
@@ -275,6 +279,8 @@ struct ImportedFile {
   bool unreadable = false;  // on-line, but the file cannot be read
   // The lowest other area whose records hold the same name, 0 for none.
   std::int16_t alsoInArea = 0;
+  // The record whose file has the same content ("GAMES\DOOM19S.ZIP"), or "".
+  std::string sameContentAs;
 };
 
 // A name passed over because a record holds it, and the area of that record.

@@ -1,0 +1,75 @@
+// Files known by their content: every file added is hashed into its
+// record's block, an upload of known content is a duplicate whatever its
+// name, and the JSON export shows what the block holds.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "command_fixture.h"
+#include "store/records.h"
+
+namespace {
+
+class ContentKnownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bbs.WriteConfig();
+    bbs.WriteAreas({{"Games", "C:\\FILES\\GAMES\\FILES.BBS", "C:\\FILES\\GAMES\\", '0'}});
+    bbs.MakeDir("FILES/GAMES");
+    bbs.MakeDir("UPLOAD");
+    bbs.WriteFile("FILES/GAMES/DOOM19S.ZIP", "123456789");
+  }
+  MasterRecord Record(std::size_t n) {
+    const std::string master = bbs.ReadFile("CORV/CORVDATA.BBS");
+    MasterRecord r;
+    EXPECT_GE(master.size(), n * kMasterLength);
+    if (master.size() >= n * kMasterLength)
+      DecodeMaster(reinterpret_cast<const std::uint8_t*>(master.data()) + (n - 1) * kMasterLength,
+                   r);
+    return r;
+  }
+  TestBbs bbs;
+};
+
+TEST_F(ContentKnownTest, AnAddedFileGetsItsDateCrcAndShaAndTheExportShowsThem) {
+  ASSERT_EQ(RunCommandOn(bbs, "import").status, 0);
+  const std::optional<RecordExtension> block = ReadExtension(Record(1));
+  ASSERT_TRUE(block.has_value());
+  EXPECT_EQ(block->added, (DateTime{2026, 12, 22, 13, 5, 8}));  // DOS time: even seconds
+  EXPECT_EQ(block->crc32, 0xCBF43926u);  // the CRC-32 check value of "123456789"
+  ASSERT_TRUE(block->sha256.has_value());
+  CommandRun run = RunCommandOn(bbs, "export json " + bbs.Host("out.json"));
+  ASSERT_EQ(run.status, 0) << run.log;
+  const nlohmann::json doc = nlohmann::json::parse(bbs.ReadFile("out.json"));
+  const nlohmann::json& file = doc["files"][0];
+  EXPECT_EQ(file["name"], "DOOM19S.ZIP");
+  EXPECT_EQ(file["dateAdded"], "2026-12-22T13:05:08");
+  EXPECT_EQ(file["crc32"], "cbf43926");
+  EXPECT_EQ(file["sha256"], "15e2b0d3c33891ebb0f1ef609ec419420c20e320ce94c65fbc8c3312448eb225");
+  EXPECT_TRUE(file["longName"].is_null());
+}
+
+TEST_F(ContentKnownTest, AnUploadOfKnownContentUnderAnotherNameIsADuplicate) {
+  ASSERT_EQ(RunCommandOn(bbs, "import").status, 0);
+  bbs.WriteFile("UPLOAD/DOOMCOPY.ZIP", "123456789");
+  bbs.WriteFile("UPLOAD/OTHER.ZIP", "12345678X");
+  CommandRun run = RunCommandOn(bbs, "add C:\\UPLOAD --area 1 --duplicates skip");
+  EXPECT_NE(run.log.find("duplicate DOOMCOPY.ZIP: same content as GAMES\\DOOM19S.ZIP: skipped"),
+            std::string::npos)
+      << run.log;
+  EXPECT_EQ(run.log.find("OTHER.ZIP: same content"), std::string::npos) << run.log;
+  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS").size(), 2u * kMasterLength);
+  EXPECT_EQ(TrimRight(Record(2).name), "OTHER.ZIP");
+  // Added anyway by default, and logged; two uploads of one content in one
+  // run are duplicates of each other too.
+  bbs.WriteFile("UPLOAD/TWIN1.ZIP", "twins");
+  bbs.WriteFile("UPLOAD/TWIN2.ZIP", "twins");
+  run = RunCommandOn(bbs, "add C:\\UPLOAD --area 1");
+  EXPECT_NE(run.log.find("duplicate DOOMCOPY.ZIP: same content as GAMES\\DOOM19S.ZIP: added"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("same content as GAMES\\TWIN"), std::string::npos) << run.log;
+}
+
+}  // namespace
