@@ -26,6 +26,7 @@ constexpr StageRule kRules[] = {
     {JobStage::readingListing, "reading FILES.BBS", BarProgress::Count::figureIsDone, true},
     {JobStage::appending, "adding", BarProgress::Count::stepsTaken, true},
     {JobStage::exporting, "exporting", BarProgress::Count::stepsTaken, true},
+    {JobStage::hashing, "hashing", BarProgress::Count::stepsTaken, true},
 };
 
 constexpr StageRule kOtherStage{JobStage::compacting, "working", BarProgress::Count::stepsTaken,

@@ -22,6 +22,7 @@ enum class JobStage {
   readingListing,     // batch import: the lines of a FILES.BBS
   appending,          // batch import: the new records, each with its description
   exporting,          // exports and the catalogue search: the files visited
+  hashing,            // the content pass: the records examined
 };
 
 class Progress {

@@ -253,7 +253,22 @@ declare -A size_bytes=([EDITPRO.ZIP]='\317\016\000\000' [MAZERUN.ZIP]='\260\003\
   printf "\\00${area_of[${new_files[0]}]}\\000%-12s\\002\\000\\000\\000" "${new_files[0]}"
   printf "\\00${area_of[${new_files[1]}]}\\000%-12s\\003\\000\\000\\000" "${new_files[1]}"
 } > "$work/CORVDATA.IDX"
-for f in CORVDATA.BBS DESCFILE.BBS CORVDATA.IDX; do
+# Each record the run wrote carries its own block (tag "CX", version 1) in
+# the reserved bytes, dated by the clock: the fields are compared with the
+# reserved bytes set aside.
+for n in 0 1 2; do
+  [[ "$(dd if="$corv/CORVDATA.BBS" bs=1 skip=$((n * 134 + 81)) count=3 status=none | xxd -p)" == 435801 ]] ||
+    fail "record $((n + 1)) has no block of its own"
+done
+without_blocks() {  # master file: every record's reserved bytes made zero
+  python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read())
+for at in range(81, len(b), 134): b[at:at + 53] = bytes(len(b[at:at + 53]))
+sys.stdout.buffer.write(b)' "$1"
+}
+without_blocks "$corv/CORVDATA.BBS" > "$work/CORVDATA.BBS.fields"
+cmp "$work/CORVDATA.BBS" "$work/CORVDATA.BBS.fields" ||
+  { diff <(xxd "$work/CORVDATA.BBS") <(xxd "$work/CORVDATA.BBS.fields") || true; fail "CORVDATA.BBS differs"; }
+for f in DESCFILE.BBS CORVDATA.IDX; do
   cmp "$work/$f" "$corv/$f" || { diff <(xxd "$work/$f") <(xxd "$corv/$f") || true; fail "$f differs"; }
 done
 
