@@ -15,7 +15,7 @@ struct CommandEntry {
 };
 
 // The commands that are typed as words (--version is only an option).
-constexpr std::array<CommandEntry, 12> kCommands = {{
+constexpr std::array<CommandEntry, 13> kCommands = {{
     {CommandKind::help, "help"},
     {CommandKind::lists, "lists"},
     {CommandKind::import, "import"},
@@ -28,6 +28,7 @@ constexpr std::array<CommandEntry, 12> kCommands = {{
     {CommandKind::exportCatalogue, "export"},
     {CommandKind::find, "find"},
     {CommandKind::nightly, "nightly"},
+    {CommandKind::duplicates, "duplicates"},
 }};
 
 // A whole decimal number from first to last; nullopt for anything else.
@@ -245,6 +246,8 @@ constexpr OptionRule kFindOptions[] = {
 
 constexpr OptionRule kCheckOptions[] = {
     {"--repair", false, [](Invocation& v, const std::string&) { return SetFlag(v.check.repair); }},
+    {"--hash", false, [](Invocation& v, const std::string&) { return SetFlag(v.check.hash); }},
+    {"--verify", false, [](Invocation& v, const std::string&) { return SetFlag(v.check.verify); }},
 };
 
 constexpr OptionRule kSortOptions[] = {

@@ -24,6 +24,7 @@ enum class CommandKind {
   exportCatalogue,
   find,
   nightly,
+  duplicates,
 };
 
 // What to do with a new file whose first four characters match a known one.
@@ -78,6 +79,8 @@ struct TransferRequest {
 
 struct CheckRequest {
   bool repair = false;
+  bool hash = false;    // --hash: the CRC-32 and SHA-256 the on-line records lack
+  bool verify = false;  // --verify: the files whose content no longer matches
 };
 
 // What `export` writes.

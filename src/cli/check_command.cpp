@@ -1,10 +1,12 @@
-// corvantile check [--repair]
+// corvantile check [--repair] [--hash] [--verify], corvantile duplicates
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/job_progress.h"
+#include "jobs/content_pass.h"
 #include "jobs/integrity_check.h"
 #include "jobs/record_blocks.h"
 #include "store/long_names.h"
@@ -131,9 +133,41 @@ std::string CountsOf(const DatabaseImage& image) {
 
 }  // namespace
 
-// The status tells whether the database is sound at the end: after a
-// repair, what the repair could not mend keeps it at 1.
-int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log) {
+// The content pass of --hash and --verify, after the check: 1 when a file
+// no longer matches its record, could not be read, or the pass was stopped.
+int RunContentPass(const CheckRequest& request, CommandSession& session, EventLog& log) {
+  if (FileError e = OpenDatabase(session)) {
+    log.Error(FileErrorText(e));
+    return exit_status::kErrors;
+  }
+  BarProgress progress(log.bar());
+  const ContentPassPolicy policy{request.hash, request.verify};
+  const ContentPassOutcome outcome =
+      RunContentPass(session.db, session.dos, policy, progress, [&](const ContentEvent& e) {
+        const std::string record = "record " + std::to_string(e.record) + ": ";
+        switch (e.kind) {
+          case ContentEvent::Kind::hashed:
+            return log.Info(record + "hashed " + e.file);
+          case ContentEvent::Kind::changed:
+            return log.Warning(record + e.file + " no longer has the content the record knows");
+          case ContentEvent::Kind::unreadable:
+            return log.Warning(record + "can't read " + e.file);
+        }
+      });
+  if (outcome.error) log.Error(FileErrorText(outcome.error));
+  std::string summary = "check: " + Counted(outcome.hashed, "file hashed", "files hashed");
+  if (request.verify)
+    summary += ", " + Counted(outcome.verified, "file verified", "files verified") + ", " +
+               Counted(outcome.changed, "changed", "changed");
+  if (outcome.unreadable > 0) summary += ", " + Counted(outcome.unreadable, "unreadable", "unreadable");
+  if (outcome.stopped) summary += " (stopped: the next run goes on from there)";
+  log.Summary(summary);
+  const bool sound = !outcome.error && !outcome.stopped && outcome.changed == 0 &&
+                     outcome.unreadable == 0;
+  return sound ? exit_status::kDone : exit_status::kErrors;
+}
+
+int CheckDatabase(const CheckRequest& request, CommandSession& session, EventLog& log) {
   DatabaseImage image;
   std::vector<Finding> findings;
   if (!Examine(session, image, findings, log)) return exit_status::kErrors;
@@ -158,4 +192,38 @@ int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventL
       (left == 0 ? "sound after the repair" : std::to_string(left) + " left after the repair") +
       " (" + CountsOf(image) + ")");
   return left == 0 ? exit_status::kDone : exit_status::kErrors;
+}
+
+// The status tells whether the database is sound at the end: after a
+// repair, what the repair could not mend keeps it at 1.
+int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log) {
+  const int status = CheckDatabase(request, session, log);
+  if (!request.hash && !request.verify) return status;
+  CloseDatabase(session.db);
+  const int content = RunContentPass(request, session, log);
+  return status == exit_status::kDone ? content : status;
+}
+
+int RunDuplicatesCommand(CommandSession& session, EventLog& log) {
+  session.db.readOnly = true;
+  if (FileError e = OpenDatabase(session)) {
+    log.Error(FileErrorText(e));
+    return exit_status::kErrors;
+  }
+  std::vector<ContentSet> sets;
+  if (FileError e = FindContentSets(session.db, sets)) {
+    log.Error(FileErrorText(e));
+    return exit_status::kErrors;
+  }
+  std::size_t records = 0;
+  for (const ContentSet& set : sets) {
+    std::string files;
+    for (const std::string& file : set.files) files += (files.empty() ? "" : ", ") + file;
+    log.Info("same content (" + std::to_string(set.size) + " bytes, SHA-256 " + set.sha256 +
+             "): " + files);
+    records += set.files.size();
+  }
+  log.Summary("duplicates: " + Counted(sets.size(), "set", "sets") + " of equal content (" +
+              Counted(records, "record", "records") + ")");
+  return exit_status::kDone;
 }

@@ -79,6 +79,8 @@ int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log)
       return RunFindCommand(invocation.find, session, log);
     case CommandKind::nightly:
       return RunNightlyCommand(invocation, session, log);
+    case CommandKind::duplicates:
+      return RunDuplicatesCommand(session, log);
     case CommandKind::help:
     case CommandKind::version:
       break;  // answered before a session is opened

@@ -11,6 +11,7 @@
 int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log);
 
 int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventLog& log);
+int RunDuplicatesCommand(CommandSession& session, EventLog& log);
 int RunTransferCommand(const TransferRequest& request, TransferMode mode, CommandSession& session,
                        EventLog& log);
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log);

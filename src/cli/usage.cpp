@@ -28,10 +28,12 @@ constexpr const char* kOverview =
     "  move      move the known files of a directory into their areas' directories\n"
     "  sort      sort the master file by area and name\n"
     "  reindex   re-create the index from the master file\n"
-    "  check     check the database; --repair mends the index, double records, sizes\n"
+    "  check     check the database; --repair mends the index, double records, sizes;\n"
+    "            --hash stores the files' content hashes, --verify compares them\n"
     "  export    write the catalogue for other programs: export json|html\n"
     "  find      print the files whose name or description holds every word given\n"
     "  nightly   the nightly event: check, import, the uploads, sort, lists\n"
+    "  duplicates  list the sets of records of equal content across every area\n"
     "  help      show a command's options: corvantile help COMMAND\n"
     "\n"
     "Options:\n"
@@ -156,7 +158,7 @@ constexpr CommandText kCommandTexts[] = {
      "record, in record order, with the area whose files directory is the record's\n"
      "path.\n"},
     {CommandKind::check,
-     "Usage: corvantile check [--repair]\n"
+     "Usage: corvantile check [--repair] [--hash] [--verify]\n"
      "\n"
      "Reads the database and reports, one line each: data files whose length is not a\n"
      "whole number of records, index entries past the end or at a deleted record,\n"
@@ -168,7 +170,21 @@ constexpr CommandText kCommandTexts[] = {
      "\n"
      "  --repair  remove the second copy of records present twice, store the file's\n"
      "            size in a record whose size differs, and re-create the index (then\n"
-     "            run 'corvantile sort'); nothing else is written\n"},
+     "            run 'corvantile sort'); also clear a block of the program's in the\n"
+     "            reserved bytes that is not the record's own, and a long-name\n"
+     "            reference that leads to no name; nothing else is written\n"
+     "  --hash    then read every on-line file whose record lacks its CRC-32 and\n"
+     "            SHA-256 and store them, each record as soon as it is known (a run\n"
+     "            that is stopped is continued by the next one)\n"
+     "  --verify  then read every on-line file whose record knows its content and\n"
+     "            report the files whose content no longer matches\n"},
+    {CommandKind::duplicates,
+     "Usage: corvantile duplicates\n"
+     "\n"
+     "Lists the sets of records of equal content (the same size and SHA-256), across\n"
+     "every area, on-line, off-line and CD-ROM alike: one line a set, then a summary.\n"
+     "Records whose content is not known yet are not listed: 'corvantile check\n"
+     "--hash' reads them. Nothing is written.\n"},
     {CommandKind::exportCatalogue,
      "Usage: corvantile export json [FILE|-] [--jsonl]\n"
      "       corvantile export html DIR [--new-days N] [--link-prefix [N=]URL]\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdio>
 #include <string>
 
 #include "command_fixture.h"
@@ -70,6 +71,63 @@ TEST_F(ContentKnownTest, AnUploadOfKnownContentUnderAnotherNameIsADuplicate) {
             std::string::npos)
       << run.log;
   EXPECT_NE(run.log.find("same content as GAMES\\TWIN"), std::string::npos) << run.log;
+}
+
+// A database of an older program: records without blocks. check --hash
+// stores what they lack, --verify finds a file changed since, and
+// duplicates lists the records of equal content across the areas.
+TEST_F(ContentKnownTest, CheckHashStoresWhatIsMissingAndVerifyFindsAChangedFile) {
+  bbs.WriteAreas({{"Games", "C:\\FILES\\GAMES\\FILES.BBS", "C:\\FILES\\GAMES\\", '0'},
+                  {"Mirror", "C:\\FILES\\MIRROR\\FILES.BBS", "C:\\FILES\\MIRROR\\", '0'}});
+  bbs.MakeDir("FILES/MIRROR");
+  bbs.WriteFile("FILES/MIRROR/DOOMCOPY.ZIP", "123456789");
+  bbs.WriteFile("FILES/GAMES/GONE.ZIP", "");
+  std::remove(bbs.Host("FILES/GAMES/GONE.ZIP").c_str());
+  bbs.WriteFile("CORV/CORVDATA.BBS", MasterBytes('+', "C:\\FILES\\GAMES\\", "DOOM19S.ZIP", 9) +
+                                         MasterBytes('+', "C:\\FILES\\MIRROR\\", "DOOMCOPY.ZIP", 9) +
+                                         MasterBytes('-', "C:\\FILES\\GAMES\\", "GONE.ZIP", 9));
+  bbs.WriteFile("CORV/DESCFILE.BBS", std::string(3 * kDescriptionLength, ' '));
+  bbs.WriteFile("CORV/CORVDATA.IDX", IndexBytes(1, "DOOM19S.ZIP", 1) +
+                                         IndexBytes(2, "DOOMCOPY.ZIP", 2) +
+                                         IndexBytes(1, "GONE.ZIP", 3));
+  CommandRun run = RunCommandOn(bbs, "duplicates");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.log.find("duplicates: 0 sets of equal content"), std::string::npos) << run.log;
+
+  run = RunCommandOn(bbs, "check --hash");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("record 1: hashed C:\\FILES\\GAMES\\DOOM19S.ZIP"), std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("check: 2 files hashed"), std::string::npos) << run.log;
+  for (std::size_t n : {1u, 2u}) {
+    const std::optional<RecordExtension> block = ReadExtension(Record(n));
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->crc32, 0xCBF43926u);
+    EXPECT_FALSE(block->added.has_value());  // the date it was added is not known
+  }
+  EXPECT_FALSE(ReadExtension(Record(3)).has_value());  // off-line: nothing to read
+  // A second run has nothing left to do.
+  run = RunCommandOn(bbs, "check --hash");
+  EXPECT_NE(run.log.find("check: 0 files hashed"), std::string::npos) << run.log;
+
+  run = RunCommandOn(bbs, "duplicates");
+  EXPECT_NE(run.log.find("same content (9 bytes, SHA-256 15e2b0d3c33891ebb0f1ef609ec419420c20e3"
+                         "20ce94c65fbc8c3312448eb225): C:\\FILES\\GAMES\\DOOM19S.ZIP, "
+                         "C:\\FILES\\MIRROR\\DOOMCOPY.ZIP"),
+            std::string::npos)
+      << run.log;
+
+  run = RunCommandOn(bbs, "check --verify");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("2 files verified, 0 changed"), std::string::npos) << run.log;
+  bbs.WriteFile("FILES/MIRROR/DOOMCOPY.ZIP", "123456780");
+  run = RunCommandOn(bbs, "check --verify");
+  EXPECT_EQ(run.status, 1) << run.log;
+  EXPECT_NE(run.log.find("record 2: C:\\FILES\\MIRROR\\DOOMCOPY.ZIP no longer has the content "
+                         "the record knows"),
+            std::string::npos)
+      << run.log;
+  EXPECT_EQ(run.log.find("record 1: C:"), std::string::npos) << run.log;
 }
 
 }  // namespace
