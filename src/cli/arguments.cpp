@@ -156,6 +156,14 @@ constexpr OptionRule kListsOptions[] = {
        return std::string();
      }},
     {"--dry-run", false, SetDryRun},
+    {"--new-since", true,
+     [](Invocation& v, const std::string& value) {
+       v.lists.newSince = ParseNewSince(value);
+       return v.lists.newSince ? std::string()
+                               : "'--new-since' needs a date (YYYY-MM-DD), a number of days or "
+                                 "last-run, not '" +
+                                     value + "'";
+     }},
 };
 
 constexpr OptionRule kImportOptions[] = {

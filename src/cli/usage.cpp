@@ -67,6 +67,7 @@ constexpr CommandText kCommandTexts[] = {
     {CommandKind::lists,
      "Usage: corvantile lists [--all] [--online] [--offline] [--files-bbs] [--cdrom]\n"
      "                        [--no-create] [--dry-run]\n"
+     "                        [--new-since DATE|DAYS|last-run]\n"
      "\n"
      "Writes the catalogue lists and the FILES.BBS of every area, as the lists menu\n"
      "does. Without a list named, all four are written (menu item 5).\n"
@@ -79,7 +80,12 @@ constexpr CommandText kCommandTexts[] = {
      "  --no-create  an area whose listing directory does not exist is an error (the\n"
      "               first level missing: skipped with a log line), instead of\n"
      "               creating the whole chain of the directory\n"
-     "  --dry-run    tell every event as it would happen and write nothing\n"},
+     "  --dry-run    tell every event as it would happen and write nothing\n"
+     "  --new-since DATE|DAYS|last-run\n"
+     "               write NEWFILES.TXT in the start-up directory: the files dated on\n"
+     "               or after DATE (YYYY-MM-DD, from midnight), DAYS days back from\n"
+     "               now, or the last time it was written (kept in CORVNEWS.DAT;\n"
+     "               none kept: every file); only it, unless lists are named too\n"},
     {CommandKind::import,
      "Usage: corvantile import [--area N ...] [--listings-only | --directories-only]\n"
      "                         [--duplicates add|skip] [--min-age SECONDS] [--dry-run]\n"

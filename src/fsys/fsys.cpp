@@ -67,6 +67,7 @@ FindEntry MakeEntry(const std::string& name, const struct stat& st) {
   e.year = static_cast<std::int16_t>(tm.tm_year);
   e.hour = static_cast<std::int16_t>(tm.tm_hour);
   e.minute = static_cast<std::int16_t>(tm.tm_min);
+  e.second = static_cast<std::int16_t>(tm.tm_sec);
   return e;
 }
 

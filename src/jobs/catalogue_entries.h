@@ -29,6 +29,8 @@ struct CatalogueEntry {
   // The file's own date and time, when the walk was asked for dates and the
   // file is there.
   std::optional<DateTime> fileDate;
+  // The record as the catalogue lists show it (its name blank-padded).
+  ListedFile listed;
 };
 
 // Line k (1-11) of an entry's description, trailing blanks removed.
