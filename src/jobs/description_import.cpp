@@ -69,7 +69,8 @@ ImportedDescription ReadDescription(const DosSystem& dos, const DescriptionSourc
                                               kDescriptionMembers, scratchDir);
   imported.limits = member.limits;
   if (member.name.empty()) return imported;
-  imported.member = UpperCase(member.name);
+  // Named as it was wanted: a release folder's name is no part of it.
+  imported.member = UpperCase(PlacedMemberName(source.kind, member.name));
   if (member.error != ArchiveError::none) return imported;
   FillDescriptionFromLines(SplitTextLines(member.bytes, kDescriptionLines), imported.description);
   imported.read = true;

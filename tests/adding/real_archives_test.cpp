@@ -1,5 +1,6 @@
 // The description import on archives made by the real archivers (Info-ZIP,
-// 7-Zip, arj, jlha for LHA levels 0-2 and methods -lh0- to -lh7-), made by
+// 7-Zip, arj, jlha for LHA levels 0-2 and methods -lh0- to -lh7-, tar with
+// gzip, bzip2 and xz, rar where it is installed), made by
 // make_real_archives.sh beside this test, and on damaged copies of each.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ const std::string kDiz =
                  "+Already plus", "+", "+A fifth line of fifty characters, cut after", "+Line 6",
                  "+Line 7", "+Line 8", "+Line 9", "+Line 10", "+Line 11"});
 const std::string kSdi = Description({"From DESC.SDI"});
+// FILE_ID.ANS without its escape sequences, its CP437 letters and blocks kept.
+const std::string kAns = Description({"ANSI \x82t\x82 \xb0\xb1\xb2", "+art"});
 const std::string kNone(512, ' ');
 
 struct RealArchive {
@@ -50,6 +53,14 @@ const RealArchive kArchives[] = {
     {"L0LH5.LZH", "jlha", &kDiz},   {"L1LH5.LZH", "jlha", &kDiz},   {"L1LH6.LZH", "jlha", &kDiz},
     {"L2LH7.LZH", "jlha", &kDiz},   {"L2LH0.LZH", "jlha", &kDiz},   {"L2SDI.LZH", "jlha", &kSdi},
     {"L1NONE.LZH", "jlha", &kNone}, {"L1LOWER.LZH", "jlha", &kDiz},
+    {"SZROOT.7Z", "7z", &kDiz},     {"SZSDI.7Z", "7z", &kSdi},      {"SZFOLDER.7Z", "7z", &kDiz},
+    {"SZDEEP.7Z", "7z", &kNone},    {"SZANSI.7Z", "7z", &kAns},     {"SEVEN.ZIP", "7z", &kDiz},
+    {"TROOT.TAR", "tar", &kDiz},    {"TFOLDER.TAR", "tar", &kDiz},  {"TDEEP.TAR", "tar", &kNone},
+    {"TANSI.TAR", "tar", &kAns},    {"TGROOT.TGZ", "gzip", &kDiz},  {"TGFOLDER.TGZ", "gzip", &kDiz},
+    {"TGDEEP.TGZ", "gzip", &kNone}, {"RELEASE", "gzip", &kDiz},     {"TBROOT.TBZ", "bzip2", &kDiz},
+    {"TBFOLDER.TBZ", "bzip2", &kDiz}, {"TBDEEP.TBZ", "bzip2", &kNone},
+    {"TXROOT.TXZ", "xz", &kDiz},    {"TXFOLDER.TXZ", "xz", &kDiz},  {"TXDEEP.TXZ", "xz", &kNone},
+    {"RROOT.RAR", "rar", &kDiz},    {"RFOLDER.RAR", "rar", &kDiz},  {"RDEEP.RAR", "rar", &kNone},
 };
 
 bool ToolInstalled(const std::string& tool) {
@@ -69,6 +80,7 @@ class RealArchiveTest : public ::testing::Test {
   // The archives of the table that this machine's archivers made.
   std::vector<RealArchive> Made() {
     std::vector<RealArchive> made;
+    if (!Have("rar")) std::cout << "[  SKIPPED ] rar not installed: no RAR archives made\n";
     for (const RealArchive& a : kArchives) {
       if (!ToolInstalled(a.tool)) continue;
       EXPECT_TRUE(bbs.Exists(std::string("UP/") + a.file)) << a.file;
@@ -129,8 +141,9 @@ TEST_F(RealArchiveTest, DamagedCopiesGiveTheRightTextOrNone) {
     };
     for (std::size_t i = 0; i < copies.size(); ++i) {
       SCOPED_TRACE(std::string(a.file) + " copy " + std::to_string(i));
+      const std::string file = a.file;
       const std::string name =
-          "DAMAGED" + std::string(a.file).substr(std::string(a.file).size() - 4);
+          "DAMAGED" + (file.rfind('.') == std::string::npos ? "" : file.substr(file.rfind('.')));
       bbs.WriteFile("UP/" + name, copies[i]);
       const std::string d = Import(name);
       EXPECT_TRUE(d == *a.description || d == kNone) << d;
