@@ -32,7 +32,10 @@ ArchiveKind KindOfSignature(std::string_view b) {
   if (HasAt(b, 0, "PK\x03\x04"sv)) return ArchiveKind::zip;
   if (HasAt(b, 0, "7z\xbc\xaf\x27\x1c"sv)) return ArchiveKind::sevenZip;
   if (HasAt(b, 0, "Rar!\x1a\x07"sv)) return ArchiveKind::rar;
-  if (HasAt(b, 0, "\x1f\x8b"sv) || HasAt(b, 0, "BZh"sv) || HasAt(b, 0, "\xfd" "7zXZ\x00"sv) ||
+  if (HasAt(b, 0, "\x1f\x8b"sv) || HasAt(b, 0, "BZh"sv) ||
+      HasAt(b, 0,
+            "\xfd"
+            "7zXZ\x00"sv) ||
       HasAt(b, 257, "ustar"sv))
     return ArchiveKind::tar;
   if (HasAt(b, 2, "-lh"sv) && HasAt(b, 6, "-"sv)) return ArchiveKind::lzh;

@@ -84,8 +84,8 @@ struct MemberRead {
 // Reads, in one pass over the archive, the member chosen by wanted: names of
 // the 8.3 form in upper case, most wanted first. A member is wanted when its
 // placed name (PlacedMemberName), in upper case, is one of them (so a ZIP,
-// LZH or ARJ member in a folder never is). The first member of wanted[0] ends the pass; otherwise the pass goes
-// to the end and reads the last member of the earliest name it met. A member
-// whose bytes cannot be read is still the one chosen, with the error.
+// LZH or ARJ member in a folder never is). The first member of wanted[0] ends the pass; otherwise
+// the pass goes to the end and reads the last member of the earliest name it met. A member whose
+// bytes cannot be read is still the one chosen, with the error.
 MemberRead ReadArchiveMember(ArchiveKind kind, const std::string& hostPath,
                              const std::vector<std::string>& wanted, const std::string& scratchDir);

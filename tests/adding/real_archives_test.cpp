@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <span>
 
 #include "jobs/new_files.h"
 #include "adding/description_import.h"
@@ -53,14 +54,24 @@ const RealArchive kArchives[] = {
     {"L0LH5.LZH", "jlha", &kDiz},   {"L1LH5.LZH", "jlha", &kDiz},   {"L1LH6.LZH", "jlha", &kDiz},
     {"L2LH7.LZH", "jlha", &kDiz},   {"L2LH0.LZH", "jlha", &kDiz},   {"L2SDI.LZH", "jlha", &kSdi},
     {"L1NONE.LZH", "jlha", &kNone}, {"L1LOWER.LZH", "jlha", &kDiz},
-    {"SZROOT.7Z", "7z", &kDiz},     {"SZSDI.7Z", "7z", &kSdi},      {"SZFOLDER.7Z", "7z", &kDiz},
-    {"SZDEEP.7Z", "7z", &kNone},    {"SZANSI.7Z", "7z", &kAns},     {"SEVEN.ZIP", "7z", &kDiz},
-    {"TROOT.TAR", "tar", &kDiz},    {"TFOLDER.TAR", "tar", &kDiz},  {"TDEEP.TAR", "tar", &kNone},
-    {"TANSI.TAR", "tar", &kAns},    {"TGROOT.TGZ", "gzip", &kDiz},  {"TGFOLDER.TGZ", "gzip", &kDiz},
-    {"TGDEEP.TGZ", "gzip", &kNone}, {"RELEASE", "gzip", &kDiz},     {"TBROOT.TBZ", "bzip2", &kDiz},
-    {"TBFOLDER.TBZ", "bzip2", &kDiz}, {"TBDEEP.TBZ", "bzip2", &kNone},
-    {"TXROOT.TXZ", "xz", &kDiz},    {"TXFOLDER.TXZ", "xz", &kDiz},  {"TXDEEP.TXZ", "xz", &kNone},
-    {"RROOT.RAR", "rar", &kDiz},    {"RFOLDER.RAR", "rar", &kDiz},  {"RDEEP.RAR", "rar", &kNone},
+};
+
+// Today's release archives: 7z, tar plain and compressed, RAR; the
+// description at the root, in one top-level folder, two folders down (not
+// taken); FILE_ID.ANS alone; a 7z under a ZIP name, a tar.gz without an extension.
+const RealArchive kReleaseArchives[] = {
+    {"SZROOT.7Z", "7z", &kDiz},      {"SZSDI.7Z", "7z", &kSdi},
+    {"SZFOLDER.7Z", "7z", &kDiz},    {"SZDEEP.7Z", "7z", &kNone},
+    {"SZANSI.7Z", "7z", &kAns},      {"SEVEN.ZIP", "7z", &kDiz},
+    {"TROOT.TAR", "tar", &kDiz},     {"TFOLDER.TAR", "tar", &kDiz},
+    {"TDEEP.TAR", "tar", &kNone},    {"TANSI.TAR", "tar", &kAns},
+    {"TGROOT.TGZ", "gzip", &kDiz},   {"TGFOLDER.TGZ", "gzip", &kDiz},
+    {"TGDEEP.TGZ", "gzip", &kNone},  {"RELEASE", "gzip", &kDiz},
+    {"TBROOT.TBZ", "bzip2", &kDiz},  {"TBFOLDER.TBZ", "bzip2", &kDiz},
+    {"TBDEEP.TBZ", "bzip2", &kNone}, {"TXROOT.TXZ", "xz", &kDiz},
+    {"TXFOLDER.TXZ", "xz", &kDiz},   {"TXDEEP.TXZ", "xz", &kNone},
+    {"RROOT.RAR", "rar", &kDiz},     {"RFOLDER.RAR", "rar", &kDiz},
+    {"RDEEP.RAR", "rar", &kNone},
 };
 
 bool ToolInstalled(const std::string& tool) {
@@ -81,11 +92,13 @@ class RealArchiveTest : public ::testing::Test {
   std::vector<RealArchive> Made() {
     std::vector<RealArchive> made;
     if (!Have("rar")) std::cout << "[  SKIPPED ] rar not installed: no RAR archives made\n";
-    for (const RealArchive& a : kArchives) {
-      if (!ToolInstalled(a.tool)) continue;
-      EXPECT_TRUE(bbs.Exists(std::string("UP/") + a.file)) << a.file;
-      made.push_back(a);
-    }
+    using Table = std::span<const RealArchive>;
+    for (Table table : {Table(kArchives), Table(kReleaseArchives)})
+      for (const RealArchive& a : table) {
+        if (!ToolInstalled(a.tool)) continue;
+        EXPECT_TRUE(bbs.Exists(std::string("UP/") + a.file)) << a.file;
+        made.push_back(a);
+      }
     return made;
   }
   // Imports UP\<name>; nothing may be left in the scratch directory or beside

@@ -168,13 +168,13 @@ TEST_F(ArchiveKindsTest, TheBytesTellTheKindWhateverTheName) {
 
 TEST(ArchiveNamesTest, KindsByExtensionAndPlacedNames) {
   const std::pair<const char*, ArchiveKind> names[] = {
-      {"GAME.ZIP", ArchiveKind::zip},   {"game.lzh", ArchiveKind::lzh},
-      {"GAME.ARJ", ArchiveKind::arj},   {"GAME.7Z", ArchiveKind::sevenZip},
-      {"GAME.RAR", ArchiveKind::rar},   {"GAME.TAR", ArchiveKind::tar},
-      {"GAME.TGZ", ArchiveKind::tar},   {"GAME.GZ", ArchiveKind::tar},
-      {"GAME.BZ2", ArchiveKind::tar},   {"GAME.TBZ", ArchiveKind::tar},
-      {"game.xz", ArchiveKind::tar},    {"GAME.TXZ", ArchiveKind::tar},
-      {"GAME.EXE", ArchiveKind::none},  {"ZIP", ArchiveKind::none},
+      {"GAME.ZIP", ArchiveKind::zip},        {"game.lzh", ArchiveKind::lzh},
+      {"GAME.ARJ", ArchiveKind::arj},        {"GAME.7Z", ArchiveKind::sevenZip},
+      {"GAME.RAR", ArchiveKind::rar},        {"GAME.TAR", ArchiveKind::tar},
+      {"GAME.TGZ", ArchiveKind::tar},        {"GAME.GZ", ArchiveKind::tar},
+      {"GAME.BZ2", ArchiveKind::tar},        {"GAME.TBZ", ArchiveKind::tar},
+      {"game.xz", ArchiveKind::tar},         {"GAME.TXZ", ArchiveKind::tar},
+      {"GAME.EXE", ArchiveKind::none},       {"ZIP", ArchiveKind::none},
       {"UP/GAME.7Z", ArchiveKind::sevenZip}, {"A.ZIP/README", ArchiveKind::none}};
   for (const auto& [name, kind] : names) EXPECT_EQ(KindOfArchive(name), kind) << name;
 
