@@ -26,16 +26,18 @@ bool HasAt(std::string_view bytes, std::size_t at, std::string_view signature) {
   return bytes.size() >= at + signature.size() && bytes.substr(at, signature.size()) == signature;
 }
 
+// The signatures of the compressions a tar archive comes in: gzip, bzip2, xz.
+constexpr std::string_view kGzipSignature("\x1f\x8b", 2);
+constexpr std::string_view kBzip2Signature("BZh", 3);
+constexpr std::string_view kXzSignature("\xfd\x37\x7a\x58\x5a\x00", 6);
+
 // The kind the first bytes of a file show; none when they show no archive.
 ArchiveKind KindOfSignature(std::string_view b) {
   using namespace std::string_view_literals;
   if (HasAt(b, 0, "PK\x03\x04"sv)) return ArchiveKind::zip;
   if (HasAt(b, 0, "7z\xbc\xaf\x27\x1c"sv)) return ArchiveKind::sevenZip;
   if (HasAt(b, 0, "Rar!\x1a\x07"sv)) return ArchiveKind::rar;
-  if (HasAt(b, 0, "\x1f\x8b"sv) || HasAt(b, 0, "BZh"sv) ||
-      HasAt(b, 0,
-            "\xfd"
-            "7zXZ\x00"sv) ||
+  if (HasAt(b, 0, kGzipSignature) || HasAt(b, 0, kBzip2Signature) || HasAt(b, 0, kXzSignature) ||
       HasAt(b, 257, "ustar"sv))
     return ArchiveKind::tar;
   if (HasAt(b, 2, "-lh"sv) && HasAt(b, 6, "-"sv)) return ArchiveKind::lzh;
