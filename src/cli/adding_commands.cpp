@@ -55,6 +55,7 @@ struct AddingTally {
   std::int32_t skipped = 0;  // names that are no DOS names
   std::int32_t accepted = 0;  // files to be added, written or not
   std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
+  std::int32_t limitsHit = 0;   // archives whose description read met a limit
 };
 
 std::string AreaName(const AreaText& area) {
@@ -237,6 +238,8 @@ class AddingRun : public ImportEvents {
     if (outcome.withoutArjProgram > 0 && tally_.withoutArj == 0)
       log_.Warning("arj is not installed: ARJ archives get no description");
     tally_.withoutArj += outcome.withoutArjProgram;
+    for (const auto& [name, limits] : outcome.archiveLimits) LogArchiveLimits(name, limits);
+    tally_.limitsHit += static_cast<std::int32_t>(outcome.archiveLimits.size());
     if (!fromListing && outcome.searchFailure != 0 && !side_->directory.empty())
       LogSearchFailure(outcome.searchFailure, side_->directory, side_->text, log_);
     for (const ImportedFile& file : outcome.files) tally_.accepted += file.added ? 1 : 0;
@@ -255,7 +258,10 @@ class AddingRun : public ImportEvents {
         Counted(tally_.skipped, "name", "names") + " skipped" +
         (tally_.withoutArj > 0 ? ", " + Counted(tally_.withoutArj, "ARJ archive", "ARJ archives") +
                                      " without description (no arj)"
-                               : std::string());
+                               : std::string()) +
+        (tally_.limitsHit > 0
+             ? ", " + Counted(tally_.limitsHit, "archive", "archives") + " read to a limit"
+             : std::string());
     if (!ended_.empty()) {
       log_.Summary(command + ": " + ended_ + "; " + std::to_string(tally_.added) + " of " +
                    std::to_string(tally_.accepted) + " added, " + counts);
@@ -272,6 +278,19 @@ class AddingRun : public ImportEvents {
     log_.Error(FileErrorText(e));
     ended_ = StoppedText(e);
     return exit_status::kErrors;
+  }
+
+  // One warning for each limit an archive's description read met.
+  void LogArchiveLimits(const std::string& name, const ArchiveLimitHits& limits) {
+    const std::string limit = std::to_string(kArchiveMemberLimit);
+    if (limits.memberCut)
+      log_.Warning(name + ": the description member has more than " + limit +
+                   " bytes, only the first " + limit + " were read");
+    if (limits.tooManyMembers)
+      log_.Warning(name + ": too many members, the archive was not read to its end");
+    if (!limits.tooDeep.empty())
+      log_.Warning(name + ": " + Quoted(limits.tooDeep) +
+                   " lies deeper in folders than a description is taken from");
   }
 
   void LogSkippedNames(const std::vector<std::string>& names) {

@@ -21,6 +21,7 @@
 #include "jobs/listing_lines.h"
 #include "jobs/new_files.h"
 #include "jobs/progress.h"
+#include "platform/archive.h"
 #include "platform/drives.h"
 #include "store/areas.h"
 #include "store/database.h"
@@ -297,6 +298,8 @@ struct ImportOutcome {
   std::vector<RecentFile> tooRecent;
   // ARJ archives that got no description as the host has no arj.
   int withoutArjProgram = 0;
+  // Archives whose description read met a limit: file name and what it met.
+  std::vector<std::pair<std::string, ArchiveLimitHits>> archiveLimits;
   // Files of 2 GiB and more, whose records hold the largest size they can:
   // name and bytes.
   std::vector<std::pair<std::string, std::int64_t>> sizesCapped;
