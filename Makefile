@@ -40,8 +40,11 @@ demo:
 run: program demo
 	cd $(BUILD)/demo/CORV && CORVANTILE_DRIVE_C=$(abspath $(BUILD)/demo) $(abspath $(BUILD))/corvantile
 
+# CTest pads every test name to the longest one; the filter fits its lines
+# into 100 columns and passes failures through whole. The status is CTest's.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) 2>&1; echo $$? >ctest.status; } \
+	  | awk -f $(CURDIR)/tools/fit_test_output.awk; exit $$(cat ctest.status)
 
 # Builds the benchmarks in a build of their own (optimised) and runs them on
 # a synthetic BBS of SIZE files (several sizes: SIZE="100000 1000000"); each
