@@ -5,7 +5,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev googletest \
             libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip \
             python3 clang libclang-rt-14-dev nlohmann-json3-dev python3-jsonschema chromium tidy \
-            lintian man-db
+            lintian man-db universal-ctags clang-format
 
 .PHONY: all build program run test deps install bench fuzz clean demo deb
 

@@ -77,11 +77,11 @@ bool AskForPath(State& s, const AddingRun& run) {
   return true;
 }
 
-void ShowSearchError(State& s, int code) {
+void ShowSearchError(State& s, DosError code) {
   std::string_view message = "Error! An unknown type error has occurred. ";
-  if (code == -1) message = "Error!  A program error occurred.            ";
-  if (code == 2) message = "Error!  Specified path is invalid.           ";
-  if (code == 18) message = "Error!  No files found.                      ";
+  if (code == DosError::invalidPattern) message = "Error!  A program error occurred.            ";
+  if (code == DosError::fileNotFound) message = "Error!  Specified path is invalid.           ";
+  if (code == DosError::noMoreFiles) message = "Error!  No files found.                      ";
   ShowAddingError(s, message, "");
   const ColorPair& n = s.cfg.Window1Colors.normal;
   for (int row = 10; row <= 17; ++row)
@@ -135,10 +135,10 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   ShowPassHeader(s);
   ShowAddingMemory(s);
   DirectoryScan scan(s.dos, s.scanDirectory);
-  const int failure = scan.Start();
+  const DosError failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
   s.SpinnerPhase = 0;
-  if (failure != 0) {
+  if (failure != DosError::none) {
     ShowSearchError(s, failure);
     run.aborted = true;
     return;

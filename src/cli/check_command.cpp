@@ -137,3 +137,36 @@ int RunCheckCommand(const CheckRequest& request, CommandSession& session, EventL
       " (" + CountsOf(image) + ")");
   return left == 0 ? exit_status::kDone : exit_status::kErrors;
 }
+
+namespace {
+
+constexpr OptionRule kCheckOptions[] = {
+    {"--repair", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.check.repair); }},
+};
+
+}  // namespace
+
+extern const CommandEntry kCheckCommand = {
+    .name = "check",
+    .kind = CommandKind::check,
+    .summary = "check the database; --repair mends the index, double records, sizes",
+    .usage =
+        "Usage: corvantile check [--repair]\n"
+        "\n"
+        "Reads the database and reports, one line each: data files whose length is not a\n"
+        "whole number of records, index entries past the end or at a deleted record,\n"
+        "index names that differ from their record, records that no index entry points\n"
+        "at, records present twice, on-line records whose file is missing or has another\n"
+        "size than the record holds, and per area\n"
+        "the files in its directory that the database does not hold. Nothing is written.\n"
+        "Exit status 0 when the database is sound, 1 when problems were found.\n"
+        "\n"
+        "  --repair  remove the second copy of records present twice, store the file's\n"
+        "            size in a record whose size differs, and re-create the index (then\n"
+        "            run 'corvantile sort'); nothing else is written\n",
+    .options = kCheckOptions,
+    .run = [](const Invocation& v, CommandSession& session,
+              EventLog& log) { return RunCheckCommand(v.check, session, log); },
+    .finishesWhole = true,
+};

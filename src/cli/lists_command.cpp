@@ -118,3 +118,65 @@ int RunListsCommand(const ListsRequest& request, CommandSession& session, EventL
               " outputs written, " + Counted(log.errors(), "error", "errors"));
   return log.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
 }
+
+namespace {
+
+constexpr OptionRule kListsOptions[] = {
+    {"--all", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.lists.all); }},
+    {"--online", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.lists.onLine); }},
+    {"--offline", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.lists.offLine); }},
+    {"--files-bbs", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.lists.filesBbs); }},
+    {"--cdrom", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.lists.cdRom); }},
+    {"--no-create", false,
+     [](Invocation& v, const std::string&) {
+       v.lists.createDirectories = false;
+       return std::string();
+     }},
+    {"--dry-run", false, option::SetDryRun},
+    {"--new-since", true,
+     [](Invocation& v, const std::string& value) {
+       v.lists.newSince = ParseNewSince(value);
+       return v.lists.newSince ? std::string()
+                               : "'--new-since' needs a date (YYYY-MM-DD), a number of days or "
+                                 "last-run, not '" +
+                                     value + "'";
+     }},
+};
+
+}  // namespace
+
+extern const CommandEntry kListsCommand = {
+    .name = "lists",
+    .kind = CommandKind::lists,
+    .summary = "write the catalogue lists and every area's FILES.BBS",
+    .usage =
+        "Usage: corvantile lists [--all] [--online] [--offline] [--files-bbs] [--cdrom]\n"
+        "                        [--no-create] [--dry-run]\n"
+        "                        [--new-since DATE|DAYS|last-run]\n"
+        "\n"
+        "Writes the catalogue lists and the FILES.BBS of every area, as the lists menu\n"
+        "does. Without a list named, all four are written (menu item 5).\n"
+        "\n"
+        "  --all        the list of all files\n"
+        "  --online     the list of on-line files\n"
+        "  --offline    the list of off-line files\n"
+        "  --files-bbs  the FILES.BBS of every area (the old one kept as FILES.BAK)\n"
+        "  --cdrom      include the files of CD-ROM areas\n"
+        "  --no-create  an area whose listing directory does not exist is an error (the\n"
+        "               first level missing: skipped with a log line), instead of\n"
+        "               creating the whole chain of the directory\n"
+        "  --dry-run    tell every event as it would happen and write nothing\n"
+        "  --new-since DATE|DAYS|last-run\n"
+        "               write NEWFILES.TXT in the start-up directory: the files dated on\n"
+        "               or after DATE (YYYY-MM-DD, from midnight), DAYS days back from\n"
+        "               now, or the last time it was written (kept in CORVNEWS.DAT;\n"
+        "               none kept: every file); only it, unless lists are named too\n",
+    .options = kListsOptions,
+    .run = [](const Invocation& v, CommandSession& session,
+              EventLog& log) { return RunListsCommand(v.lists, session, log); },
+};

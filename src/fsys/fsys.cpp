@@ -299,7 +299,7 @@ int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask) {
 }
 
 int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask) {
-  if (pattern.empty()) return -1;
+  if (pattern.empty()) return DosCode(DosError::invalidPattern);
   if (dos.countedMask != attributeMask || dos.countedPattern != pattern)
     dos.search = Search(dos, pattern, attributeMask);
   ForgetCount(dos);
@@ -308,7 +308,7 @@ int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int at
 }
 
 int FindNext(DosSystem& dos, FindEntry& entry) {
-  if (dos.searchNext >= dos.search.size()) return 18;
+  if (dos.searchNext >= dos.search.size()) return DosCode(DosError::noMoreFiles);
   entry = dos.search[dos.searchNext++];
   return 0;
 }
