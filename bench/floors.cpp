@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -24,16 +25,37 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A buffer that starts on a page boundary: the kernel copies from the page
+// cache into it at full speed (into a buffer a few bytes off a boundary it
+// copies several times slower, which would make the floor no floor).
+class PageAlignedBuffer {
+ public:
+  explicit PageAlignedBuffer(std::size_t size)
+      : data_(static_cast<char*>(std::aligned_alloc(kPage, size))), size_(size) {
+    std::memset(data_, 1, size_);
+  }
+  ~PageAlignedBuffer() { std::free(data_); }
+  PageAlignedBuffer(const PageAlignedBuffer&) = delete;
+  PageAlignedBuffer& operator=(const PageAlignedBuffer&) = delete;
+  char* data() { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  static constexpr std::size_t kPage = 4096;
+  char* data_;
+  std::size_t size_;
+};
+
 // The buffer every floor reads through, warm after its first use.
-std::vector<char>& ReadBuffer() {
-  static std::vector<char> buffer(1 << 20, 1);
+PageAlignedBuffer& ReadBuffer() {
+  static PageAlignedBuffer buffer(1 << 20);
   return buffer;
 }
 
 void ReadRange(const std::string& root, const FileRange& r) {
   int fd = open((root + "/" + r.path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
-  std::vector<char>& buffer = ReadBuffer();
+  PageAlignedBuffer& buffer = ReadBuffer();
   off_t offset = r.offset;
   if (offset < 0) {
     struct stat st {};
@@ -60,7 +82,7 @@ void ListDirectory(const std::string& dir) {
 }
 
 void WriteBytes(int fd, long long bytes) {
-  std::vector<char>& buffer = ReadBuffer();
+  PageAlignedBuffer& buffer = ReadBuffer();
   for (long long left = bytes; left > 0;) {
     ssize_t n = write(fd, buffer.data(), std::min<long long>(left, buffer.size()));
     if (n <= 0) break;
@@ -235,7 +257,7 @@ bool CopyOne(const std::string& from, const std::string& dir, const std::string&
     close(in);
     return false;
   }
-  static char block[1 << 16];
+  alignas(4096) static char block[1 << 16];
   bool ok = true;
   for (ssize_t n; ok && (n = read(in, block, sizeof block)) > 0;)
     ok = write(out, block, static_cast<std::size_t>(n)) == n;
@@ -290,7 +312,7 @@ double CpCopy(const std::string& root, const std::vector<CopyItem>& items) {
 double LibarchiveAlone(const std::string& root, const std::vector<std::string>& archives) {
   auto start = Clock::now();
   std::size_t total = 0;
-  char block[16384];
+  alignas(4096) char block[16384];
   for (const std::string& name : archives) {
     archive* a = archive_read_new();
     archive_read_support_format_zip(a);

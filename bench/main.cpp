@@ -3,7 +3,10 @@
 // process of its own, from a fresh copy of the synthetic BBS, so that its
 // time and its peak memory are its own.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +88,31 @@ struct Job {
   bool floorTarget = true;
 };
 
+// The state of a file that tells whether it was written: its inode, size
+// and modification time.
+struct FileState {
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t mtimeNs = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+// Every regular file below a root (paths relative to it) and its state.
+using TreeState = std::map<std::string, FileState>;
+
+TreeState StateOfTree(const std::string& root) {
+  TreeState tree;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    struct stat st {};
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    tree[it->path().lexically_relative(root).string()] = {
+        st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return tree;
+}
+
 // The synthetic BBS of one size and what the jobs need to know of it.
 struct Bench {
   int files = 0;  // the size it was made for
@@ -92,6 +120,7 @@ struct Bench {
   std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
   std::vector<CopyItem> copies;       // the known files and their areas' directories
   int manyUploads = 0;                // uploads of job 8m, all into one area
+  TreeState made;                     // the template as made, which no run may write
 };
 
 long long WrittenBytesSoFar() {
@@ -114,13 +143,58 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// A fresh copy of the template BBS as drive C:, with a State started in it.
+// The files of before that are gone or written in after.
+std::vector<std::string> ChangedFiles(const TreeState& before, const TreeState& after) {
+  std::vector<std::string> changed;
+  for (const auto& [path, state] : before) {
+    auto now = after.find(path);
+    if (now == after.end() || !(now->second == state)) changed.push_back(path);
+  }
+  return changed;
+}
+
+// Copies a file: a reflink where the file system has them, else its bytes
+// (in the kernel), synced, so that the copy starts written back.
+bool CopyFile(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  if (ok && ioctl(out, FICLONE, in) != 0) {
+    for (ssize_t n; (n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) != 0;)
+      if (n < 0) {
+        ok = false;
+        break;
+      }
+  }
+  ok = ok && fsync(out) == 0;
+  if (out >= 0) close(out);
+  close(in);
+  return ok;
+}
+
+// The files a job may write, copied for the run that finds out which it
+// does write: the data files, the BBS's configuration and every FILES.BBS.
+bool MayBeWritten(const std::string& path) {
+  return path.rfind("CORV/", 0) == 0 || path.rfind("BBS/", 0) == 0 ||
+         fs::path(path).filename() == "FILES.BBS";
+}
+
+// The template BBS as drive C:, with a State started in it. The files the
+// job writes (copied: those of *copied, or every file it may write when
+// copied is null) are copies of their own; every other file is a hard link
+// to the template's, which the job only reads (the bench checks that after
+// every run).
 struct Run {
   std::string root;
   State s;
-  Run(const std::string& templ, const std::string& work, const Job& job, int files) : root(work) {
+  TreeState made;  // the tree as made, before the job's preparation
+  Run(const std::string& templ, const std::string& work, const Job& job, int files,
+      const std::vector<std::string>* copied)
+      : root(work) {
     fs::remove_all(root);
-    fs::copy(templ, root, fs::copy_options::recursive);
+    MakeTree(templ, copied);
+    made = StateOfTree(root);
     if (job.prepare) job.prepare(root, files);
     MapDrive(s.dos, 'C', root);
     SetCurrentFromHost(s.dos, root + "/CORV");
@@ -130,6 +204,31 @@ struct Run {
     scripted::Current().recordWaits = false;
     StartProgram(s);
     s.dos.fixedClock = DateTime{2026, 12, 22, 12, 0, 0};
+  }
+
+ private:
+  void MakeTree(const std::string& templ, const std::vector<std::string>* copied) {
+    const std::unordered_set<std::string> copies =
+        copied ? std::unordered_set<std::string>(copied->begin(), copied->end())
+               : std::unordered_set<std::string>{};
+    fs::create_directories(root);
+    for (const auto& e : fs::recursive_directory_iterator(templ)) {
+      const std::string rel = e.path().lexically_relative(templ).string();
+      const std::string to = root + "/" + rel;
+      if (e.is_directory()) {
+        fs::create_directory(to);
+        continue;
+      }
+      const bool copy = copied ? copies.count(rel) > 0 : MayBeWritten(rel);
+      // A work directory on another file system gets copies only.
+      const bool made = copy ? CopyFile(e.path().string(), to)
+                             : link(e.path().c_str(), to.c_str()) == 0 ||
+                                   (errno == EXDEV && CopyFile(e.path().string(), to));
+      if (!made) {
+        std::fprintf(stderr, "corvantile_bench: can't make %s\n", to.c_str());
+        _exit(1);
+      }
+    }
   }
 };
 
@@ -160,6 +259,9 @@ struct Measurement {
 struct Written {
   long long bytes = 0;
   std::vector<WrittenFile> files;  // for a floor that writes each file
+  // The template's files the job (or its preparation) writes: the job and
+  // floor runs copy these and link the rest.
+  std::vector<std::string> changed;
 };
 
 // The floor of a job in a fresh copy of the BBS, writing what the job wrote.
@@ -257,6 +359,17 @@ std::vector<WrittenFile> ReceiveFiles(int fd) {
   return files;
 }
 
+// Ends the bench when a run wrote a file of the template (shared with the
+// runs by hard links): the cached BBS is made anew by the next bench.
+void CheckTemplateUnchanged(const Bench& bench, const Job& job) {
+  const std::vector<std::string> changed = ChangedFiles(bench.made, StateOfTree(bench.bbs.root));
+  if (changed.empty()) return;
+  std::printf("FAILED: job %s wrote %s of the shared template\n", job.name.c_str(),
+              changed.front().c_str());
+  fs::remove(bench.bbs.root + ".manifest");
+  std::exit(1);
+}
+
 // Runs a part in a child process of its own, in a fresh copy of the BBS
 // just made and written back, after as many bytes as the job writes were
 // written to a scratch file and deleted: the job and its floor start from
@@ -272,7 +385,7 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   if (pid == 0) {
     close(pipefd[0]);
     Measurement m;
-    Run r(bench.bbs.root, work, job, bench.files);
+    Run r(bench.bbs.root, work, job, bench.files, part == Part::memory ? nullptr : &written->changed);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
     if (job.prepareState) job.prepareState(r.s);
     WriteBack(r.root);
@@ -312,16 +425,26 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     const bool findFiles = part == Part::memory && job.floorWritesEachFile;
     SendFiles(pipefd[1],
               findFiles ? FilesWrittenSince(r.root, kWrittenMarker) : std::vector<WrittenFile>{});
+    std::vector<WrittenFile> changed;
+    if (part == Part::memory)
+      for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root)))
+        changed.push_back({path, 0});
+    SendFiles(pipefd[1], changed);
     _exit(0);
   }
   close(pipefd[1]);
   Measurement m;
   if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
   std::vector<WrittenFile> files = ReceiveFiles(pipefd[0]);
-  if (part == Part::memory) *written = {m.written, std::move(files)};
+  std::vector<WrittenFile> changed = ReceiveFiles(pipefd[0]);
+  if (part == Part::memory) {
+    *written = {m.written, std::move(files), {}};
+    for (const WrittenFile& f : changed) written->changed.push_back(f.path);
+  }
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  CheckTemplateUnchanged(bench, job);
   return m;
 }
 
@@ -750,6 +873,7 @@ Bench MakeBench(int files) {
   bench.files = files;
   bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
   bench.archives = ZipArchives(bench.bbs.root);
+  bench.made = StateOfTree(bench.bbs.root);
   bench.manyUploads = std::min(files, 100000);
   for (const SyntheticBbs::Incoming& f : bench.bbs.incoming) {
     char dir[32];
