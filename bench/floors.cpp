@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -52,23 +53,66 @@ PageAlignedBuffer& ReadBuffer() {
   return buffer;
 }
 
-void ReadRange(const std::string& root, const FileRange& r) {
-  int fd = open((root + "/" + r.path).c_str(), O_RDONLY | O_CLOEXEC);
+// The files a floor reads or writes in place, each opened once.
+class OpenFiles {
+ public:
+  OpenFiles(const std::string& root, const Footprint& footprint) : root_(root) {
+    for (const FileRange& r : footprint.writesInPlace) written_.insert(r.path);
+  }
+  ~OpenFiles() {
+    for (const auto& [path, fd] : fds_) close(fd);
+  }
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  int Of(const std::string& path) {
+    auto it = fds_.find(path);
+    if (it != fds_.end()) return it->second;
+    const int flags = written_.count(path) ? O_RDWR : O_RDONLY;
+    return fds_[path] = open((root_ + "/" + path).c_str(), flags | O_CLOEXEC);
+  }
+  // Syncs the data of every file written in place.
+  void SyncWritten() {
+    for (const std::string& path : written_) fdatasync(Of(path));
+  }
+
+ private:
+  std::string root_;
+  std::set<std::string> written_;
+  std::map<std::string, int> fds_;
+};
+
+// The range's start: from the end when its offset is negative.
+off_t StartOf(int fd, const FileRange& r) {
+  if (r.offset >= 0) return r.offset;
+  struct stat st {};
+  fstat(fd, &st);
+  return std::max<off_t>(0, st.st_size + r.offset);
+}
+
+void ReadRange(OpenFiles& files, const FileRange& r) {
+  const int fd = files.Of(r.path);
   if (fd < 0) return;
   PageAlignedBuffer& buffer = ReadBuffer();
-  off_t offset = r.offset;
-  if (offset < 0) {
-    struct stat st {};
-    fstat(fd, &st);
-    offset = std::max<off_t>(0, st.st_size + offset);
-  }
+  off_t offset = StartOf(fd, r);
   for (std::int64_t left = r.length < 0 ? INT64_MAX : r.length; left > 0;) {
     ssize_t n = pread(fd, buffer.data(), std::min<std::int64_t>(left, buffer.size()), offset);
     if (n <= 0) break;
     offset += n;
     left -= n;
   }
-  close(fd);
+}
+
+void WriteRange(OpenFiles& files, const FileRange& r) {
+  const int fd = files.Of(r.path);
+  if (fd < 0) return;
+  PageAlignedBuffer& buffer = ReadBuffer();
+  off_t offset = StartOf(fd, r);
+  for (std::int64_t left = r.length; left > 0;) {
+    ssize_t n = pwrite(fd, buffer.data(), std::min<std::int64_t>(left, buffer.size()), offset);
+    if (n <= 0) break;
+    offset += n;
+    left -= n;
+  }
 }
 
 // Every entry of a directory with a stat of each, as a job that looks at
@@ -92,15 +136,28 @@ void WriteBytes(int fd, long long bytes) {
 
 // A file written and not yet synced: its descriptor, and the name it is
 // renamed to after the sync ("" to stay where it was written).
+// When the file renamed over exists, its old version is first linked to
+// the backup name ("" for none), over the old backup.
 struct Unsynced {
   int fd = -1;
-  std::string written, renamed;
+  std::string written, renamed, backup;
 };
 
-Unsynced WriteUnsynced(const std::string& out, const std::string& replaced, long long bytes) {
+Unsynced WriteUnsynced(const std::string& out, const std::string& replaced, long long bytes,
+                       const std::string& backup = "") {
   int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   WriteBytes(fd, bytes);
-  return {fd, out, replaced};
+  // The disk starts on the file now, as the jobs start on what they write.
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return {fd, out, replaced, backup};
+}
+
+// Links the file to its backup name through a free name renamed over the
+// old backup, as the jobs keep an old version.
+void KeepAsBackup(const std::string& path, const std::string& backup) {
+  const std::string temp = backup + ".floor";
+  link(path.c_str(), temp.c_str());
+  rename(temp.c_str(), backup.c_str());
 }
 
 void SyncDirectoryOf(const std::string& path) {
@@ -118,6 +175,7 @@ void SyncAll(std::vector<Unsynced>& files) {
   }
   std::vector<std::string> dirs;
   for (Unsynced& f : files) {
+    if (!f.backup.empty()) KeepAsBackup(f.renamed, f.backup);
     if (!f.renamed.empty()) rename(f.written.c_str(), f.renamed.c_str());
     const std::string dir = f.written.substr(0, f.written.find_last_of('/') + 1);
     if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
@@ -151,9 +209,12 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
   // Synced in batches of as many open files as the jobs keep.
   constexpr std::size_t kMostOpen = 64;
   std::vector<Unsynced> pending;
+  OpenFiles opened(root, footprint);
   auto start = Clock::now();
   for (const std::string& d : footprint.scans) ListDirectory(root + "/" + d);
-  for (const FileRange& r : footprint.reads) ReadRange(root, r);
+  for (const FileRange& r : footprint.reads) ReadRange(opened, r);
+  for (const FileRange& r : footprint.writesInPlace) WriteRange(opened, r);
+  opened.SyncWritten();
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string path = root + "/" + files[i].path;
     const std::size_t slash = path.find_last_of('/');
@@ -161,15 +222,17 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
     if (!existing[i]) {
       pending.push_back(WriteUnsynced(path, "", files[i].bytes));
     } else if (backup != footprint.keepsOldAs.end()) {
-      rename(path.c_str(), (path.substr(0, slash + 1) + backup->second).c_str());
-      pending.push_back(WriteUnsynced(path, "", files[i].bytes));
+      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes,
+                                      path.substr(0, slash + 1) + backup->second));
     } else {
       pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes));
     }
     if (pending.size() >= kMostOpen) SyncAll(pending);
   }
   SyncAll(pending);
-  if (files.empty() && writeBytes > 0) WriteFile(out, replaced, writeBytes);
+  const long long replacement =
+      footprint.replacementBytes >= 0 ? footprint.replacementBytes : writeBytes;
+  if (files.empty() && replacement > 0) WriteFile(out, replaced, replacement);
   double seconds = SecondsSince(start);
   unlink(out.c_str());
   return seconds;

@@ -552,13 +552,25 @@ Footprint CompactionFootprint(const std::string& root) {
   std::int64_t firstSource = 0;
   for (std::int64_t n = count; n > inUse; --n)
     if (!deleted(n)) firstSource = n;
-  for (std::int64_t n = 1; n <= inUse; ++n)
-    if (deleted(n))
-      f.reads.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+  // Each hole gets the record and description that move into it; the
+  // records past the last one in use are then marked free, with their
+  // descriptions, in one write each.
+  for (std::int64_t n = 1; n <= inUse; ++n) {
+    if (!deleted(n)) continue;
+    f.reads.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+    f.writesInPlace.push_back({kMaster, (n - 1) * kMasterLength, kMasterLength});
+    f.writesInPlace.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+  }
   if (firstSource > 0) f.reads.push_back({kDescriptions, (firstSource - 1) * kDescriptionLength});
+  if (count > inUse) {
+    f.writesInPlace.push_back({kMaster, inUse * kMasterLength, (count - inUse) * kMasterLength});
+    f.writesInPlace.push_back(
+        {kDescriptions, inUse * kDescriptionLength, (count - inUse) * kDescriptionLength});
+  }
   f.reads.push_back({kAreas});
   f.reads.push_back({kIndex});
   f.replaces = kIndex;
+  f.replacementBytes = inUse * kIndexLength;  // one entry for each record in use
   return f;
 }
 
