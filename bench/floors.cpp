@@ -138,18 +138,20 @@ void WriteBytes(int fd, long long bytes) {
 // renamed to after the sync ("" to stay where it was written).
 // When the file renamed over exists, its old version is first linked to
 // the backup name ("" for none), over the old backup.
+// Without sync, the file is only closed and renamed.
 struct Unsynced {
   int fd = -1;
   std::string written, renamed, backup;
+  bool sync = true;
 };
 
 Unsynced WriteUnsynced(const std::string& out, const std::string& replaced, long long bytes,
-                       const std::string& backup = "") {
+                       bool sync, const std::string& backup = "") {
   int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   WriteBytes(fd, bytes);
   // The disk starts on the file now, as the jobs start on what they write.
-  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  return {fd, out, replaced, backup};
+  if (sync) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return {fd, out, replaced, backup, sync};
 }
 
 // Links the file to its backup name through a free name renamed over the
@@ -170,7 +172,7 @@ void SyncDirectoryOf(const std::string& path) {
 // then every directory synced once.
 void SyncAll(std::vector<Unsynced>& files) {
   for (Unsynced& f : files) {
-    fsync(f.fd);
+    if (f.sync) fsync(f.fd);
     close(f.fd);
   }
   std::vector<std::string> dirs;
@@ -178,7 +180,7 @@ void SyncAll(std::vector<Unsynced>& files) {
     if (!f.backup.empty()) KeepAsBackup(f.renamed, f.backup);
     if (!f.renamed.empty()) rename(f.written.c_str(), f.renamed.c_str());
     const std::string dir = f.written.substr(0, f.written.find_last_of('/') + 1);
-    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    if (f.sync && std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
   }
   for (const std::string& dir : dirs) SyncDirectoryOf(dir);
   files.clear();
@@ -187,8 +189,16 @@ void SyncAll(std::vector<Unsynced>& files) {
 // Writes bytes into a new file at out, renamed over replaced when that is
 // not "", synced as the jobs sync what they write.
 void WriteFile(const std::string& out, const std::string& replaced, long long bytes) {
-  std::vector<Unsynced> one = {WriteUnsynced(out, replaced, bytes)};
+  std::vector<Unsynced> one = {WriteUnsynced(out, replaced, bytes, true)};
   SyncAll(one);
+}
+
+// Makes the directory and those above it that are missing.
+void MakeDirectories(const std::string& dir) {
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1))
+    mkdir(dir.substr(0, slash).c_str(), 0755);
+  mkdir(dir.c_str(), 0755);
 }
 
 bool Exists(const std::string& path) {
@@ -219,13 +229,16 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
     const std::string path = root + "/" + files[i].path;
     const std::size_t slash = path.find_last_of('/');
     const auto backup = footprint.keepsOldAs.find(path.substr(slash + 1));
+    const bool sync = footprint.syncs;
     if (!existing[i]) {
-      pending.push_back(WriteUnsynced(path, "", files[i].bytes));
+      // Its directories made first, as the job makes them.
+      MakeDirectories(path.substr(0, slash));
+      pending.push_back(WriteUnsynced(path, "", files[i].bytes, sync));
     } else if (backup != footprint.keepsOldAs.end()) {
-      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes,
+      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes, sync,
                                       path.substr(0, slash + 1) + backup->second));
     } else {
-      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes));
+      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes, sync));
     }
     if (pending.size() >= kMostOpen) SyncAll(pending);
   }

@@ -44,6 +44,9 @@ struct Footprint {
   // The bytes of the new version of the replaced file (negative: as many as
   // the job writes in all).
   long long replacementBytes = -1;
+  // False for a job that leaves what it writes to the kernel: the floor
+  // then neither syncs nor starts write-back.
+  bool syncs = true;
 };
 
 // A file a job leaves written (below the root) and its size.

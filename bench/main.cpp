@@ -29,8 +29,11 @@
 #include "console/state.h"
 #include "floors.h"
 #include "jobs/adding.h"
+#include "jobs/catalogue_entries.h"
 #include "jobs/copy_move.h"
 #include "jobs/description_import.h"
+#include "jobs/export_html.h"
+#include "jobs/find_files.h"
 #include "jobs/lists.h"
 #include "jobs/reindex.h"
 #include "jobs/search.h"
@@ -86,6 +89,8 @@ struct Job {
   std::pair<std::string, double> timesOf = {"", 0};
   // False for a job judged by its growth or by another job, not by its floor.
   bool floorTarget = true;
+  // At a million files or more: at most this much anonymous memory (0: no target).
+  long anonLimitMiB = 0;
 };
 
 // The state of a file that tells whether it was written: its inode, size
@@ -454,6 +459,15 @@ struct Worst {
   long anonPeakKiB = 0;
   int missed = 0;              // targets missed
   bool commandsWithin = true;  // every command within 50 ms of its job
+  // Of every figure that has a target: the largest share of its target
+  // (above 1 for a target missed), and what it was.
+  double ofTarget = 0;
+  std::string ofTargetWhat;
+  void Against(double figure, double target, const std::string& what) {
+    if (target <= 0 || figure / target <= ofTarget) return;
+    ofTarget = figure / target;
+    ofTargetWhat = what;
+  }
 };
 
 // Returns the median time.
@@ -475,6 +489,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   const double t = Median(times), f = Median(floors);
   const double ratio = f > 0 ? t / f : 0;
   bool met = ratio <= job.limit || !job.floorTarget;
+  if (job.floorTarget) worst.Against(ratio, job.limit, job.name + ", time / floor");
   if (job.inWorstRatio) worst.ratio = std::max(worst.ratio, ratio);
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
   std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
@@ -496,6 +511,15 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
     std::printf("%-44s cp --preserve=timestamps %.4f s, time / cp %.2f\n", "", cp,
                 cp > 0 ? t / cp : 0);
     met = met && t < cp;
+    worst.Against(t, cp, job.name + ", time / cp");
+  }
+  if (job.anonLimitMiB > 0 && bench.files >= 1000000) {
+    const double mib = peak / 1024.0;
+    worst.Against(mib, job.anonLimitMiB, job.name + ", anonymous memory");
+    if (mib > job.anonLimitMiB) {
+      met = false;
+      std::printf("%-44s MISSED: at most %ld MiB of anonymous memory\n", "", job.anonLimitMiB);
+    }
   }
   if (!met) {
     ++worst.missed;
@@ -717,6 +741,52 @@ void AddImportJobs(std::vector<Job>& jobs) {
   jobs.push_back(full);
 }
 
+// The integrity check, the web export and the catalogue search: the jobs
+// that read the whole database for a report.
+void AddReportJobs(std::vector<Job>& jobs) {
+  Job check;
+  check.name = "10 corvantile check";
+  // The configuration, the master file and index whole, the description
+  // file's length, the areas, and every area's directory listed once.
+  check.footprint = [](const std::string& root) {
+    Footprint f = Reads({"CORV/CORVANTI.CNF", kMaster, kIndex, kAreas});
+    f.reads.push_back({kDescriptions, 0, 0});
+    f.scans = AreaDirectories(root);
+    return f;
+  };
+  check.run = [](State& s) { RunCommandIn(s, {"check"}); };
+  check.startsAtTheMenu = false;
+  check.anonLimitMiB = 64;
+  check.inWorstRatio = false;
+  jobs.push_back(check);
+  Job site;
+  site.name = "11 web export of the whole database";
+  site.footprint = [](const std::string&) {
+    Footprint f = Reads({kIndex, kMaster, kDescriptions, kAreas});
+    f.syncs = false;  // the site is left to the kernel to write back
+    return f;
+  };
+  site.run = [](State& s) {
+    HtmlExportPolicy policy;
+    policy.bbsName = "Bench BBS";
+    policy.now = DateTime{2026, 12, 22, 12, 0, 0};
+    ExportHtml(s.db, s.dos, s.dos.roots[2] + "/WWW", policy, NoProgress());
+  };
+  site.floorWritesEachFile = true;
+  site.inWorstRatio = false;
+  site.floorTarget = false;  // judged against the lists, which write as much
+  site.timesOf = {"4 ", 3};
+  jobs.push_back(site);
+  Job find;
+  find.name = "12 find of two words, no match";
+  find.footprint = [](const std::string&) { return Reads({kIndex, kMaster, kDescriptions}); };
+  find.run = [](State& s) {
+    FindFiles(s.db, s.dos, {{"ZZZZZZZZ", "QQQQ"}, 0}, [](const CatalogueEntry&) {}, NoProgress());
+  };
+  find.inWorstRatio = false;
+  jobs.push_back(find);
+}
+
 std::vector<Job> Jobs(const Bench& bench) {
   std::vector<Job> jobs;
   auto add = [&](std::string name, std::function<Footprint(const std::string&)> footprint,
@@ -825,6 +895,7 @@ std::vector<Job> Jobs(const Bench& bench) {
   move->floorJob = [](State& s) { Transfer(s, kManyUploads, TransferMode::copy); };
   move->limit = 2;
   move->inWorstRatio = false;
+  AddReportJobs(jobs);
   // The commands, each timed from its start (session, lock, configuration,
   // database) to its end, against the job it runs, with that job's floor.
   struct Command {
@@ -947,6 +1018,7 @@ int main(int argc, char** argv) {
         if (job.timesOf.first.empty() || name.rfind(job.timesOf.first, 0) != 0) continue;
         const double times = jobTime > 0 ? t / jobTime : 0;
         if (times > job.timesOf.second) ++worst.missed;
+        worst.Against(times, job.timesOf.second, job.name + ", time / job " + job.timesOf.first);
         std::printf("%-44s %.2f times job %s(at most %.0f)%s\n", "", times,
                     job.timesOf.first.c_str(), job.timesOf.second,
                     times > job.timesOf.second ? " MISSED" : "");
@@ -957,6 +1029,7 @@ int main(int argc, char** argv) {
         if (name.rfind(job.sameWorkAs, 0) != 0) continue;
         const double extra = 1000 * (t - jobTime);
         worst.commandsWithin = worst.commandsWithin && extra <= 50;
+        worst.Against(std::max(0.0, extra), 50, job.name + ", ms over its job");
         std::printf("%-44s %+.1f ms against job %s(at most +50 ms)\n", "", extra,
                     job.sameWorkAs.c_str());
       }
@@ -970,5 +1043,7 @@ int main(int argc, char** argv) {
   std::printf("targets missed: %d\n", worst.missed);
   std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
               worst.ratio);
+  std::printf("largest ratio of a job to its target (%s files) %.2f: %s\n", sizesRun.c_str(),
+              worst.ofTarget, worst.ofTargetWhat.c_str());
   return 0;
 }
