@@ -89,6 +89,8 @@ off_t StartOf(int fd, const FileRange& r) {
   return std::max<off_t>(0, st.st_size + r.offset);
 }
 
+long long bytesRead = 0;
+
 void ReadRange(OpenFiles& files, const FileRange& r) {
   const int fd = files.Of(r.path);
   if (fd < 0) return;
@@ -97,6 +99,7 @@ void ReadRange(OpenFiles& files, const FileRange& r) {
   for (std::int64_t left = r.length < 0 ? INT64_MAX : r.length; left > 0;) {
     ssize_t n = pread(fd, buffer.data(), std::min<std::int64_t>(left, buffer.size()), offset);
     if (n <= 0) break;
+    bytesRead += n;
     offset += n;
     left -= n;
   }
@@ -250,6 +253,8 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
   unlink(out.c_str());
   return seconds;
 }
+
+long long FloorBytesRead() { return bytesRead; }
 
 namespace {
 

@@ -68,6 +68,9 @@ struct WrittenFile {
 double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes,
                const std::vector<WrittenFile>& files = {});
 
+// The bytes the floors of this process have read so far.
+long long FloorBytesRead();
+
 // The regular files below the root modified at or after the marker file's
 // modification time (the marker itself left out), with their sizes: the
 // files a job wrote since the marker was made.

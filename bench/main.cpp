@@ -28,6 +28,7 @@
 #include "cli/command_line.h"
 #include "console/state.h"
 #include "floors.h"
+#include "opened_files.h"
 #include "jobs/adding.h"
 #include "jobs/catalogue_entries.h"
 #include "jobs/copy_move.h"
@@ -91,6 +92,21 @@ struct Job {
   bool floorTarget = true;
   // At a million files or more: at most this much anonymous memory (0: no target).
   long anonLimitMiB = 0;
+  // The files prepare makes are only read: made once, before the runs, and
+  // lent to each run (moved into its copy of the BBS and back).
+  bool prepareOnce = false;
+};
+
+// What a job's preparation made once, for every run to borrow: the
+// directory it was made in and the entries made there.
+struct Prepared {
+  std::string dir;
+  std::vector<std::string> names;
+  // Moves the entries from one root to the other.
+  void Move(const std::string& from, const std::string& to) const {
+    std::error_code ec;
+    for (const std::string& name : names) fs::rename(from + "/" + name, to + "/" + name, ec);
+  }
 };
 
 // The state of a file that tells whether it was written: its inode, size
@@ -128,14 +144,17 @@ struct Bench {
   TreeState made;                     // the template as made, which no run may write
 };
 
-long long WrittenBytesSoFar() {
+// A count of /proc/self/io ("rchar:", "wchar:").
+long long IoCountSoFar(const std::string& which) {
   std::ifstream io("/proc/self/io");
   std::string key;
   long long value = 0;
   while (io >> key >> value)
-    if (key == "wchar:") return value;
+    if (key == which) return value;
   return 0;
 }
+
+long long WrittenBytesSoFar() { return IoCountSoFar("wchar:"); }
 
 double CpuSecondsSoFar() {
   rusage u{};
@@ -195,12 +214,15 @@ struct Run {
   State s;
   TreeState made;  // the tree as made, before the job's preparation
   Run(const std::string& templ, const std::string& work, const Job& job, int files,
-      const std::vector<std::string>* copied)
+      const std::vector<std::string>* copied, const Prepared* prepared)
       : root(work) {
     fs::remove_all(root);
     MakeTree(templ, copied);
     made = StateOfTree(root);
-    if (job.prepare) job.prepare(root, files);
+    if (prepared)
+      prepared->Move(prepared->dir, root);
+    else if (job.prepare)
+      job.prepare(root, files);
     MapDrive(s.dos, 'C', root);
     SetCurrentFromHost(s.dos, root + "/CORV");
     s.scratchDir = root + "/.scratch";
@@ -258,6 +280,14 @@ struct Measurement {
   double cpSeconds = 0;     // copying: cp of the same files
   long anonPeakKiB = 0;
   long long written = 0;  // bytes the job wrote
+  long long read = 0;     // bytes the job or its floor read by read calls
+  bool watched = false;   // the files it opened were watched
+};
+
+// The files below the run's root a job or its floor opened (and, for a
+// job, those it holds mapped at its end, opened before its clock started).
+struct Touched {
+  std::vector<std::string> opened, mapped;
 };
 
 // What the memory run found the job to write.
@@ -383,18 +413,22 @@ void CheckTemplateUnchanged(const Bench& bench, const Job& job) {
 // memory run also finds what the job writes (into *written), which the
 // job and floor runs then use.
 Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& work, Part part,
-                        Written* written) {
+                        Written* written, const Prepared* prepared, Touched* touched = nullptr) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     close(pipefd[0]);
     Measurement m;
-    Run r(bench.bbs.root, work, job, bench.files, part == Part::memory ? nullptr : &written->changed);
+    Run r(bench.bbs.root, work, job, bench.files, part == Part::memory ? nullptr : &written->changed,
+          prepared);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
     if (job.prepareState) job.prepareState(r.s);
     WriteBack(r.root);
     WarmFreePages(r.root, written->bytes);
+    std::optional<OpenedFiles> watch;
+    if (part != Part::memory) watch.emplace(r.root);
+    const long long floorReadBefore = FloorBytesRead();
     if (part == Part::floor && job.floor == FloorKind::copyJob) {
       const auto start = Clock::now();
       job.floorJob(r.s);
@@ -406,12 +440,13 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       CloseDatabase(r.s.db);
       const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
       MeasureFloor(job, bench, r.root, footprint, *written, m);
+      m.read = FloorBytesRead() - floorReadBefore;
     } else {
       if (part == Part::memory && job.floorWritesEachFile)
         std::ofstream(r.root + "/" + kWrittenMarker).put('m');
       std::optional<AnonymousPeak> peak;
       if (part == Part::memory) peak.emplace();
-      const long long before = WrittenBytesSoFar();
+      const long long before = WrittenBytesSoFar(), readBefore = IoCountSoFar("rchar:");
       const double cpuBefore = CpuSecondsSoFar();
       if (part == Part::job) PerfControl("enable");
       auto start = Clock::now();
@@ -423,9 +458,17 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
       if (part == Part::job) PerfControl("disable");
       m.cpuSeconds = CpuSecondsSoFar() - cpuBefore;
+      m.read = IoCountSoFar("rchar:") - readBefore;
       m.written = WrittenBytesSoFar() - before;
       if (peak) m.anonPeakKiB = peak->PeakKiB();
     }
+    std::vector<WrittenFile> opened, mapped;
+    if (watch) {
+      for (const std::string& path : watch->Collect()) opened.push_back({path, 0});
+      m.watched = watch->watched();
+    }
+    if (part == Part::job)
+      for (const std::string& path : MappedFiles(r.root)) mapped.push_back({path, 0});
     if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
     const bool findFiles = part == Part::memory && job.floorWritesEachFile;
     SendFiles(pipefd[1],
@@ -435,6 +478,8 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root)))
         changed.push_back({path, 0});
     SendFiles(pipefd[1], changed);
+    SendFiles(pipefd[1], opened);
+    SendFiles(pipefd[1], mapped);
     _exit(0);
   }
   close(pipefd[1]);
@@ -442,6 +487,12 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
   std::vector<WrittenFile> files = ReceiveFiles(pipefd[0]);
   std::vector<WrittenFile> changed = ReceiveFiles(pipefd[0]);
+  const std::vector<WrittenFile> opened = ReceiveFiles(pipefd[0]);
+  const std::vector<WrittenFile> mapped = ReceiveFiles(pipefd[0]);
+  if (touched) {
+    for (const WrittenFile& f : opened) touched->opened.push_back(f.path);
+    for (const WrittenFile& f : mapped) touched->mapped.push_back(f.path);
+  }
   if (part == Part::memory) {
     *written = {m.written, std::move(files), {}};
     for (const WrittenFile& f : changed) written->changed.push_back(f.path);
@@ -449,6 +500,7 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (prepared) prepared->Move(work, prepared->dir);
   CheckTemplateUnchanged(bench, job);
   return m;
 }
@@ -458,6 +510,7 @@ struct Worst {
   double ratio = 0;  // jobs 1-6
   long anonPeakKiB = 0;
   int missed = 0;              // targets missed
+  int floorsFailed = 0;        // floors that do not touch what their jobs touch
   bool commandsWithin = true;  // every command within 50 ms of its job
   // Of every figure that has a target: the largest share of its target
   // (above 1 for a target missed), and what it was.
@@ -470,18 +523,82 @@ struct Worst {
   }
 };
 
+// The paths of a that b lacks (both sorted).
+std::vector<std::string> Missing(const std::vector<std::string>& a,
+                                 const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// Whether the floor touches what its job touches: every file the job opens
+// the floor reads too, the floor opens no file the job neither opens nor
+// holds mapped, and (for an I/O floor) it reads at least as many bytes by
+// read calls as the job (64 KiB allowed for the job's reads of the system's
+// own files). Files in directories made while they run are not seen. The lines that tell where it does not ("" when it does).
+std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Touched& jobFiles,
+                                 const Measurement& f, const Touched& floorFiles) {
+  // The copying jobs are held against a plain copy of the same files, which
+  // does less than they do (no index); a command against its job's floor.
+  const bool io = job.floor == FloorKind::io || job.floor == FloorKind::ioAndSort;
+  if (!(io || job.floor == FloorKind::libarchive) || !job.sameWorkAs.empty()) return "";
+  if (!m.watched || !f.watched) return "";
+  std::vector<std::string> held = jobFiles.opened;
+  held.insert(held.end(), jobFiles.mapped.begin(), jobFiles.mapped.end());
+  std::sort(held.begin(), held.end());
+  const std::vector<std::string> leftOut = Missing(jobFiles.opened, floorFiles.opened);
+  const std::vector<std::string> extra = Missing(floorFiles.opened, held);
+  const bool fewer = io && f.read + (64 << 10) < m.read;
+  char line[512];
+  std::string lines;
+  if (!leftOut.empty()) {
+    std::snprintf(line, sizeof line,
+                  "%-44s FAILED: the floor leaves out %s (and %zu more), which the job opens\n", "",
+                  leftOut.front().c_str(), leftOut.size() - 1);
+    lines += line;
+  }
+  if (!extra.empty()) {
+    std::snprintf(line, sizeof line,
+                  "%-44s FAILED: the floor reads %s (and %zu more), which the job does not\n", "",
+                  extra.front().c_str(), extra.size() - 1);
+    lines += line;
+  }
+  if (fewer) {
+    std::snprintf(line, sizeof line, "%-44s FAILED: the floor reads %lld bytes, the job %lld\n",
+                  "", f.read, m.read);
+    lines += line;
+  }
+  return lines;
+}
+
 // Returns the median time.
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
   // The memory run first: it tells how many bytes the job writes.
+  std::optional<Prepared> once;
+  if (job.prepareOnce) {
+    once.emplace();
+    once->dir = work + ".prepared";
+    fs::remove_all(once->dir);
+    fs::create_directories(once->dir);
+    job.prepare(once->dir, bench.files);
+    WriteBack(once->dir);
+    for (const auto& e : fs::directory_iterator(once->dir))
+      once->names.push_back(e.path().filename().string());
+  }
+  const Prepared* prepared = once ? &*once : nullptr;
   Written written;
-  const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written);
+  const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written, prepared);
   const long peak = first.anonPeakKiB;
   std::vector<double> times, floors, cpus, sorts, cps;
+  std::string differs;
   for (int i = 0; i < runs; ++i) {
-    const Measurement m = MeasureOnce(job, bench, work, Part::job, &written);
+    Touched jobFiles, floorFiles;
+    const Measurement m = MeasureOnce(job, bench, work, Part::job, &written, prepared, &jobFiles);
     times.push_back(m.seconds);
     cpus.push_back(m.cpuSeconds);
-    const Measurement f = MeasureOnce(job, bench, work, Part::floor, &written);
+    const Measurement f =
+        MeasureOnce(job, bench, work, Part::floor, &written, prepared, &floorFiles);
+    if (i == 0) differs = WhereTheFloorDiffers(job, m, jobFiles, f, floorFiles);
     floors.push_back(f.floorSeconds);
     sorts.push_back(f.sortSeconds);
     cps.push_back(f.cpSeconds);
@@ -494,6 +611,10 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
   std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
               job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024);
+  if (!differs.empty()) {
+    std::fputs(differs.c_str(), stdout);
+    ++worst.floorsFailed;
+  }
   if (job.floor == FloorKind::ioAndSort)
     std::printf("%-44s floor: I/O %.4f s + in-memory sort of the keys %.4f s\n", "",
                 f - Median(sorts), Median(sorts));
@@ -527,6 +648,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
                 job.floor == FloorKind::copy ? " and faster than cp" : "");
   }
   std::fflush(stdout);
+  if (once) fs::remove_all(once->dir);
   return t;
 }
 
@@ -719,6 +841,7 @@ void AddImportJobs(std::vector<Job>& jobs) {
     ImportListing(s.db, s.dos, table, {"C:\\LISTED\\FILES.BBS", "C:\\LISTED\\"}, '+',
                   {1, "C:\\LISTED\\"}, policy, NoProgress());
   };
+  listing.prepareOnce = true;  // as many files as records: made once
   listing.inWorstRatio = false;
   listing.floorTarget = false;  // linear: its time at both sizes tells
   jobs.push_back(listing);
@@ -746,11 +869,11 @@ void AddImportJobs(std::vector<Job>& jobs) {
 void AddReportJobs(std::vector<Job>& jobs) {
   Job check;
   check.name = "10 corvantile check";
-  // The configuration, the master file and index whole, the description
-  // file's length, the areas, and every area's directory listed once.
+  // The configuration, the master file and index whole, the areas, and
+  // every area's directory listed once (the description file's length is a
+  // stat, made by the listing too).
   check.footprint = [](const std::string& root) {
     Footprint f = Reads({"CORV/CORVANTI.CNF", kMaster, kIndex, kAreas});
-    f.reads.push_back({kDescriptions, 0, 0});
     f.scans = AreaDirectories(root);
     return f;
   };
@@ -1041,9 +1164,10 @@ int main(int argc, char** argv) {
               (worst.anonPeakKiB + 1023) / 1024);
   std::printf("commands within 50 ms of their jobs: %s\n", worst.commandsWithin ? "yes" : "no");
   std::printf("targets missed: %d\n", worst.missed);
+  std::printf("floors that do not touch what their jobs touch: %d\n", worst.floorsFailed);
   std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
               worst.ratio);
   std::printf("largest ratio of a job to its target (%s files) %.2f: %s\n", sizesRun.c_str(),
               worst.ofTarget, worst.ofTargetWhat.c_str());
-  return 0;
+  return worst.floorsFailed == 0 ? 0 : 1;
 }
