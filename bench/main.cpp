@@ -92,9 +92,10 @@ struct Job {
   bool floorTarget = true;
   // At a million files or more: at most this much anonymous memory (0: no target).
   long anonLimitMiB = 0;
-  // The files prepare makes are only read: made once, before the runs, and
-  // lent to each run (moved into its copy of the BBS and back).
-  bool prepareOnce = false;
+  // Files the job only reads, beyond the synthetic BBS: made once, before
+  // its runs, and lent to each run (moved into its copy and back); nullptr
+  // for none.
+  std::function<void(const std::string& root, int files)> prepareLent = nullptr;
 };
 
 // What a job's preparation made once, for every run to borrow: the
@@ -219,10 +220,8 @@ struct Run {
     fs::remove_all(root);
     MakeTree(templ, copied);
     made = StateOfTree(root);
-    if (prepared)
-      prepared->Move(prepared->dir, root);
-    else if (job.prepare)
-      job.prepare(root, files);
+    if (prepared) prepared->Move(prepared->dir, root);
+    if (job.prepare) job.prepare(root, files);
     MapDrive(s.dos, 'C', root);
     SetCurrentFromHost(s.dos, root + "/CORV");
     s.scratchDir = root + "/.scratch";
@@ -575,12 +574,12 @@ std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Tou
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
   // The memory run first: it tells how many bytes the job writes.
   std::optional<Prepared> once;
-  if (job.prepareOnce) {
+  if (job.prepareLent) {
     once.emplace();
     once->dir = work + ".prepared";
     fs::remove_all(once->dir);
     fs::create_directories(once->dir);
-    job.prepare(once->dir, bench.files);
+    job.prepareLent(once->dir, bench.files);
     WriteBack(once->dir);
     for (const auto& e : fs::directory_iterator(once->dir))
       once->names.push_back(e.path().filename().string());
@@ -781,8 +780,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The records and uploads of job 6d: one area of `files` records and
-// files / 10 new uploads, every name of one prefix (OnePrefixName).
+// The records of job 6d: one area of `files` records, every name of one
+// prefix (OnePrefixName).
 void PrepareFullArea(const std::string& root, int files) {
   std::string master, index;
   master.reserve(static_cast<std::size_t>(files) * kMasterLength);
@@ -806,6 +805,11 @@ void PrepareFullArea(const std::string& root, int files) {
   WriteBytes(root + "/" + kIndex, index);
   WriteBytes(root + "/" + kDescriptions,
              std::string(static_cast<std::size_t>(files) * kDescriptionLength, ' '));
+}
+
+// The uploads of job 6d: files / 10 new files, every name of the prefix of
+// the full area's names.
+void PrepareOnePrefixUploads(const std::string& root, int files) {
   fs::create_directories(root + "/NEWD");
   for (int i = 1; i <= files / 10; ++i) WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
 }
@@ -830,7 +834,7 @@ void AddImportJobs(std::vector<Job>& jobs) {
   policy.importDescriptions = false;  // as job 6: no archive is read
   Job listing;
   listing.name = "6l import of a listing of every file";
-  listing.prepare = PrepareListing;
+  listing.prepareLent = PrepareListing;  // as many files as records: made once
   listing.footprint = [](const std::string&) {
     Footprint f = Reads({kIndex, "LISTED/FILES.BBS"});
     f.scans = {"LISTED"};
@@ -841,13 +845,13 @@ void AddImportJobs(std::vector<Job>& jobs) {
     ImportListing(s.db, s.dos, table, {"C:\\LISTED\\FILES.BBS", "C:\\LISTED\\"}, '+',
                   {1, "C:\\LISTED\\"}, policy, NoProgress());
   };
-  listing.prepareOnce = true;  // as many files as records: made once
   listing.inWorstRatio = false;
   listing.floorTarget = false;  // linear: its time at both sizes tells
   jobs.push_back(listing);
   Job full;
   full.name = "6d uploads into a full area of one prefix";
   full.prepare = PrepareFullArea;
+  full.prepareLent = PrepareOnePrefixUploads;
   full.footprint = [](const std::string&) {
     Footprint f = Reads({kIndex});
     f.scans = {"NEWD"};
