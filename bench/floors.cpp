@@ -254,7 +254,9 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
   return seconds;
 }
 
-long long FloorBytesRead() { return bytesRead; }
+long long FloorBytesRead() {
+  return bytesRead;
+}
 
 namespace {
 

@@ -28,7 +28,6 @@
 #include "cli/command_line.h"
 #include "console/state.h"
 #include "floors.h"
-#include "opened_files.h"
 #include "jobs/adding.h"
 #include "jobs/catalogue_entries.h"
 #include "jobs/copy_move.h"
@@ -39,6 +38,7 @@
 #include "jobs/reindex.h"
 #include "jobs/search.h"
 #include "jobs/sort.h"
+#include "opened_files.h"
 #include "platform/scripted_device.h"
 #include "platform/text.h"
 #include "shell/startup.h"
@@ -125,8 +125,8 @@ using TreeState = std::map<std::string, FileState>;
 TreeState StateOfTree(const std::string& root) {
   TreeState tree;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
     struct stat st {};
     if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     tree[it->path().lexically_relative(root).string()] = {
@@ -155,7 +155,9 @@ long long IoCountSoFar(const std::string& which) {
   return 0;
 }
 
-long long WrittenBytesSoFar() { return IoCountSoFar("wchar:"); }
+long long WrittenBytesSoFar() {
+  return IoCountSoFar("wchar:");
+}
 
 double CpuSecondsSoFar() {
   rusage u{};
@@ -419,8 +421,8 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   if (pid == 0) {
     close(pipefd[0]);
     Measurement m;
-    Run r(bench.bbs.root, work, job, bench.files, part == Part::memory ? nullptr : &written->changed,
-          prepared);
+    Run r(bench.bbs.root, work, job, bench.files,
+          part == Part::memory ? nullptr : &written->changed, prepared);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
     if (job.prepareState) job.prepareState(r.s);
     WriteBack(r.root);
@@ -534,7 +536,8 @@ std::vector<std::string> Missing(const std::vector<std::string>& a,
 // the floor reads too, the floor opens no file the job neither opens nor
 // holds mapped, and (for an I/O floor) it reads at least as many bytes by
 // read calls as the job (64 KiB allowed for the job's reads of the system's
-// own files). Files in directories made while they run are not seen. The lines that tell where it does not ("" when it does).
+// own files); files in directories made while they run are not seen. The
+// lines that tell where it does not ("" when it does).
 std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Touched& jobFiles,
                                  const Measurement& f, const Touched& floorFiles) {
   // The copying jobs are held against a plain copy of the same files, which
@@ -563,8 +566,8 @@ std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Tou
     lines += line;
   }
   if (fewer) {
-    std::snprintf(line, sizeof line, "%-44s FAILED: the floor reads %lld bytes, the job %lld\n",
-                  "", f.read, m.read);
+    std::snprintf(line, sizeof line, "%-44s FAILED: the floor reads %lld bytes, the job %lld\n", "",
+                  f.read, m.read);
     lines += line;
   }
   return lines;
@@ -811,7 +814,8 @@ void PrepareFullArea(const std::string& root, int files) {
 // the full area's names.
 void PrepareOnePrefixUploads(const std::string& root, int files) {
   fs::create_directories(root + "/NEWD");
-  for (int i = 1; i <= files / 10; ++i) WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
+  for (int i = 1; i <= files / 10; ++i)
+    WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
 }
 
 // Job 6l's listing: as many files as the BBS has records, each next to it.
@@ -908,7 +912,8 @@ void AddReportJobs(std::vector<Job>& jobs) {
   find.name = "12 find of two words, no match";
   find.footprint = [](const std::string&) { return Reads({kIndex, kMaster, kDescriptions}); };
   find.run = [](State& s) {
-    FindFiles(s.db, s.dos, {{"ZZZZZZZZ", "QQQQ"}, 0}, [](const CatalogueEntry&) {}, NoProgress());
+    FindFiles(
+        s.db, s.dos, {{"ZZZZZZZZ", "QQQQ"}, 0}, [](const CatalogueEntry&) {}, NoProgress());
   };
   find.inWorstRatio = false;
   jobs.push_back(find);

@@ -25,8 +25,8 @@ OpenedFiles::OpenedFiles(const std::string& root) : root_(fs::canonical(root).st
   fd_ = fanotify_init(FAN_CLASS_NOTIF | FAN_NONBLOCK | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return;
   auto mark = [this](const std::string& dir) {
-    return fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN | FAN_EVENT_ON_CHILD, AT_FDCWD,
-                         dir.c_str()) == 0;
+    return fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN | FAN_EVENT_ON_CHILD, AT_FDCWD, dir.c_str()) ==
+           0;
   };
   bool ok = mark(root_);
   std::error_code ec;
