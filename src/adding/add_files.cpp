@@ -6,7 +6,6 @@
 #include "adding/addscreen.h"
 #include "adding/listing.h"
 #include "adding/review.h"
-#include "console/buffers.h"
 #include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
@@ -119,8 +118,8 @@ class DirectoryProgress : public Progress {
   State& s_;
 };
 
-char AvailabilityOfFound(const State& s, const AddingRun& run) {
-  return run.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+char AvailabilityOfFound(const AddingRun& run) {
+  return run.kind == AddKind::areaImport && IsCdRomArea(run.area.cdRom) ? '@' : '+';
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   ReviewedFile file;
   while (std::optional<FindEntry> found = scan.Next(table, run.newFileNames, progress)) {
     file.entry = *found;
-    file.availability = AvailabilityOfFound(s, run);
+    file.availability = AvailabilityOfFound(run);
     ReviewFile(s, run, table, file);
   }
   EndPass(s, run);
@@ -179,10 +178,10 @@ void AddFiles(State& s, AddingRun& run) {
   }
   // An area without a files directory has nothing to scan; the root of the
   // current drive is not its directory.
-  if (Trim(s.currentArea.filesPath).empty()) {
+  if (Trim(run.area.filesPath).empty()) {
     run.aborted = true;
     return;
   }
-  s.scanDirectory = WithBackslash(TrimRight(s.currentArea.filesPath));
+  s.scanDirectory = WithBackslash(TrimRight(run.area.filesPath));
   RunDirectoryPass(s, run);
 }

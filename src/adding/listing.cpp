@@ -3,7 +3,6 @@
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/review.h"
-#include "console/buffers.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
@@ -104,7 +103,7 @@ void LocateFile(State& s, const AddingRun& run, const std::string& name, Reviewe
   if (std::optional<FindEntry> found = LocateListedFile(s.dos, s.scanDirectory, name)) {
     file.entry = *found;
     file.availability =
-        run.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+        run.kind == AddKind::areaImport && IsCdRomArea(run.area.cdRom) ? '@' : '+';
     return;
   }
   file.entry = FindEntry{};
@@ -158,7 +157,7 @@ bool FindListing(State& s, const AddingRun& run, std::string& listing) {
                     "specified directory.                         ");
     return false;
   }
-  listing = TrimRight(s.currentArea.listPath);
+  listing = TrimRight(run.area.listPath);
   if (!FileExists(s.dos, listing)) return false;
   int slash = FindCharFromRight(listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.

@@ -42,6 +42,13 @@ struct EditorState {
   // save question and the sort on leaving depend on it.
   bool changesMade = false;
 
+  // The shown record: its index entry, the master and description record
+  // it stands for, and its area ("None" for area 0).
+  IndexRecord index;
+  MasterRecord master;
+  DescriptionRecord description;
+  CurrentArea area;
+
   // The last search: kind 'A', 'P', 'N', 'V' or 0 before the first one, and
   // its text (upper case for A, P and N; "+", "-" or "@" for V).
   char searchKind = 0;
@@ -70,13 +77,6 @@ struct State {
   // The private scratch directory for archive members (host path).
   std::string scratchDir;
   FileErrorHandler endOnFileError = nullptr;
-
-  // The shared record buffers of the screens that show a record.
-  MasterRecord master;
-  DescriptionRecord description;
-  IndexRecord index;
-  AreaRecord area;
-  CurrentArea currentArea;
 
   bool SortPending = false;
   std::int16_t UnderPage = 2;

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"

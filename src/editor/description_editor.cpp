@@ -89,7 +89,7 @@ void ShowText(State& s, const DescriptionEdit& e) {
 void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
   s.con.CopyPage(3, 0);
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  const std::string name = TrimRight(s.master.name);
+  const std::string name = TrimRight(s.editor.master.name);
   const ArchiveDocs docs = ViewArchiveDocs(s, directory, name, w2.fg, w2.bg, 3, 3, 1);
   if (!Trim(docs.marked).empty()) e.text = PadRight(docs.marked, kDescriptionTextLength);
   s.con.CopyPage(0, 3);
@@ -105,10 +105,10 @@ void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
 }  // namespace
 
 std::string FindDocumentDirectory(State& s) {
-  const std::string name = TrimRight(s.master.name);
+  const std::string name = TrimRight(s.editor.master.name);
   std::string candidate = FirstCandidate(s);
   if (FileExists(s.dos, candidate + name)) return candidate;
-  candidate = TrimRight(s.master.path);
+  candidate = TrimRight(s.editor.master.path);
   while (!FileExists(s.dos, candidate + name)) {
     std::string typed = AskForDirectory(s);
     if (typed.empty()) return "";

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "console/buffers.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "jobs/reindex.h"
@@ -102,14 +101,4 @@ void MaintenanceProgress::End(JobStage stage) {
   if (stage == JobStage::indexing) return;
   s_.con.Locate(RowOf(stage), kMarkColumn);
   s_.con.Print("√"_cp);
-}
-
-void TakeReindexOutcome(State& s, const ReindexOutcome& outcome) {
-  EndOnFileError(s, outcome.error);
-  if (outcome.lastMaster) s.master = *outcome.lastMaster;
-  if (outcome.lastEntry) s.index = *outcome.lastEntry;
-  if (outcome.lastArea) {
-    s.area = *outcome.lastArea;
-    LoadCurrentArea(s);
-  }
 }

@@ -27,6 +27,6 @@ void SortMasterFile(State& s) {
   DrawSortWindow(s);
   MaintenanceProgress progress(s);
   SortOutcome outcome = SortDatabase(s.db, SortPolicy{s.SortPending}, progress);
-  if (outcome.reindex) TakeReindexOutcome(s, *outcome.reindex);
+  if (outcome.reindex) EndOnFileError(s, outcome.reindex->error);
   EndOnFileError(s, outcome.error);
 }

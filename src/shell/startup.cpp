@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include "config/firstrun.h"
-#include "console/buffers.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "fsys/fsys.h"
@@ -40,8 +39,9 @@ bool PrepareStartupCycle(State& s) {
     return false;
   }
   DrawMainScreen(s);
-  OpenAreaFile(s);
-  OpenMasterDatabase(s);
+  EndOnFileError(s, OpenAreaFile(s.db, s.dos, AreaFilePath(s.cfg)));
+  MasterRecord lastRead;
+  EndOnFileError(s, OpenMasterFiles(s.db, s.dos, lastRead));
   return true;
 }
 
