@@ -67,7 +67,7 @@ int WriteOutputs(const ListsRequest& request, const std::vector<ListOutput>& out
   BarProgress progress(log.bar());
   ComputeAreaTotals(source, session.db.areaCount, progress);
 
-  const ListsInput in{session.db, session.dos, session.config, HomePath(session.dos)};
+  const ListsInput in{session.db, session.dos, session.cfg, HomePath(session.dos)};
   ListsPolicy policy;
   policy.includeCdRomFiles = request.cdRom;
   policy.createListDirectories = request.createDirectories ? Decision::yes : Decision::no;

@@ -1,7 +1,6 @@
 // The run-wide state of the full-screen program: the session (drives,
-// configuration, database, scratch directory), the console, the flags the
-// screens share across calls and the few memories screens keep between
-// calls. Built by the program at start and by each test on its own
+// configuration, database, scratch directory), the console and the
+// memories the screens keep between calls. Built by the program at start and by each test on its own
 // temporary drive; jobs never see it.
 #pragma once
 
@@ -13,11 +12,10 @@
 
 #include "console/console.h"
 #include "jobs/lists.h"
-#include "platform/drives.h"
 #include "store/areas.h"
-#include "store/config_file.h"
 #include "store/database.h"
 #include "store/records.h"
+#include "store/session.h"
 
 struct State;
 
@@ -61,21 +59,8 @@ struct ListsState : ListsSource {
   bool includeCdRomFiles = false;  // the answer to the CD-ROM question
 };
 
-struct State {
+struct State : Session {
   Console con;
-  DosSystem dos;
-
-  // The drive ("C:") and directory ("BBS\UTIL", "" at the root) at start.
-  std::string StartupDrive;
-  std::string StartupDir;
-  // StartupDrive + "\" + StartupDir + "\" (C:\ at the root).
-  std::string HomePath() const;
-
-  Config cfg;
-  // The files held open for one start-up cycle.
-  Database db;
-  // The private scratch directory for archive members (host path).
-  std::string scratchDir;
   FileErrorHandler endOnFileError = nullptr;
 
   bool SortPending = false;

@@ -23,9 +23,7 @@ std::string FirstCandidate(const State& s) {
     int last = FindCharFromRight(scan, "\\", 1);
     if (last > 0) return scan.substr(0, last);
   }
-  std::string home = s.StartupDrive + "\\";
-  if (!s.StartupDir.empty()) home += s.StartupDir + "\\";
-  return home;
+  return s.HomePath();
 }
 
 // The error window and its entry field; the typed directory or "".

@@ -10,8 +10,7 @@
 #include "store/config_file.h"
 
 void StartProgram(State& s) {
-  s.StartupDrive = CurrentDrive(s.dos);
-  s.StartupDir = CurrentDir(s.dos);
+  s.NoteStartupDirectory();
   s.endOnFileError = FatalFileError;
   SetDefaultColors(s.cfg);
   s.SpinnerPhase = 0;
