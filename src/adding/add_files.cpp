@@ -136,7 +136,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   DirectoryScan scan(s.dos, s.scanDirectory);
   const int failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   if (failure != 0) {
     ShowSearchError(s, failure);
     run.aborted = true;
@@ -155,7 +155,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
 }
 
 void AddFiles(State& s, AddingRun& run) {
-  s.UnderPage = 2;
+  s.screens.underPage = 2;
   run.aborted = false;
   ClearNewFileList(run);
   run.deletionQueue.clear();

@@ -21,7 +21,7 @@ constexpr std::string_view kCheckingLine =
 
 void ShowCheckingLine(State& s) {
   PrintAt(s.con, 22, 3, s.cfg.Window1Colors.normal, kCheckingLine);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
 }
 
 void Spin(State& s) {

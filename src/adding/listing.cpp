@@ -85,7 +85,7 @@ ListingScan FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   PrintAt(s.con, 6, 60, w.highlight, FormatNumber("##########", lineCount));
   ListingProgress progress(s, run);
   ListingReader reader;
@@ -102,8 +102,7 @@ ListingScan FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
 void LocateFile(State& s, const AddingRun& run, const std::string& name, ReviewedFile& file) {
   if (std::optional<FindEntry> found = LocateListedFile(s.dos, s.scanDirectory, name)) {
     file.entry = *found;
-    file.availability =
-        run.kind == AddKind::areaImport && IsCdRomArea(run.area.cdRom) ? '@' : '+';
+    file.availability = run.kind == AddKind::areaImport && IsCdRomArea(run.area.cdRom) ? '@' : '+';
     return;
   }
   file.entry = FindEntry{};

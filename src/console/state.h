@@ -1,7 +1,7 @@
 // The run-wide state of the full-screen program: the session (drives,
-// configuration, database, scratch directory), the console and the
-// memories the screens keep between calls. Built by the program at start and by each test on its own
-// temporary drive; jobs never see it.
+// configuration, database, scratch directory), the console and the memories
+// the screens keep between calls. Built by the program at start and by each
+// test on its own temporary drive; jobs see only its session.
 #pragma once
 
 #include <cstdint>
@@ -59,13 +59,25 @@ struct ListsState : ListsSource {
   bool includeCdRomFiles = false;  // the answer to the CD-ROM question
 };
 
+// What the screens that draw over one another share between calls.
+struct SharedScreens {
+  // Records were deleted in the editor: the sort on leaving it compacts.
+  bool sortPending = false;
+  // The page a window is drawn over: 2 under the forms, 3 over the
+  // description editor.
+  std::int16_t underPage = 2;
+  // The phase of the busy spinner (AdvanceSpinner), carried from one pass to
+  // the next.
+  std::int16_t spinnerPhase = 0;
+};
+
+// The run of the full-screen program: its session, the console, the end for
+// a data file error, and what the screens keep between calls.
 struct State : Session {
   Console con;
   FileErrorHandler endOnFileError = nullptr;
 
-  bool SortPending = false;
-  std::int16_t UnderPage = 2;
-  std::int16_t SpinnerPhase = 0;
+  SharedScreens screens;
 
   // Set by tests: the free bytes every drive reports to the room checks of
   // copying and moving, so the boundary can be tried on any host.

@@ -34,7 +34,8 @@ ChosenArea LoadChosen(State& s, int number) {
 // The record's own area, as the browser loaded it into CurrentArea.
 ChosenArea StartingArea(const State& s) {
   if (s.editor.index.area == 0) return NoArea();
-  return {s.editor.index.area, s.editor.area.description, s.editor.area.filesPath, s.editor.area.cdRom};
+  return {s.editor.index.area, s.editor.area.description, s.editor.area.filesPath,
+          s.editor.area.cdRom};
 }
 
 void ShowChoiceKeys(State& s, bool pathField) {

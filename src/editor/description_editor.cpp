@@ -60,7 +60,7 @@ void DrawEditorScreen(State& s, bool viewDocsAvailable) {
   s.con.Print(kLegend2);
   s.con.SetPages(3, 3);
   SetColors(s, s.cfg.Window2Colors.normal);
-  s.UnderPage = 3;
+  s.screens.underPage = 3;
   s.con.CursorShape(7, 7);
   if (!viewDocsAvailable) {
     s.con.SetColors(help.normal.bg, help.normal.fg);

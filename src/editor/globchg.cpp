@@ -35,7 +35,7 @@ class GlobalChangeProgress : public Progress {
 
 void ChangePath(State& s, const std::string& oldPath, const std::string& newPath) {
   ShowProgressWindow(s);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   GlobalChangeProgress progress(s);
   EndOnFileError(s, ChangeGlobalPath(s.db, oldPath, newPath, progress).error);
 }

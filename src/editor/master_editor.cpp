@@ -80,7 +80,7 @@ void DeleteShownRecord(State& s) {
       EndOnFileError(s, WriteMaster(s.db, s.editor.recordNumber, s.editor.master));
       EndOnFileError(s, WriteDescription(s.db, s.editor.recordNumber, s.editor.description));
     }
-    s.SortPending = true;
+    s.screens.sortPending = true;
   }
   s.con.SetPages(2, 2);
 }
@@ -89,8 +89,8 @@ void LeaveEditor(State& s) {
   s.con.SetPages(0, 2);
   s.con.ClearPage();
   s.con.SetPages(2, 2);
-  if (s.SortPending) {
-    s.UnderPage = 2;
+  if (s.screens.sortPending) {
+    s.screens.underPage = 2;
     SortMasterFile(s);
   }
 }
@@ -191,7 +191,7 @@ void LoadShownRecord(State& s) {
 
 void StartEditor(State& s) {
   s.con.SetPages(1, 1);
-  s.SortPending = false;
+  s.screens.sortPending = false;
   s.editor = EditorState{};
   DrawForm(s);
   s.editor.position = 1;

@@ -99,7 +99,7 @@ class SearchProgress : public Progress {
   explicit SearchProgress(State& s) : s_(s) {}
   void Advance(std::int64_t steps, std::int64_t) override {
     if (steps <= 0) return;
-    s_.SpinnerPhase = SpinnerPhaseAfter(s_.SpinnerPhase, steps - 1);
+    s_.screens.spinnerPhase = SpinnerPhaseAfter(s_.screens.spinnerPhase, steps - 1);
     s_.con.Locate(20, 24);
     AdvanceSpinner(s_);
   }

@@ -58,7 +58,7 @@ void ShowTopBarTime(State& s) {
 void TurnSpinner(State& s, int row, int column, std::int64_t steps) {
   if (steps <= 0) return;
   // Only the last step shows.
-  s.SpinnerPhase = SpinnerPhaseAfter(s.SpinnerPhase, steps - 1);
+  s.screens.spinnerPhase = SpinnerPhaseAfter(s.screens.spinnerPhase, steps - 1);
   s.con.Locate(row, column);
   AdvanceSpinner(s);
 }
@@ -71,7 +71,7 @@ void MaintenanceProgress::Begin(JobStage stage, std::int64_t total) {
       break;
     case JobStage::sortingByArea:
       StartPassLine(s_, kAreaRow, "Sorting Index Records By Area.");
-      s_.SpinnerPhase = 0;
+      s_.screens.spinnerPhase = 0;
       break;
     case JobStage::sortingByName:
       StartPassLine(s_, kNameRow, "Sorting Index Records By File Name.  Area#");
@@ -80,7 +80,7 @@ void MaintenanceProgress::Begin(JobStage stage, std::int64_t total) {
       ShowTopBarTime(s_);
       StartPassLine(s_, kIndexRow, "Indexing            records.");
       ShowRemaining(s_, total);
-      s_.SpinnerPhase = 0;
+      s_.screens.spinnerPhase = 0;
       break;
     default:
       break;

@@ -30,4 +30,3 @@ class MaintenanceProgress : public Progress {
   State& s_;
   JobStage stage_ = JobStage::indexing;
 };
-

@@ -13,7 +13,7 @@ void StartProgram(State& s) {
   s.NoteStartupDirectory();
   s.endOnFileError = FatalFileError;
   SetDefaultColors(s.cfg);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   for (int p = 3; p >= 0; --p) {
     s.con.SetPages(p, p);
     s.con.SetColors(7, 0);
@@ -27,7 +27,7 @@ void CloseAllFiles(State& s) {
 
 bool PrepareStartupCycle(State& s) {
   CloseAllFiles(s);
-  s.SortPending = false;
+  s.screens.sortPending = false;
   if (!FileExists(s.dos, kConfigFileName)) {
     FirstRunSetup(s);
     return false;
