@@ -70,7 +70,7 @@ int RunJsonExport(const ExportRequest& request, CommandSession& session, EventLo
   }
   JsonExportPolicy policy;
   policy.oneRecordPerLine = request.jsonLines;
-  policy.bbsName = session.config.item[2];
+  policy.bbsName = session.cfg.item[2];
   BarProgress progress(log.bar());
   JsonExportOutcome outcome = ExportJson(
       session.db, session.dos, policy, [&](std::string_view text) { target.Write(text); },
@@ -86,7 +86,7 @@ int RunJsonExport(const ExportRequest& request, CommandSession& session, EventLo
 
 int RunHtmlExport(const ExportRequest& request, CommandSession& session, EventLog& log) {
   HtmlExportPolicy policy;
-  policy.bbsName = session.config.item[2];
+  policy.bbsName = session.cfg.item[2];
   policy.now = Now(session.dos.fixedClock);
   policy.newDays = request.newDays;
   policy.linkPrefix = request.linkPrefix;

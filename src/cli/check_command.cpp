@@ -85,7 +85,7 @@ bool Repair(CommandSession& session, const std::vector<Finding>& findings, Event
 // error (logged).
 bool Examine(CommandSession& session, DatabaseImage& image, std::vector<Finding>& findings,
              EventLog& log) {
-  if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.config), image)) {
+  if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.cfg), image)) {
     log.Error(FileErrorText(e));
     log.Summary("check: " + StoppedText(e));
     return false;

@@ -84,7 +84,7 @@ int WriteOutputs(const ListsRequest& request, const std::vector<ListOutput>& out
                  CommandSession& session, EventLog& log) {
   session.db.readOnly = true;  // the lists read the data files and write text files only
   if (!OpenSoundDatabase(session, log)) return 0;
-  const ListsInput in{session.db, session.dos, session.config, HomePath(session.dos)};
+  const ListsInput in{session.db, session.dos, session.cfg, HomePath(session.dos)};
   int written = 0;
   if (!outputs.empty()) {
     ListsSource source;
