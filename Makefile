@@ -5,7 +5,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ cmake make pkg-config libncurses-dev libarchive-dev liblhasa-dev zlib1g-dev nettle-dev googletest \
             libgtest-dev libgmock-dev libbenchmark-dev tmux zip unzip arj jlha-utils 7zip \
             python3 clang libclang-rt-14-dev nlohmann-json3-dev python3-jsonschema chromium tidy \
-            lintian man-db
+            lintian man-db universal-ctags clang-format
 
 .PHONY: all build program run test deps install bench fuzz clean demo deb
 
@@ -40,8 +40,11 @@ demo:
 run: program demo
 	cd $(BUILD)/demo/CORV && CORVANTILE_DRIVE_C=$(abspath $(BUILD)/demo) $(abspath $(BUILD))/corvantile
 
+# CTest pads every test name to the longest one; the filter fits its lines
+# into 100 columns and passes failures through whole. The status is CTest's.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) 2>&1; echo $$? >ctest.status; } \
+	  | awk -f $(CURDIR)/tools/fit_test_output.awk; exit $$(cat ctest.status)
 
 # Builds the benchmarks in a build of their own (optimised) and runs them on
 # a synthetic BBS of SIZE files (several sizes: SIZE="100000 1000000"); each

@@ -12,8 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -24,29 +26,96 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A buffer that starts on a page boundary: the kernel copies from the page
+// cache into it at full speed (into a buffer a few bytes off a boundary it
+// copies several times slower, which would make the floor no floor).
+class PageAlignedBuffer {
+ public:
+  explicit PageAlignedBuffer(std::size_t size)
+      : data_(static_cast<char*>(std::aligned_alloc(kPage, size))), size_(size) {
+    std::memset(data_, 1, size_);
+  }
+  ~PageAlignedBuffer() { std::free(data_); }
+  PageAlignedBuffer(const PageAlignedBuffer&) = delete;
+  PageAlignedBuffer& operator=(const PageAlignedBuffer&) = delete;
+  char* data() { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  static constexpr std::size_t kPage = 4096;
+  char* data_;
+  std::size_t size_;
+};
+
 // The buffer every floor reads through, warm after its first use.
-std::vector<char>& ReadBuffer() {
-  static std::vector<char> buffer(1 << 20, 1);
+PageAlignedBuffer& ReadBuffer() {
+  static PageAlignedBuffer buffer(1 << 20);
   return buffer;
 }
 
-void ReadRange(const std::string& root, const FileRange& r) {
-  int fd = open((root + "/" + r.path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::vector<char>& buffer = ReadBuffer();
-  off_t offset = r.offset;
-  if (offset < 0) {
-    struct stat st {};
-    fstat(fd, &st);
-    offset = std::max<off_t>(0, st.st_size + offset);
+// The files a floor reads or writes in place, each opened once.
+class OpenFiles {
+ public:
+  OpenFiles(const std::string& root, const Footprint& footprint) : root_(root) {
+    for (const FileRange& r : footprint.writesInPlace) written_.insert(r.path);
   }
+  ~OpenFiles() {
+    for (const auto& [path, fd] : fds_) close(fd);
+  }
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  int Of(const std::string& path) {
+    auto it = fds_.find(path);
+    if (it != fds_.end()) return it->second;
+    const int flags = written_.count(path) ? O_RDWR : O_RDONLY;
+    return fds_[path] = open((root_ + "/" + path).c_str(), flags | O_CLOEXEC);
+  }
+  // Syncs the data of every file written in place.
+  void SyncWritten() {
+    for (const std::string& path : written_) fdatasync(Of(path));
+  }
+
+ private:
+  std::string root_;
+  std::set<std::string> written_;
+  std::map<std::string, int> fds_;
+};
+
+// The range's start: from the end when its offset is negative.
+off_t StartOf(int fd, const FileRange& r) {
+  if (r.offset >= 0) return r.offset;
+  struct stat st {};
+  fstat(fd, &st);
+  return std::max<off_t>(0, st.st_size + r.offset);
+}
+
+long long bytesRead = 0;
+
+void ReadRange(OpenFiles& files, const FileRange& r) {
+  const int fd = files.Of(r.path);
+  if (fd < 0) return;
+  PageAlignedBuffer& buffer = ReadBuffer();
+  off_t offset = StartOf(fd, r);
   for (std::int64_t left = r.length < 0 ? INT64_MAX : r.length; left > 0;) {
     ssize_t n = pread(fd, buffer.data(), std::min<std::int64_t>(left, buffer.size()), offset);
+    if (n <= 0) break;
+    bytesRead += n;
+    offset += n;
+    left -= n;
+  }
+}
+
+void WriteRange(OpenFiles& files, const FileRange& r) {
+  const int fd = files.Of(r.path);
+  if (fd < 0) return;
+  PageAlignedBuffer& buffer = ReadBuffer();
+  off_t offset = StartOf(fd, r);
+  for (std::int64_t left = r.length; left > 0;) {
+    ssize_t n = pwrite(fd, buffer.data(), std::min<std::int64_t>(left, buffer.size()), offset);
     if (n <= 0) break;
     offset += n;
     left -= n;
   }
-  close(fd);
 }
 
 // Every entry of a directory with a stat of each, as a job that looks at
@@ -60,7 +129,7 @@ void ListDirectory(const std::string& dir) {
 }
 
 void WriteBytes(int fd, long long bytes) {
-  std::vector<char>& buffer = ReadBuffer();
+  PageAlignedBuffer& buffer = ReadBuffer();
   for (long long left = bytes; left > 0;) {
     ssize_t n = write(fd, buffer.data(), std::min<long long>(left, buffer.size()));
     if (n <= 0) break;
@@ -70,15 +139,30 @@ void WriteBytes(int fd, long long bytes) {
 
 // A file written and not yet synced: its descriptor, and the name it is
 // renamed to after the sync ("" to stay where it was written).
+// When the file renamed over exists, its old version is first linked to
+// the backup name ("" for none), over the old backup.
+// Without sync, the file is only closed and renamed.
 struct Unsynced {
   int fd = -1;
-  std::string written, renamed;
+  std::string written, renamed, backup;
+  bool sync = true;
 };
 
-Unsynced WriteUnsynced(const std::string& out, const std::string& replaced, long long bytes) {
+Unsynced WriteUnsynced(const std::string& out, const std::string& replaced, long long bytes,
+                       bool sync, const std::string& backup = "") {
   int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   WriteBytes(fd, bytes);
-  return {fd, out, replaced};
+  // The disk starts on the file now, as the jobs start on what they write.
+  if (sync) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return {fd, out, replaced, backup, sync};
+}
+
+// Links the file to its backup name through a free name renamed over the
+// old backup, as the jobs keep an old version.
+void KeepAsBackup(const std::string& path, const std::string& backup) {
+  const std::string temp = backup + ".floor";
+  link(path.c_str(), temp.c_str());
+  rename(temp.c_str(), backup.c_str());
 }
 
 void SyncDirectoryOf(const std::string& path) {
@@ -91,14 +175,15 @@ void SyncDirectoryOf(const std::string& path) {
 // then every directory synced once.
 void SyncAll(std::vector<Unsynced>& files) {
   for (Unsynced& f : files) {
-    fsync(f.fd);
+    if (f.sync) fsync(f.fd);
     close(f.fd);
   }
   std::vector<std::string> dirs;
   for (Unsynced& f : files) {
+    if (!f.backup.empty()) KeepAsBackup(f.renamed, f.backup);
     if (!f.renamed.empty()) rename(f.written.c_str(), f.renamed.c_str());
     const std::string dir = f.written.substr(0, f.written.find_last_of('/') + 1);
-    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    if (f.sync && std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
   }
   for (const std::string& dir : dirs) SyncDirectoryOf(dir);
   files.clear();
@@ -107,8 +192,16 @@ void SyncAll(std::vector<Unsynced>& files) {
 // Writes bytes into a new file at out, renamed over replaced when that is
 // not "", synced as the jobs sync what they write.
 void WriteFile(const std::string& out, const std::string& replaced, long long bytes) {
-  std::vector<Unsynced> one = {WriteUnsynced(out, replaced, bytes)};
+  std::vector<Unsynced> one = {WriteUnsynced(out, replaced, bytes, true)};
   SyncAll(one);
+}
+
+// Makes the directory and those above it that are missing.
+void MakeDirectories(const std::string& dir) {
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1))
+    mkdir(dir.substr(0, slash).c_str(), 0755);
+  mkdir(dir.c_str(), 0755);
 }
 
 bool Exists(const std::string& path) {
@@ -129,28 +222,40 @@ double IoFloor(const std::string& root, const Footprint& footprint, long long wr
   // Synced in batches of as many open files as the jobs keep.
   constexpr std::size_t kMostOpen = 64;
   std::vector<Unsynced> pending;
+  OpenFiles opened(root, footprint);
   auto start = Clock::now();
   for (const std::string& d : footprint.scans) ListDirectory(root + "/" + d);
-  for (const FileRange& r : footprint.reads) ReadRange(root, r);
+  for (const FileRange& r : footprint.reads) ReadRange(opened, r);
+  for (const FileRange& r : footprint.writesInPlace) WriteRange(opened, r);
+  opened.SyncWritten();
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string path = root + "/" + files[i].path;
     const std::size_t slash = path.find_last_of('/');
     const auto backup = footprint.keepsOldAs.find(path.substr(slash + 1));
+    const bool sync = footprint.syncs;
     if (!existing[i]) {
-      pending.push_back(WriteUnsynced(path, "", files[i].bytes));
+      // Its directories made first, as the job makes them.
+      MakeDirectories(path.substr(0, slash));
+      pending.push_back(WriteUnsynced(path, "", files[i].bytes, sync));
     } else if (backup != footprint.keepsOldAs.end()) {
-      rename(path.c_str(), (path.substr(0, slash + 1) + backup->second).c_str());
-      pending.push_back(WriteUnsynced(path, "", files[i].bytes));
+      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes, sync,
+                                      path.substr(0, slash + 1) + backup->second));
     } else {
-      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes));
+      pending.push_back(WriteUnsynced(path + ".floor", path, files[i].bytes, sync));
     }
     if (pending.size() >= kMostOpen) SyncAll(pending);
   }
   SyncAll(pending);
-  if (files.empty() && writeBytes > 0) WriteFile(out, replaced, writeBytes);
+  const long long replacement =
+      footprint.replacementBytes >= 0 ? footprint.replacementBytes : writeBytes;
+  if (files.empty() && replacement > 0) WriteFile(out, replaced, replacement);
   double seconds = SecondsSince(start);
   unlink(out.c_str());
   return seconds;
+}
+
+long long FloorBytesRead() {
+  return bytesRead;
 }
 
 namespace {
@@ -235,7 +340,7 @@ bool CopyOne(const std::string& from, const std::string& dir, const std::string&
     close(in);
     return false;
   }
-  static char block[1 << 16];
+  alignas(4096) static char block[1 << 16];
   bool ok = true;
   for (ssize_t n; ok && (n = read(in, block, sizeof block)) > 0;)
     ok = write(out, block, static_cast<std::size_t>(n)) == n;
@@ -290,7 +395,7 @@ double CpCopy(const std::string& root, const std::vector<CopyItem>& items) {
 double LibarchiveAlone(const std::string& root, const std::vector<std::string>& archives) {
   auto start = Clock::now();
   std::size_t total = 0;
-  char block[16384];
+  alignas(4096) char block[16384];
   for (const std::string& name : archives) {
     archive* a = archive_read_new();
     archive_read_support_format_zip(a);

@@ -37,6 +37,16 @@ struct Footprint {
   // directory (FILES.BBS as FILES.BAK). The floor renames such a file to
   // that name and writes the new one afresh, as the least that keeps both.
   std::map<std::string, std::string> keepsOldAs = {};
+  // Ranges the job writes over in place (read before, where it reads them):
+  // the floor writes the same ranges through the same descriptors its reads
+  // used, then syncs each such file's data, as the job does.
+  std::vector<FileRange> writesInPlace = {};
+  // The bytes of the new version of the replaced file (negative: as many as
+  // the job writes in all).
+  long long replacementBytes = -1;
+  // False for a job that leaves what it writes to the kernel: the floor
+  // then neither syncs nor starts write-back.
+  bool syncs = true;
 };
 
 // A file a job leaves written (below the root) and its size.
@@ -45,16 +55,21 @@ struct WrittenFile {
   long long bytes = 0;
 };
 
-// Reads the ranges, lists the directories (a stat of every entry) and
-// writes writeBytes into one new file (renamed over the file the job
-// replaces, if it replaces one): seconds taken. With files, it writes each
-// of them instead, in one write each: a new file directly, a file that
-// exists through a temporary file renamed over it (as the job replaces it),
-// or after renaming the old one to its backup name (keepsOldAs). Every file
-// written is synced as the jobs sync theirs: the files of a batch of 64
-// synced one after another, then renamed, then their directories synced.
+// Lists the directories (a stat of every entry), reads the ranges (each
+// file opened once), writes the ranges written in place and writes
+// writeBytes into one new file (renamed over the file the job replaces, if
+// it replaces one): seconds taken. With files, it writes each of them
+// instead, in one write each: a new file directly, a file that exists
+// through a temporary file renamed over it (as the job replaces it), its
+// old version first linked to its backup name (keepsOldAs) as the job keeps
+// it. Every file written is synced as the jobs sync theirs: its write-back
+// started when it is written, the files of a batch of 64 synced one after
+// another, then renamed, then their directories synced.
 double IoFloor(const std::string& root, const Footprint& footprint, long long writeBytes,
                const std::vector<WrittenFile>& files = {});
+
+// The bytes the floors of this process have read so far.
+long long FloorBytesRead();
 
 // The regular files below the root modified at or after the marker file's
 // modification time (the marker itself left out), with their sizes: the

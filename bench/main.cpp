@@ -3,7 +3,10 @@
 // process of its own, from a fresh copy of the synthetic BBS, so that its
 // time and its peak memory are its own.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,12 +29,16 @@
 #include "console/state.h"
 #include "floors.h"
 #include "jobs/adding.h"
+#include "jobs/catalogue_entries.h"
 #include "jobs/copy_move.h"
 #include "jobs/description_import.h"
+#include "jobs/export_html.h"
+#include "jobs/find_files.h"
 #include "jobs/lists.h"
 #include "jobs/reindex.h"
 #include "jobs/search.h"
 #include "jobs/sort.h"
+#include "opened_files.h"
 #include "platform/scripted_device.h"
 #include "platform/text.h"
 #include "shell/startup.h"
@@ -83,7 +90,50 @@ struct Job {
   std::pair<std::string, double> timesOf = {"", 0};
   // False for a job judged by its growth or by another job, not by its floor.
   bool floorTarget = true;
+  // At a million files or more: at most this much anonymous memory (0: no target).
+  long anonLimitMiB = 0;
+  // Files the job only reads, beyond the synthetic BBS: made once, before
+  // its runs, and lent to each run (moved into its copy and back); nullptr
+  // for none.
+  std::function<void(const std::string& root, int files)> prepareLent = nullptr;
 };
+
+// What a job's preparation made once, for every run to borrow: the
+// directory it was made in and the entries made there.
+struct Prepared {
+  std::string dir;
+  std::vector<std::string> names;
+  // Moves the entries from one root to the other.
+  void Move(const std::string& from, const std::string& to) const {
+    std::error_code ec;
+    for (const std::string& name : names) fs::rename(from + "/" + name, to + "/" + name, ec);
+  }
+};
+
+// The state of a file that tells whether it was written: its inode, size
+// and modification time.
+struct FileState {
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t mtimeNs = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+// Every regular file below a root (paths relative to it) and its state.
+using TreeState = std::map<std::string, FileState>;
+
+TreeState StateOfTree(const std::string& root) {
+  TreeState tree;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    struct stat st {};
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    tree[it->path().lexically_relative(root).string()] = {
+        st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return tree;
+}
 
 // The synthetic BBS of one size and what the jobs need to know of it.
 struct Bench {
@@ -92,15 +142,21 @@ struct Bench {
   std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
   std::vector<CopyItem> copies;       // the known files and their areas' directories
   int manyUploads = 0;                // uploads of job 8m, all into one area
+  TreeState made;                     // the template as made, which no run may write
 };
 
-long long WrittenBytesSoFar() {
+// A count of /proc/self/io ("rchar:", "wchar:").
+long long IoCountSoFar(const std::string& which) {
   std::ifstream io("/proc/self/io");
   std::string key;
   long long value = 0;
   while (io >> key >> value)
-    if (key == "wchar:") return value;
+    if (key == which) return value;
   return 0;
+}
+
+long long WrittenBytesSoFar() {
+  return IoCountSoFar("wchar:");
 }
 
 double CpuSecondsSoFar() {
@@ -114,13 +170,59 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// A fresh copy of the template BBS as drive C:, with a State started in it.
+// The files of before that are gone or written in after.
+std::vector<std::string> ChangedFiles(const TreeState& before, const TreeState& after) {
+  std::vector<std::string> changed;
+  for (const auto& [path, state] : before) {
+    auto now = after.find(path);
+    if (now == after.end() || !(now->second == state)) changed.push_back(path);
+  }
+  return changed;
+}
+
+// Copies a file: a reflink where the file system has them, else its bytes
+// (in the kernel), synced, so that the copy starts written back.
+bool CopyFile(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  if (ok && ioctl(out, FICLONE, in) != 0) {
+    for (ssize_t n; (n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) != 0;)
+      if (n < 0) {
+        ok = false;
+        break;
+      }
+  }
+  ok = ok && fsync(out) == 0;
+  if (out >= 0) close(out);
+  close(in);
+  return ok;
+}
+
+// The files a job may write, copied for the run that finds out which it
+// does write: the data files, the BBS's configuration and every FILES.BBS.
+bool MayBeWritten(const std::string& path) {
+  return path.rfind("CORV/", 0) == 0 || path.rfind("BBS/", 0) == 0 ||
+         fs::path(path).filename() == "FILES.BBS";
+}
+
+// The template BBS as drive C:, with a State started in it. The files the
+// job writes (copied: those of *copied, or every file it may write when
+// copied is null) are copies of their own; every other file is a hard link
+// to the template's, which the job only reads (the bench checks that after
+// every run).
 struct Run {
   std::string root;
   State s;
-  Run(const std::string& templ, const std::string& work, const Job& job, int files) : root(work) {
+  TreeState made;  // the tree as made, before the job's preparation
+  Run(const std::string& templ, const std::string& work, const Job& job, int files,
+      const std::vector<std::string>* copied, const Prepared* prepared)
+      : root(work) {
     fs::remove_all(root);
-    fs::copy(templ, root, fs::copy_options::recursive);
+    MakeTree(templ, copied);
+    made = StateOfTree(root);
+    if (prepared) prepared->Move(prepared->dir, root);
     if (job.prepare) job.prepare(root, files);
     MapDrive(s.dos, 'C', root);
     SetCurrentFromHost(s.dos, root + "/CORV");
@@ -130,6 +232,31 @@ struct Run {
     scripted::Current().recordWaits = false;
     StartProgram(s);
     s.dos.fixedClock = DateTime{2026, 12, 22, 12, 0, 0};
+  }
+
+ private:
+  void MakeTree(const std::string& templ, const std::vector<std::string>* copied) {
+    const std::unordered_set<std::string> copies =
+        copied ? std::unordered_set<std::string>(copied->begin(), copied->end())
+               : std::unordered_set<std::string>{};
+    fs::create_directories(root);
+    for (const auto& e : fs::recursive_directory_iterator(templ)) {
+      const std::string rel = e.path().lexically_relative(templ).string();
+      const std::string to = root + "/" + rel;
+      if (e.is_directory()) {
+        fs::create_directory(to);
+        continue;
+      }
+      const bool copy = copied ? copies.count(rel) > 0 : MayBeWritten(rel);
+      // A work directory on another file system gets copies only.
+      const bool made = copy ? CopyFile(e.path().string(), to)
+                             : link(e.path().c_str(), to.c_str()) == 0 ||
+                                   (errno == EXDEV && CopyFile(e.path().string(), to));
+      if (!made) {
+        std::fprintf(stderr, "corvantile_bench: can't make %s\n", to.c_str());
+        _exit(1);
+      }
+    }
   }
 };
 
@@ -154,12 +281,23 @@ struct Measurement {
   double cpSeconds = 0;     // copying: cp of the same files
   long anonPeakKiB = 0;
   long long written = 0;  // bytes the job wrote
+  long long read = 0;     // bytes the job or its floor read by read calls
+  bool watched = false;   // the files it opened were watched
+};
+
+// The files below the run's root a job or its floor opened (and, for a
+// job, those it holds mapped at its end, opened before its clock started).
+struct Touched {
+  std::vector<std::string> opened, mapped;
 };
 
 // What the memory run found the job to write.
 struct Written {
   long long bytes = 0;
   std::vector<WrittenFile> files;  // for a floor that writes each file
+  // The template's files the job (or its preparation) writes: the job and
+  // floor runs copy these and link the rest.
+  std::vector<std::string> changed;
 };
 
 // The floor of a job in a fresh copy of the BBS, writing what the job wrote.
@@ -257,6 +395,17 @@ std::vector<WrittenFile> ReceiveFiles(int fd) {
   return files;
 }
 
+// Ends the bench when a run wrote a file of the template (shared with the
+// runs by hard links): the cached BBS is made anew by the next bench.
+void CheckTemplateUnchanged(const Bench& bench, const Job& job) {
+  const std::vector<std::string> changed = ChangedFiles(bench.made, StateOfTree(bench.bbs.root));
+  if (changed.empty()) return;
+  std::printf("FAILED: job %s wrote %s of the shared template\n", job.name.c_str(),
+              changed.front().c_str());
+  fs::remove(bench.bbs.root + ".manifest");
+  std::exit(1);
+}
+
 // Runs a part in a child process of its own, in a fresh copy of the BBS
 // just made and written back, after as many bytes as the job writes were
 // written to a scratch file and deleted: the job and its floor start from
@@ -265,18 +414,22 @@ std::vector<WrittenFile> ReceiveFiles(int fd) {
 // memory run also finds what the job writes (into *written), which the
 // job and floor runs then use.
 Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& work, Part part,
-                        Written* written) {
+                        Written* written, const Prepared* prepared, Touched* touched = nullptr) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     close(pipefd[0]);
     Measurement m;
-    Run r(bench.bbs.root, work, job, bench.files);
+    Run r(bench.bbs.root, work, job, bench.files,
+          part == Part::memory ? nullptr : &written->changed, prepared);
     if (job.startsAtTheMenu) PrepareStartupCycle(r.s);
     if (job.prepareState) job.prepareState(r.s);
     WriteBack(r.root);
     WarmFreePages(r.root, written->bytes);
+    std::optional<OpenedFiles> watch;
+    if (part != Part::memory) watch.emplace(r.root);
+    const long long floorReadBefore = FloorBytesRead();
     if (part == Part::floor && job.floor == FloorKind::copyJob) {
       const auto start = Clock::now();
       job.floorJob(r.s);
@@ -288,12 +441,13 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       CloseDatabase(r.s.db);
       const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
       MeasureFloor(job, bench, r.root, footprint, *written, m);
+      m.read = FloorBytesRead() - floorReadBefore;
     } else {
       if (part == Part::memory && job.floorWritesEachFile)
         std::ofstream(r.root + "/" + kWrittenMarker).put('m');
       std::optional<AnonymousPeak> peak;
       if (part == Part::memory) peak.emplace();
-      const long long before = WrittenBytesSoFar();
+      const long long before = WrittenBytesSoFar(), readBefore = IoCountSoFar("rchar:");
       const double cpuBefore = CpuSecondsSoFar();
       if (part == Part::job) PerfControl("enable");
       auto start = Clock::now();
@@ -305,23 +459,50 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
       if (part == Part::job) PerfControl("disable");
       m.cpuSeconds = CpuSecondsSoFar() - cpuBefore;
+      m.read = IoCountSoFar("rchar:") - readBefore;
       m.written = WrittenBytesSoFar() - before;
       if (peak) m.anonPeakKiB = peak->PeakKiB();
     }
+    std::vector<WrittenFile> opened, mapped;
+    if (watch) {
+      for (const std::string& path : watch->Collect()) opened.push_back({path, 0});
+      m.watched = watch->watched();
+    }
+    if (part == Part::job)
+      for (const std::string& path : MappedFiles(r.root)) mapped.push_back({path, 0});
     if (write(pipefd[1], &m, sizeof m) != sizeof m) _exit(1);
     const bool findFiles = part == Part::memory && job.floorWritesEachFile;
     SendFiles(pipefd[1],
               findFiles ? FilesWrittenSince(r.root, kWrittenMarker) : std::vector<WrittenFile>{});
+    std::vector<WrittenFile> changed;
+    if (part == Part::memory)
+      for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root)))
+        changed.push_back({path, 0});
+    SendFiles(pipefd[1], changed);
+    SendFiles(pipefd[1], opened);
+    SendFiles(pipefd[1], mapped);
     _exit(0);
   }
   close(pipefd[1]);
   Measurement m;
   if (read(pipefd[0], &m, sizeof m) != sizeof m) m = {};
   std::vector<WrittenFile> files = ReceiveFiles(pipefd[0]);
-  if (part == Part::memory) *written = {m.written, std::move(files)};
+  std::vector<WrittenFile> changed = ReceiveFiles(pipefd[0]);
+  const std::vector<WrittenFile> opened = ReceiveFiles(pipefd[0]);
+  const std::vector<WrittenFile> mapped = ReceiveFiles(pipefd[0]);
+  if (touched) {
+    for (const WrittenFile& f : opened) touched->opened.push_back(f.path);
+    for (const WrittenFile& f : mapped) touched->mapped.push_back(f.path);
+  }
+  if (part == Part::memory) {
+    *written = {m.written, std::move(files), {}};
+    for (const WrittenFile& f : changed) written->changed.push_back(f.path);
+  }
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (prepared) prepared->Move(work, prepared->dir);
+  CheckTemplateUnchanged(bench, job);
   return m;
 }
 
@@ -330,21 +511,96 @@ struct Worst {
   double ratio = 0;  // jobs 1-6
   long anonPeakKiB = 0;
   int missed = 0;              // targets missed
+  int floorsFailed = 0;        // floors that do not touch what their jobs touch
   bool commandsWithin = true;  // every command within 50 ms of its job
+  // Of every figure that has a target: the largest share of its target
+  // (above 1 for a target missed), and what it was.
+  double ofTarget = 0;
+  std::string ofTargetWhat;
+  void Against(double figure, double target, const std::string& what) {
+    if (target <= 0 || figure / target <= ofTarget) return;
+    ofTarget = figure / target;
+    ofTargetWhat = what;
+  }
 };
+
+// The paths of a that b lacks (both sorted).
+std::vector<std::string> Missing(const std::vector<std::string>& a,
+                                 const std::vector<std::string>& b) {
+  std::vector<std::string> out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// Whether the floor touches what its job touches: every file the job opens
+// the floor reads too, the floor opens no file the job neither opens nor
+// holds mapped, and (for an I/O floor) it reads at least as many bytes by
+// read calls as the job (64 KiB allowed for the job's reads of the system's
+// own files); files in directories made while they run are not seen. The
+// lines that tell where it does not ("" when it does).
+std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Touched& jobFiles,
+                                 const Measurement& f, const Touched& floorFiles) {
+  // The copying jobs are held against a plain copy of the same files, which
+  // does less than they do (no index); a command against its job's floor.
+  const bool io = job.floor == FloorKind::io || job.floor == FloorKind::ioAndSort;
+  if (!(io || job.floor == FloorKind::libarchive) || !job.sameWorkAs.empty()) return "";
+  if (!m.watched || !f.watched) return "";
+  std::vector<std::string> held = jobFiles.opened;
+  held.insert(held.end(), jobFiles.mapped.begin(), jobFiles.mapped.end());
+  std::sort(held.begin(), held.end());
+  const std::vector<std::string> leftOut = Missing(jobFiles.opened, floorFiles.opened);
+  const std::vector<std::string> extra = Missing(floorFiles.opened, held);
+  const bool fewer = io && f.read + (64 << 10) < m.read;
+  char line[512];
+  std::string lines;
+  if (!leftOut.empty()) {
+    std::snprintf(line, sizeof line,
+                  "%-44s FAILED: the floor leaves out %s (and %zu more), which the job opens\n", "",
+                  leftOut.front().c_str(), leftOut.size() - 1);
+    lines += line;
+  }
+  if (!extra.empty()) {
+    std::snprintf(line, sizeof line,
+                  "%-44s FAILED: the floor reads %s (and %zu more), which the job does not\n", "",
+                  extra.front().c_str(), extra.size() - 1);
+    lines += line;
+  }
+  if (fewer) {
+    std::snprintf(line, sizeof line, "%-44s FAILED: the floor reads %lld bytes, the job %lld\n", "",
+                  f.read, m.read);
+    lines += line;
+  }
+  return lines;
+}
 
 // Returns the median time.
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
   // The memory run first: it tells how many bytes the job writes.
+  std::optional<Prepared> once;
+  if (job.prepareLent) {
+    once.emplace();
+    once->dir = work + ".prepared";
+    fs::remove_all(once->dir);
+    fs::create_directories(once->dir);
+    job.prepareLent(once->dir, bench.files);
+    WriteBack(once->dir);
+    for (const auto& e : fs::directory_iterator(once->dir))
+      once->names.push_back(e.path().filename().string());
+  }
+  const Prepared* prepared = once ? &*once : nullptr;
   Written written;
-  const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written);
+  const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written, prepared);
   const long peak = first.anonPeakKiB;
   std::vector<double> times, floors, cpus, sorts, cps;
+  std::string differs;
   for (int i = 0; i < runs; ++i) {
-    const Measurement m = MeasureOnce(job, bench, work, Part::job, &written);
+    Touched jobFiles, floorFiles;
+    const Measurement m = MeasureOnce(job, bench, work, Part::job, &written, prepared, &jobFiles);
     times.push_back(m.seconds);
     cpus.push_back(m.cpuSeconds);
-    const Measurement f = MeasureOnce(job, bench, work, Part::floor, &written);
+    const Measurement f =
+        MeasureOnce(job, bench, work, Part::floor, &written, prepared, &floorFiles);
+    if (i == 0) differs = WhereTheFloorDiffers(job, m, jobFiles, f, floorFiles);
     floors.push_back(f.floorSeconds);
     sorts.push_back(f.sortSeconds);
     cps.push_back(f.cpSeconds);
@@ -352,10 +608,15 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   const double t = Median(times), f = Median(floors);
   const double ratio = f > 0 ? t / f : 0;
   bool met = ratio <= job.limit || !job.floorTarget;
+  if (job.floorTarget) worst.Against(ratio, job.limit, job.name + ", time / floor");
   if (job.inWorstRatio) worst.ratio = std::max(worst.ratio, ratio);
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
   std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
               job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024);
+  if (!differs.empty()) {
+    std::fputs(differs.c_str(), stdout);
+    ++worst.floorsFailed;
+  }
   if (job.floor == FloorKind::ioAndSort)
     std::printf("%-44s floor: I/O %.4f s + in-memory sort of the keys %.4f s\n", "",
                 f - Median(sorts), Median(sorts));
@@ -373,6 +634,15 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
     std::printf("%-44s cp --preserve=timestamps %.4f s, time / cp %.2f\n", "", cp,
                 cp > 0 ? t / cp : 0);
     met = met && t < cp;
+    worst.Against(t, cp, job.name + ", time / cp");
+  }
+  if (job.anonLimitMiB > 0 && bench.files >= 1000000) {
+    const double mib = peak / 1024.0;
+    worst.Against(mib, job.anonLimitMiB, job.name + ", anonymous memory");
+    if (mib > job.anonLimitMiB) {
+      met = false;
+      std::printf("%-44s MISSED: at most %ld MiB of anonymous memory\n", "", job.anonLimitMiB);
+    }
   }
   if (!met) {
     ++worst.missed;
@@ -380,6 +650,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
                 job.floor == FloorKind::copy ? " and faster than cp" : "");
   }
   std::fflush(stdout);
+  if (once) fs::remove_all(once->dir);
   return t;
 }
 
@@ -429,13 +700,25 @@ Footprint CompactionFootprint(const std::string& root) {
   std::int64_t firstSource = 0;
   for (std::int64_t n = count; n > inUse; --n)
     if (!deleted(n)) firstSource = n;
-  for (std::int64_t n = 1; n <= inUse; ++n)
-    if (deleted(n))
-      f.reads.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+  // Each hole gets the record and description that move into it; the
+  // records past the last one in use are then marked free, with their
+  // descriptions, in one write each.
+  for (std::int64_t n = 1; n <= inUse; ++n) {
+    if (!deleted(n)) continue;
+    f.reads.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+    f.writesInPlace.push_back({kMaster, (n - 1) * kMasterLength, kMasterLength});
+    f.writesInPlace.push_back({kDescriptions, (n - 1) * kDescriptionLength, kDescriptionLength});
+  }
   if (firstSource > 0) f.reads.push_back({kDescriptions, (firstSource - 1) * kDescriptionLength});
+  if (count > inUse) {
+    f.writesInPlace.push_back({kMaster, inUse * kMasterLength, (count - inUse) * kMasterLength});
+    f.writesInPlace.push_back(
+        {kDescriptions, inUse * kDescriptionLength, (count - inUse) * kDescriptionLength});
+  }
   f.reads.push_back({kAreas});
   f.reads.push_back({kIndex});
   f.replaces = kIndex;
+  f.replacementBytes = inUse * kIndexLength;  // one entry for each record in use
   return f;
 }
 
@@ -500,8 +783,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The records and uploads of job 6d: one area of `files` records and
-// files / 10 new uploads, every name of one prefix (OnePrefixName).
+// The records of job 6d: one area of `files` records, every name of one
+// prefix (OnePrefixName).
 void PrepareFullArea(const std::string& root, int files) {
   std::string master, index;
   master.reserve(static_cast<std::size_t>(files) * kMasterLength);
@@ -525,8 +808,14 @@ void PrepareFullArea(const std::string& root, int files) {
   WriteBytes(root + "/" + kIndex, index);
   WriteBytes(root + "/" + kDescriptions,
              std::string(static_cast<std::size_t>(files) * kDescriptionLength, ' '));
+}
+
+// The uploads of job 6d: files / 10 new files, every name of the prefix of
+// the full area's names.
+void PrepareOnePrefixUploads(const std::string& root, int files) {
   fs::create_directories(root + "/NEWD");
-  for (int i = 1; i <= files / 10; ++i) WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
+  for (int i = 1; i <= files / 10; ++i)
+    WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
 }
 
 // Job 6l's listing: as many files as the BBS has records, each next to it.
@@ -549,7 +838,7 @@ void AddImportJobs(std::vector<Job>& jobs) {
   policy.importDescriptions = false;  // as job 6: no archive is read
   Job listing;
   listing.name = "6l import of a listing of every file";
-  listing.prepare = PrepareListing;
+  listing.prepareLent = PrepareListing;  // as many files as records: made once
   listing.footprint = [](const std::string&) {
     Footprint f = Reads({kIndex, "LISTED/FILES.BBS"});
     f.scans = {"LISTED"};
@@ -566,6 +855,7 @@ void AddImportJobs(std::vector<Job>& jobs) {
   Job full;
   full.name = "6d uploads into a full area of one prefix";
   full.prepare = PrepareFullArea;
+  full.prepareLent = PrepareOnePrefixUploads;
   full.footprint = [](const std::string&) {
     Footprint f = Reads({kIndex});
     f.scans = {"NEWD"};
@@ -580,6 +870,53 @@ void AddImportJobs(std::vector<Job>& jobs) {
   full.floorTarget = false;
   full.timesOf = {"6 ", 3};
   jobs.push_back(full);
+}
+
+// The integrity check, the web export and the catalogue search: the jobs
+// that read the whole database for a report.
+void AddReportJobs(std::vector<Job>& jobs) {
+  Job check;
+  check.name = "10 corvantile check";
+  // The configuration, the master file and index whole, the areas, and
+  // every area's directory listed once (the description file's length is a
+  // stat, made by the listing too).
+  check.footprint = [](const std::string& root) {
+    Footprint f = Reads({"CORV/CORVANTI.CNF", kMaster, kIndex, kAreas});
+    f.scans = AreaDirectories(root);
+    return f;
+  };
+  check.run = [](State& s) { RunCommandIn(s, {"check"}); };
+  check.startsAtTheMenu = false;
+  check.anonLimitMiB = 64;
+  check.inWorstRatio = false;
+  jobs.push_back(check);
+  Job site;
+  site.name = "11 web export of the whole database";
+  site.footprint = [](const std::string&) {
+    Footprint f = Reads({kIndex, kMaster, kDescriptions, kAreas});
+    f.syncs = false;  // the site is left to the kernel to write back
+    return f;
+  };
+  site.run = [](State& s) {
+    HtmlExportPolicy policy;
+    policy.bbsName = "Bench BBS";
+    policy.now = DateTime{2026, 12, 22, 12, 0, 0};
+    ExportHtml(s.db, s.dos, s.dos.roots[2] + "/WWW", policy, NoProgress());
+  };
+  site.floorWritesEachFile = true;
+  site.inWorstRatio = false;
+  site.floorTarget = false;  // judged against the lists, which write as much
+  site.timesOf = {"4 ", 3};
+  jobs.push_back(site);
+  Job find;
+  find.name = "12 find of two words, no match";
+  find.footprint = [](const std::string&) { return Reads({kIndex, kMaster, kDescriptions}); };
+  find.run = [](State& s) {
+    FindFiles(
+        s.db, s.dos, {{"ZZZZZZZZ", "QQQQ"}, 0}, [](const CatalogueEntry&) {}, NoProgress());
+  };
+  find.inWorstRatio = false;
+  jobs.push_back(find);
 }
 
 std::vector<Job> Jobs(const Bench& bench) {
@@ -690,6 +1027,7 @@ std::vector<Job> Jobs(const Bench& bench) {
   move->floorJob = [](State& s) { Transfer(s, kManyUploads, TransferMode::copy); };
   move->limit = 2;
   move->inWorstRatio = false;
+  AddReportJobs(jobs);
   // The commands, each timed from its start (session, lock, configuration,
   // database) to its end, against the job it runs, with that job's floor.
   struct Command {
@@ -750,6 +1088,7 @@ Bench MakeBench(int files) {
   bench.files = files;
   bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
   bench.archives = ZipArchives(bench.bbs.root);
+  bench.made = StateOfTree(bench.bbs.root);
   bench.manyUploads = std::min(files, 100000);
   for (const SyntheticBbs::Incoming& f : bench.bbs.incoming) {
     char dir[32];
@@ -811,6 +1150,7 @@ int main(int argc, char** argv) {
         if (job.timesOf.first.empty() || name.rfind(job.timesOf.first, 0) != 0) continue;
         const double times = jobTime > 0 ? t / jobTime : 0;
         if (times > job.timesOf.second) ++worst.missed;
+        worst.Against(times, job.timesOf.second, job.name + ", time / job " + job.timesOf.first);
         std::printf("%-44s %.2f times job %s(at most %.0f)%s\n", "", times,
                     job.timesOf.first.c_str(), job.timesOf.second,
                     times > job.timesOf.second ? " MISSED" : "");
@@ -821,6 +1161,7 @@ int main(int argc, char** argv) {
         if (name.rfind(job.sameWorkAs, 0) != 0) continue;
         const double extra = 1000 * (t - jobTime);
         worst.commandsWithin = worst.commandsWithin && extra <= 50;
+        worst.Against(std::max(0.0, extra), 50, job.name + ", ms over its job");
         std::printf("%-44s %+.1f ms against job %s(at most +50 ms)\n", "", extra,
                     job.sameWorkAs.c_str());
       }
@@ -832,7 +1173,10 @@ int main(int argc, char** argv) {
               (worst.anonPeakKiB + 1023) / 1024);
   std::printf("commands within 50 ms of their jobs: %s\n", worst.commandsWithin ? "yes" : "no");
   std::printf("targets missed: %d\n", worst.missed);
+  std::printf("floors that do not touch what their jobs touch: %d\n", worst.floorsFailed);
   std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
               worst.ratio);
-  return 0;
+  std::printf("largest ratio of a job to its target (%s files) %.2f: %s\n", sizesRun.c_str(),
+              worst.ofTarget, worst.ofTargetWhat.c_str());
+  return worst.floorsFailed == 0 ? 0 : 1;
 }

@@ -5,9 +5,9 @@
 // (collecting every new file) and interactively from the master file editor
 // (reviewing each one, the duplicate check, then writing the new records).
 #include "adding/add_files.h"
-#include "console/buffers.h"
 #include "editor/master_editor.h"
 #include "store/areas.h"
+#include "store/database.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -20,9 +20,10 @@ void AddKnownRecords(State& s) {
 }
 
 void ImportArea(State& s, int area) {
-  ReadArea(s, area);
-  LoadCurrentArea(s);
   AddingRun run;
+  AreaRecord record;
+  EndOnFileError(s, ReadArea(s.db, area, record));
+  run.area = DecodeCurrentArea(record);
   run.kind = AddKind::areaImport;
   run.source = AddSource::listing;
   AddFiles(s, run);

@@ -20,6 +20,9 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/u
 install -d "$root/usr/share/man/man1" "$doc/examples"
 gzip -9n <"$source_dir/doc/corvantile.1" >"$root/usr/share/man/man1/corvantile.1.gz"
 install -m 0644 "$source_dir/README.md" "$doc/README.md"
+# The README links the manual pages of doc/ by that relative path.
+install -d "$doc/doc"
+install -m 0644 "$source_dir"/doc/*.md "$doc/doc/"
 install -m 0644 "$source_dir"/contrib/corvantile-nightly.* "$doc/examples/"
 install -m 0644 "$source_dir/packaging/copyright" "$doc/copyright"
 # A native package's changelog, in Debian's format.

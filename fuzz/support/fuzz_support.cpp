@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
-#include "console/buffers.h"
+#include "console/state.h"
+#include "store/database.h"
 
 namespace fuzz {
 
@@ -57,15 +58,17 @@ void WriteStandardBbs(TempBbs& bbs) {
 }
 
 void WriteRecord(State& s, std::int32_t n, std::int16_t area, const std::string& name) {
-  s.index = IndexRecord{area, PadRight(name, 12), n};
-  s.master.availability = '+';
-  s.master.path = PadRight("C:\\FILES\\GAMES\\", 64);
-  s.master.name = s.index.name;
-  s.master.size = 100 * n;
-  s.description.text = PadRight("A file", kDescriptionTextLength);
-  WriteIndex(s, n);
-  WriteMaster(s, n);
-  WriteDescription(s, n);
+  const IndexRecord index{area, PadRight(name, 12), n};
+  MasterRecord master;
+  master.availability = '+';
+  master.path = PadRight("C:\\FILES\\GAMES\\", 64);
+  master.name = index.name;
+  master.size = 100 * n;
+  DescriptionRecord description;
+  description.text = PadRight("A file", kDescriptionTextLength);
+  EndOnFileError(s, WriteIndex(s.db, n, index));
+  EndOnFileError(s, WriteMaster(s.db, n, master));
+  EndOnFileError(s, WriteDescription(s.db, n, description));
 }
 
 }  // namespace fuzz

@@ -6,7 +6,6 @@
 #include "adding/addscreen.h"
 #include "adding/listing.h"
 #include "adding/review.h"
-#include "console/buffers.h"
 #include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
@@ -77,11 +76,11 @@ bool AskForPath(State& s, const AddingRun& run) {
   return true;
 }
 
-void ShowSearchError(State& s, int code) {
+void ShowSearchError(State& s, DosError code) {
   std::string_view message = "Error! An unknown type error has occurred. ";
-  if (code == -1) message = "Error!  A program error occurred.            ";
-  if (code == 2) message = "Error!  Specified path is invalid.           ";
-  if (code == 18) message = "Error!  No files found.                      ";
+  if (code == DosError::invalidPattern) message = "Error!  A program error occurred.            ";
+  if (code == DosError::fileNotFound) message = "Error!  Specified path is invalid.           ";
+  if (code == DosError::noMoreFiles) message = "Error!  No files found.                      ";
   ShowAddingError(s, message, "");
   const ColorPair& n = s.cfg.Window1Colors.normal;
   for (int row = 10; row <= 17; ++row)
@@ -119,8 +118,8 @@ class DirectoryProgress : public Progress {
   State& s_;
 };
 
-char AvailabilityOfFound(const State& s, const AddingRun& run) {
-  return run.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+char AvailabilityOfFound(const AddingRun& run) {
+  return run.kind == AddKind::areaImport && IsCdRomArea(run.area.cdRom) ? '@' : '+';
 }
 
 }  // namespace
@@ -135,10 +134,10 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   ShowPassHeader(s);
   ShowAddingMemory(s);
   DirectoryScan scan(s.dos, s.scanDirectory);
-  const int failure = scan.Start();
+  const DosError failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
-  s.SpinnerPhase = 0;
-  if (failure != 0) {
+  s.screens.spinnerPhase = 0;
+  if (failure != DosError::none) {
     ShowSearchError(s, failure);
     run.aborted = true;
     return;
@@ -149,14 +148,14 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   ReviewedFile file;
   while (std::optional<FindEntry> found = scan.Next(table, run.newFileNames, progress)) {
     file.entry = *found;
-    file.availability = AvailabilityOfFound(s, run);
+    file.availability = AvailabilityOfFound(run);
     ReviewFile(s, run, table, file);
   }
   EndPass(s, run);
 }
 
 void AddFiles(State& s, AddingRun& run) {
-  s.UnderPage = 2;
+  s.screens.underPage = 2;
   run.aborted = false;
   ClearNewFileList(run);
   run.deletionQueue.clear();
@@ -179,10 +178,10 @@ void AddFiles(State& s, AddingRun& run) {
   }
   // An area without a files directory has nothing to scan; the root of the
   // current drive is not its directory.
-  if (Trim(s.currentArea.filesPath).empty()) {
+  if (Trim(run.area.filesPath).empty()) {
     run.aborted = true;
     return;
   }
-  s.scanDirectory = WithBackslash(TrimRight(s.currentArea.filesPath));
+  s.scanDirectory = WithBackslash(TrimRight(run.area.filesPath));
   RunDirectoryPass(s, run);
 }

@@ -11,6 +11,7 @@
 
 #include "jobs/known_files.h"
 #include "jobs/new_files.h"
+#include "store/areas.h"
 
 struct State;
 
@@ -23,6 +24,8 @@ struct AddingRun {
   // Settings.
   AddKind kind = AddKind::interactive;
   AddSource source = AddSource::directory;
+  // The area an area import adds into.
+  CurrentArea area;
 
   // Results.
   bool aborted = false;

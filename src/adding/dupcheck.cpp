@@ -2,7 +2,6 @@
 
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/main_screen.h"
@@ -22,7 +21,7 @@ constexpr std::string_view kCheckingLine =
 
 void ShowCheckingLine(State& s) {
   PrintAt(s.con, 22, 3, s.cfg.Window1Colors.normal, kCheckingLine);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
 }
 
 void Spin(State& s) {
@@ -114,27 +113,16 @@ std::string ReplacingDescription(State& s, const AddingRun& run, const ReviewedF
   return imported.read ? imported.description : file.description;
 }
 
-// Gives the record of index position k (in s.index) the new file's name and
-// size and, when it brings one, its description (ReplaceWithNewFile); the
-// buffers then hold the records as written.
+// Gives the record of index position k (entry) the new file's name and
+// size and, when it brings one, its description (ReplaceWithNewFile).
 void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
-                   const ReviewedFile& file) {
-  NewFileEntry entry;
-  entry.name = file.entry.name;
-  entry.size = file.entry.size;
-  entry.description = ReplacingDescription(s, run, file);
+                   const IndexRecord& entry, const ReviewedFile& file) {
+  NewFileEntry replacement;
+  replacement.name = file.entry.name;
+  replacement.size = file.entry.size;
+  replacement.description = ReplacingDescription(s, run, file);
   std::string oldFile;
-  EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, s.index, entry, oldFile));
-  const std::int32_t n = s.index.masterRecord > 0 ? s.index.masterRecord : 1;
-  ReadIndex(s, k);
-  ReadMaster(s, n);
-  if (!IsMasterNumberInFile(s, n)) {
-    // A record far past the end was not written: the buffer holds what was meant.
-    s.master.name = PadRight(entry.name, 12);
-    s.master.size = entry.size;
-  } else if (!Trim(entry.description.substr(0, kDescriptionTextLength)).empty()) {
-    ReadDescription(s, n);
-  }
+  EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, entry, replacement, oldFile));
   if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, run, oldFile);
 }
 
@@ -151,15 +139,16 @@ DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table,
   for (std::int32_t k : proposed) {
     if (k > s.db.indexCount) break;
     Spin(s);
-    ReadIndex(s, k);
+    IndexRecord entry;
+    EndOnFileError(s, ReadIndex(s.db, k, entry));
     // The table was read at the start of the pass; the record decides.
-    if (PadRight(s.index.name, 12).substr(0, 4) != PadRight(file.entry.name, 12).substr(0, 4))
+    if (PadRight(entry.name, 12).substr(0, 4) != PadRight(file.entry.name, 12).substr(0, 4))
       continue;
-    ShowMatchLine(s, s.index.name);
+    ShowMatchLine(s, entry.name);
     for (;;) {
       KeyCode key = GetKey(s, {w.normal, 3, 3});
       if (key == 'R' || key == 'r') {
-        ReplaceRecord(s, run, table, k, file);
+        ReplaceRecord(s, run, table, k, entry, file);
         return DuplicateOutcome::replaced;
       }
       if (key == 'D' || key == 'd') {

@@ -3,7 +3,6 @@
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/review.h"
-#include "console/buffers.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
@@ -86,7 +85,7 @@ ListingScan FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
   const ColorSet& w = s.cfg.Window1Colors;
   PrintAt(s.con, 6, 6, w.normal,
           "Checking FILES.BBS For New Files.  Line            of            lines.");
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   PrintAt(s.con, 6, 60, w.highlight, FormatNumber("##########", lineCount));
   ListingProgress progress(s, run);
   ListingReader reader;
@@ -103,8 +102,7 @@ ListingScan FindNewFiles(State& s, AddingRun& run, const IndexTable& table,
 void LocateFile(State& s, const AddingRun& run, const std::string& name, ReviewedFile& file) {
   if (std::optional<FindEntry> found = LocateListedFile(s.dos, s.scanDirectory, name)) {
     file.entry = *found;
-    file.availability =
-        run.kind == AddKind::areaImport && IsCdRomArea(s.currentArea.cdRom) ? '@' : '+';
+    file.availability = run.kind == AddKind::areaImport && IsCdRomArea(run.area.cdRom) ? '@' : '+';
     return;
   }
   file.entry = FindEntry{};
@@ -158,7 +156,7 @@ bool FindListing(State& s, const AddingRun& run, std::string& listing) {
                     "specified directory.                         ");
     return false;
   }
-  listing = TrimRight(s.currentArea.listPath);
+  listing = TrimRight(run.area.listPath);
   if (!FileExists(s.dos, listing)) return false;
   int slash = FindCharFromRight(listing, "\\", 1);
   // A listing path without a directory lies in the current (start-up) directory.

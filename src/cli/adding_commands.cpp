@@ -55,6 +55,7 @@ struct AddingTally {
   std::int32_t skipped = 0;  // names that are no DOS names
   std::int32_t accepted = 0;  // files to be added, written or not
   std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
+  std::int32_t limitsHit = 0;   // archives whose description read met a limit
 };
 
 std::string AreaName(const AreaText& area) {
@@ -101,11 +102,12 @@ void LogKnownNames(const Database& db, const ImportOutcome& outcome, EventLog& l
 
 // A directory pass that could not search its directory: a warning either
 // way, since a directory that cannot be read hides every upload in it.
-void LogSearchFailure(int failure, const std::string& directory, const AreaText& area,
+void LogSearchFailure(DosError failure, const std::string& directory, const AreaText& area,
                       EventLog& log) {
   const std::string where = "area " + std::to_string(area.number) + " " + area.description + ": ";
-  if (failure == 18) return log.Info(where + "no files in " + directory);
-  if (failure == 2) return log.Error(where + "can't search " + directory + " (no such directory)");
+  if (failure == DosError::noMoreFiles) return log.Info(where + "no files in " + directory);
+  if (failure == DosError::fileNotFound)
+    return log.Error(where + "can't search " + directory + " (no such directory)");
   log.Warning(where + "can't read " + directory);
 }
 
@@ -240,7 +242,9 @@ class AddingRun : public ImportEvents {
     if (outcome.withoutArjProgram > 0 && tally_.withoutArj == 0)
       log_.Warning("arj is not installed: ARJ archives get no description");
     tally_.withoutArj += outcome.withoutArjProgram;
-    if (!fromListing && outcome.searchFailure != 0 && !side_->directory.empty())
+    for (const auto& [name, limits] : outcome.archiveLimits) LogArchiveLimits(name, limits);
+    tally_.limitsHit += static_cast<std::int32_t>(outcome.archiveLimits.size());
+    if (!fromListing && outcome.searchFailure != DosError::none && !side_->directory.empty())
       LogSearchFailure(outcome.searchFailure, side_->directory, side_->text, log_);
     for (const ImportedFile& file : outcome.files) tally_.accepted += file.added ? 1 : 0;
     if (outcome.error) {
@@ -258,7 +262,10 @@ class AddingRun : public ImportEvents {
         Counted(tally_.skipped, "name", "names") + " skipped" +
         (tally_.withoutArj > 0 ? ", " + Counted(tally_.withoutArj, "ARJ archive", "ARJ archives") +
                                      " without description (no arj)"
-                               : std::string());
+                               : std::string()) +
+        (tally_.limitsHit > 0
+             ? ", " + Counted(tally_.limitsHit, "archive", "archives") + " read to a limit"
+             : std::string());
     if (!ended_.empty()) {
       log_.Summary(command + ": " + ended_ + "; " + std::to_string(tally_.added) + " of " +
                    std::to_string(tally_.accepted) + " added, " + counts);
@@ -275,6 +282,19 @@ class AddingRun : public ImportEvents {
     log_.Error(FileErrorText(e));
     ended_ = StoppedText(e);
     return exit_status::kErrors;
+  }
+
+  // One warning for each limit an archive's description read met.
+  void LogArchiveLimits(const std::string& name, const ArchiveLimitHits& limits) {
+    const std::string limit = std::to_string(kArchiveMemberLimit);
+    if (limits.memberCut)
+      log_.Warning(name + ": the description member has more than " + limit +
+                   " bytes, only the first " + limit + " were read");
+    if (limits.tooManyMembers)
+      log_.Warning(name + ": too many members, the archive was not read to its end");
+    if (!limits.tooDeep.empty())
+      log_.Warning(name + ": " + Quoted(limits.tooDeep) +
+                   " lies deeper in folders than a description is taken from");
   }
 
   void LogSkippedNames(const std::vector<std::string>& names) {
@@ -330,3 +350,117 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
   if (run.ReadAreaRecord(request.area, current, area)) run.AddFrom(source.dosPath, current, area);
   return run.Finish("add");
 }
+
+namespace {
+
+// One source only; the two "only" options exclude each other.
+std::string SetSources(ImportRequest& import, ImportSources only) {
+  if (import.sources != ImportSources::both && import.sources != only)
+    return "'--listings-only' and '--directories-only' exclude each other";
+  import.sources = only;
+  return "";
+}
+
+// A list of numbers separated by commas counts as one --area per number.
+std::string AddAreas(Invocation& v, const std::string& value) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t comma = value.find(',', start);
+    std::string one = value.substr(start, comma == std::string::npos ? comma : comma - start);
+    int area = 0;
+    if (std::string error = option::AreaNumber("--area", one, area); !error.empty()) return error;
+    v.import.areas.push_back(area);
+    if (comma == std::string::npos) return "";
+    start = comma + 1;
+  }
+}
+
+constexpr OptionRule kImportOptions[] = {
+    {"--area", true, AddAreas},
+    {"--listings-only", false,
+     [](Invocation& v, const std::string&) {
+       return SetSources(v.import, ImportSources::listingsOnly);
+     }},
+    {"--directories-only", false,
+     [](Invocation& v, const std::string&) {
+       return SetSources(v.import, ImportSources::directoriesOnly);
+     }},
+    {"--duplicates", true,
+     [](Invocation& v, const std::string& value) {
+       return option::ParseDuplicates(v.import.duplicates, value);
+     }},
+    {"--min-age", true, option::SetMinAge},
+    {"--dry-run", false, option::SetDryRun},
+};
+
+constexpr OptionRule kAddOptions[] = {
+    {"--area", true,
+     [](Invocation& v, const std::string& value) {
+       return option::AreaNumber("--area", value, v.add.area);
+     }},
+    {"--duplicates", true,
+     [](Invocation& v, const std::string& value) {
+       return option::ParseDuplicates(v.add.duplicates, value);
+     }},
+    {"--min-age", true, option::SetMinAge},
+    {"--dry-run", false, option::SetDryRun},
+};
+
+std::string TakeAddOperands(Invocation& v, const std::vector<std::string>& words) {
+  std::string error = option::TakeDirectory("add", words, v.add.directory);
+  if (error.empty() && v.add.area == 0) error = "add needs '--area N'";
+  return error;
+}
+
+}  // namespace
+
+extern const CommandEntry kImportCommand = {
+    .name = "import",
+    .kind = CommandKind::import,
+    .summary = "add the new files of every area: listings first, then directories",
+    .usage =
+        "Usage: corvantile import [--area N ...] [--listings-only | --directories-only]\n"
+        "                         [--duplicates add|skip] [--min-age SECONDS] [--dry-run]\n"
+        "\n"
+        "Adds the new files of every area (or of the areas named), each accepted without\n"
+        "review: first the files its FILES.BBS lists, then the files in its directory,\n"
+        "with their descriptions from FILE_ID.DIZ or DESC.SDI.\n"
+        "\n"
+        "  --area N            only area N (repeat it, or N,M,...)\n"
+        "  --listings-only     read only the FILES.BBS listings\n"
+        "  --directories-only  read only the areas' directories\n"
+        "  --duplicates add    add a file that looks like a known one, and log it (default)\n"
+        "  --duplicates skip   log it and leave it out\n"
+        "  --min-age SECONDS   pass over files modified less than SECONDS ago (default\n"
+        "                      120; 0 takes every file), each with a log line\n"
+        "  --dry-run           tell every event as it would happen and write nothing\n"
+        "\n"
+        "Names that are not DOS 8.3 names are logged and skipped.\n",
+    .options = kImportOptions,
+    .run = [](const Invocation& v, CommandSession& session,
+              EventLog& log) { return RunImportCommand(v.import, session, log); },
+};
+
+extern const CommandEntry kAddCommand = {
+    .name = "add",
+    .kind = CommandKind::add,
+    .summary = "add the new files of an upload directory to one area",
+    .usage =
+        "Usage: corvantile add DIR --area N [--duplicates add|skip] [--min-age SECONDS]\n"
+        "                      [--dry-run]\n"
+        "\n"
+        "Adds the new files of the upload directory DIR as records of area N, with the\n"
+        "area's files directory as their path and their descriptions from the archives,\n"
+        "ready for 'corvantile move DIR'. DIR is a DOS path (C:\\UPLOAD) or a host path.\n"
+        "\n"
+        "  --area N            the area of the new records (required)\n"
+        "  --duplicates add    add a file that looks like a known one, and log it (default)\n"
+        "  --duplicates skip   log it and leave it out\n"
+        "  --min-age SECONDS   pass over files modified less than SECONDS ago (default\n"
+        "                      120; 0 takes every file), each with a log line\n"
+        "  --dry-run           tell every event as it would happen and write nothing\n",
+    .options = kAddOptions,
+    .operands = TakeAddOperands,
+    .run = [](const Invocation& v, CommandSession& session,
+              EventLog& log) { return RunAddCommand(v.add, session, log); },
+};

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/new_files_list.h"
+
 enum class CommandKind {
   help,
   version,
@@ -49,6 +51,8 @@ struct ListsRequest {
   bool cdRom = false;             // CD-ROM files in the lists
   bool createDirectories = true;  // a missing listing directory is created
   bool dryRun = false;            // --dry-run: every event told, nothing written
+  // --new-since: NEWFILES.TXT is written, and the other outputs only when named.
+  std::optional<NewSince> newSince;
 };
 
 struct ImportRequest {

@@ -101,7 +101,7 @@ bool Repair(CommandSession& session, const std::vector<Finding>& findings, Event
 // error (logged).
 bool Examine(CommandSession& session, DatabaseImage& image, std::vector<Finding>& findings,
              EventLog& log) {
-  if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.config), image)) {
+  if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.cfg), image)) {
     log.Error(FileErrorText(e));
     log.Summary("check: " + StoppedText(e));
     return false;
@@ -227,3 +227,63 @@ int RunDuplicatesCommand(CommandSession& session, EventLog& log) {
               Counted(records, "record", "records") + ")");
   return exit_status::kDone;
 }
+
+namespace {
+
+constexpr OptionRule kCheckOptions[] = {
+    {"--repair", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.check.repair); }},
+    {"--hash", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.check.hash); }},
+    {"--verify", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.check.verify); }},
+};
+
+}  // namespace
+
+extern const CommandEntry kCheckCommand = {
+    .name = "check",
+    .kind = CommandKind::check,
+    .summary = "check the database; --repair mends the index, double records, sizes;\n"
+               "            --hash stores the files' content hashes, --verify compares them",
+    .usage =
+        "Usage: corvantile check [--repair] [--hash] [--verify]\n"
+        "\n"
+        "Reads the database and reports, one line each: data files whose length is not a\n"
+        "whole number of records, index entries past the end or at a deleted record,\n"
+        "index names that differ from their record, records that no index entry points\n"
+        "at, records present twice, on-line records whose file is missing or has another\n"
+        "size than the record holds, and per area\n"
+        "the files in its directory that the database does not hold. Nothing is written.\n"
+        "Exit status 0 when the database is sound, 1 when problems were found.\n"
+        "\n"
+        "  --repair  remove the second copy of records present twice, store the file's\n"
+        "            size in a record whose size differs, and re-create the index (then\n"
+        "            run 'corvantile sort'); also clear a block of the program's in the\n"
+        "            reserved bytes that is not the record's own, and a long-name\n"
+        "            reference that leads to no name; nothing else is written\n"
+        "  --hash    then read every on-line file whose record lacks its CRC-32 and\n"
+        "            SHA-256 and store them, each record as soon as it is known (a run\n"
+        "            that is stopped is continued by the next one)\n"
+        "  --verify  then read every on-line file whose record knows its content and\n"
+        "            report the files whose content no longer matches\n",
+    .options = kCheckOptions,
+    .run = [](const Invocation& v, CommandSession& session,
+              EventLog& log) { return RunCheckCommand(v.check, session, log); },
+    .finishesWhole = true,
+};
+
+extern const CommandEntry kDuplicatesCommand = {
+    .name = "duplicates",
+    .kind = CommandKind::duplicates,
+    .summary = "list the sets of records of equal content across every area",
+    .usage =
+        "Usage: corvantile duplicates\n"
+        "\n"
+        "Lists the sets of records of equal content (the same size and SHA-256), across\n"
+        "every area, on-line, off-line and CD-ROM alike: one line a set, then a summary.\n"
+        "Records whose content is not known yet are not listed: 'corvantile check\n"
+        "--hash' reads them. Nothing is written.\n",
+    .run = [](const Invocation&, CommandSession& session,
+              EventLog& log) { return RunDuplicatesCommand(session, log); },
+};

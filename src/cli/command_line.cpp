@@ -56,36 +56,10 @@ int NoteStop(int status, EventLog& log) {
 }
 
 int RunJob(const Invocation& invocation, CommandSession& session, EventLog& log) {
-  switch (invocation.command) {
-    case CommandKind::check:
-      return NoteStop(RunCheckCommand(invocation.check, session, log), log);
-    case CommandKind::import:
-      return RunImportCommand(invocation.import, session, log);
-    case CommandKind::add:
-      return RunAddCommand(invocation.add, session, log);
-    case CommandKind::lists:
-      return RunListsCommand(invocation.lists, session, log);
-    case CommandKind::copy:
-      return RunTransferCommand(invocation.transfer, TransferMode::copy, session, log);
-    case CommandKind::move:
-      return RunTransferCommand(invocation.transfer, TransferMode::move, session, log);
-    case CommandKind::sort:
-      return NoteStop(RunSortCommand(invocation.sort, session, log), log);
-    case CommandKind::reindex:
-      return NoteStop(RunReindexCommand(session, log), log);
-    case CommandKind::exportCatalogue:
-      return RunExportCommand(invocation.exportCatalogue, session, log);
-    case CommandKind::find:
-      return RunFindCommand(invocation.find, session, log);
-    case CommandKind::nightly:
-      return RunNightlyCommand(invocation, session, log);
-    case CommandKind::duplicates:
-      return RunDuplicatesCommand(session, log);
-    case CommandKind::help:
-    case CommandKind::version:
-      break;  // answered before a session is opened
-  }
-  return exit_status::kDone;
+  const CommandEntry* entry = EntryOf(invocation.command);
+  if (!entry || !entry->run) return exit_status::kDone;  // help and version: answered before
+  const int status = entry->run(invocation, session, log);
+  return entry->finishesWhole ? NoteStop(status, log) : status;
 }
 
 }  // namespace

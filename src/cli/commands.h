@@ -3,9 +3,25 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/command_entry.h"
 #include "cli/event_log.h"
 #include "cli/session.h"
 #include "jobs/copy_move.h"
+
+// Each command's entry, defined in the command's own file.
+extern const CommandEntry kHelpCommand;
+extern const CommandEntry kListsCommand;
+extern const CommandEntry kImportCommand;
+extern const CommandEntry kAddCommand;
+extern const CommandEntry kCopyCommand;
+extern const CommandEntry kMoveCommand;
+extern const CommandEntry kSortCommand;
+extern const CommandEntry kReindexCommand;
+extern const CommandEntry kCheckCommand;
+extern const CommandEntry kExportCommand;
+extern const CommandEntry kFindCommand;
+extern const CommandEntry kNightlyCommand;
+extern const CommandEntry kDuplicatesCommand;
 
 // Runs the job of a command (not help or version) on an open session.
 int RunCommand(const Invocation& invocation, CommandSession& session, EventLog& log);

@@ -65,3 +65,44 @@ int RunReindexCommand(CommandSession& session, EventLog& log) {
   log.Summary("reindex: done (" + std::to_string(session.db.indexCount) + " index entries)");
   return exit_status::kDone;
 }
+
+namespace {
+
+constexpr OptionRule kSortOptions[] = {
+    {"--compact", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.sort.compact); }},
+};
+
+}  // namespace
+
+extern const CommandEntry kSortCommand = {
+    .name = "sort",
+    .kind = CommandKind::sort,
+    .summary = "sort the master file by area and name",
+    .usage =
+        "Usage: corvantile sort [--compact]\n"
+        "\n"
+        "Sorts the index by area and, within each area, by file name (main menu item 7).\n"
+        "\n"
+        "  --compact  first compact the deleted records away, as leaving the master file\n"
+        "             editor after a deletion does\n",
+    .options = kSortOptions,
+    .run = [](const Invocation& v, CommandSession& session,
+              EventLog& log) { return RunSortCommand(v.sort, session, log); },
+    .finishesWhole = true,
+};
+
+extern const CommandEntry kReindexCommand = {
+    .name = "reindex",
+    .kind = CommandKind::reindex,
+    .summary = "re-create the index from the master file",
+    .usage =
+        "Usage: corvantile reindex\n"
+        "\n"
+        "Re-creates the index from the master file (main menu item 6): one entry per\n"
+        "record, in record order, with the area whose files directory is the record's\n"
+        "path.\n",
+    .run = [](const Invocation&, CommandSession& session,
+              EventLog& log) { return RunReindexCommand(session, log); },
+    .finishesWhole = true,
+};

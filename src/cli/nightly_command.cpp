@@ -86,3 +86,42 @@ int RunNightlyCommand(const Invocation& invocation, CommandSession& session, Eve
               " left out");
   return failed > 0 || left > 0 ? exit_status::kErrors : exit_status::kDone;
 }
+
+namespace {
+
+constexpr OptionRule kNightlyOptions[] = {
+    {"--uploads", true,
+     [](Invocation& v, const std::string& value) {
+       v.nightly.uploads.push_back(value);
+       return value.empty() ? std::string("'--uploads' needs a directory") : std::string();
+     }},
+    {"--copy", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.nightly.copy); }},
+    {"--min-age", true, option::SetMinAge},
+    {"--dry-run", false, option::SetDryRun},
+};
+
+}  // namespace
+
+extern const CommandEntry kNightlyCommand = {
+    .name = "nightly",
+    .kind = CommandKind::nightly,
+    .summary = "the nightly event: check, import, the uploads, sort, lists",
+    .usage =
+        "Usage: corvantile nightly [--uploads DIR ...] [--copy] [--min-age SECONDS]\n"
+        "                          [--dry-run]\n"
+        "\n"
+        "The nightly event as one command under one lock, each step logged with its\n"
+        "time: check --repair, import, move (or copy) each upload directory's known\n"
+        "files into their areas, sort --compact, lists. A step that fails goes on to\n"
+        "the next; a check that cannot read the database stops the rest.\n"
+        "\n"
+        "  --uploads DIR      an upload directory to move from (repeat it for more)\n"
+        "  --copy             copy the uploads instead of moving them\n"
+        "  --min-age SECONDS  pass over files modified less than SECONDS ago (default\n"
+        "                     120; 0 takes every file)\n"
+        "  --dry-run          tell every event as it would happen and write nothing (the\n"
+        "                     check repairs nothing and the sort is left out)\n",
+    .options = kNightlyOptions,
+    .run = RunNightlyCommand,
+};

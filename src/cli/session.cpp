@@ -38,8 +38,8 @@ SessionFailure LoadConfiguration(CommandSession& session) {
     return Failure(exit_status::kUsage,
                    std::string("there is no ") + kConfigFileName + " in " + HomePath(session.dos) +
                        "; start corvantile there without arguments once to set it up.");
-  LoadConfig(session.config, session.dos);
-  const std::string areaFile = AreaFilePath(session.config);
+  LoadConfig(session.cfg, session.dos);
+  const std::string areaFile = AreaFilePath(session.cfg);
   if (!FileExists(session.dos, areaFile))
     return Failure(
         exit_status::kErrors,
@@ -67,6 +67,7 @@ SessionFailure OpenSession(const Invocation& invocation, CommandSession& session
     return Failure(driveVariable || directory.empty() ? exit_status::kErrors : exit_status::kUsage,
                    error);
   }
+  session.NoteStartupDirectory();
   if (SessionFailure f = TakeLock(invocation, session)) return f;
   return PrepareSession(session);
 }
@@ -85,7 +86,7 @@ std::string HomePath(const DosSystem& dos) {
 }
 
 FileError OpenDatabase(CommandSession& session) {
-  if (FileError e = OpenAreaFile(session.db, session.dos, AreaFilePath(session.config))) return e;
+  if (FileError e = OpenAreaFile(session.db, session.dos, AreaFilePath(session.cfg))) return e;
   if (session.dryRun)
     for (const char* name : {kMasterFileName, kDescriptionFileName, kIndexFileName})
       if (!FileExists(session.dos, name)) session.createdDataFiles.push_back(name);

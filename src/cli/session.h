@@ -10,17 +10,14 @@
 #include "cli/arguments.h"
 #include "cli/directory_lock.h"
 #include "cli/event_log.h"
-#include "platform/drives.h"
-#include "store/config_file.h"
 #include "store/database.h"
 #include "store/datafile.h"
+#include "store/session.h"
 
-struct CommandSession {
-  DosSystem dos;
-  Config config;
+// The session of one command: the database open once OpenDatabase has run,
+// the scratch directory removed when the command ends.
+struct CommandSession : Session {
   DirectoryLock lock;
-  Database db;             // open once OpenDatabase has run
-  std::string scratchDir;  // host path; removed when the session ends
   // A dry run: the data files that opening the database had to create
   // (empty) are removed again when the command ends (ForgetDryRunFiles).
   bool dryRun = false;

@@ -186,3 +186,92 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
               std::to_string(FilesLeft(job.files.size(), outcome, mode) + recent) + " left");
   return log.errors() > 0 ? exit_status::kErrors : exit_status::kDone;
 }
+
+namespace {
+
+std::string ParseOffline(TransferRequest& t, const std::string& value) {
+  if (value == "keep") {
+    t.offline = OfflineAction::keep;
+  } else if (value == "delete") {
+    t.offline = OfflineAction::remove;
+  } else if (value.starts_with("move=") && value.size() > 5) {
+    t.offline = OfflineAction::move;
+    t.offlineDirectory = value.substr(5);
+  } else {
+    return "'--offline' is keep, delete or move=DIR, not '" + value + "'";
+  }
+  return "";
+}
+
+constexpr OptionRule kTransferOptions[] = {
+    {"--stamp", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.transfer.stamp); }},
+    {"--overwrite", false,
+     [](Invocation& v, const std::string&) { return option::SetFlag(v.transfer.overwrite); }},
+    {"--offline", true,
+     [](Invocation& v, const std::string& value) { return ParseOffline(v.transfer, value); }},
+    {"--min-age", true, option::SetMinAge},
+    {"--dry-run", false, option::SetDryRun},
+};
+
+}  // namespace
+
+extern const CommandEntry kCopyCommand = {
+    .name = "copy",
+    .kind = CommandKind::copy,
+    .summary = "copy the known files of a directory into their areas' directories",
+    .usage =
+        "Usage: corvantile copy DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
+        "                       [--min-age SECONDS] [--dry-run]\n"
+        "\n"
+        "Copies the known on-line files of DIR into their areas' directories, creating\n"
+        "missing ones. A target that exists is kept and logged.\n"
+        "\n"
+        "  --stamp              give every copy the present date and time\n"
+        "  --overwrite          replace a target that exists\n"
+        "  --offline keep       leave the off-line files of DIR alone (default)\n"
+        "  --offline delete     delete them\n"
+        "  --offline move=DIR   move them to DIR\n"
+        "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
+        "                       0 takes every file), each with a log line\n"
+        "  --dry-run            tell every event as it would happen and write nothing\n",
+    .options = kTransferOptions,
+    .operands =
+        [](Invocation& v, const std::vector<std::string>& words) {
+          return option::TakeDirectory("copy", words, v.transfer.directory);
+        },
+    .run =
+        [](const Invocation& v, CommandSession& session, EventLog& log) {
+          return RunTransferCommand(v.transfer, TransferMode::copy, session, log);
+        },
+};
+
+extern const CommandEntry kMoveCommand = {
+    .name = "move",
+    .kind = CommandKind::move,
+    .summary = "move the known files of a directory into their areas' directories",
+    .usage =
+        "Usage: corvantile move DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
+        "                       [--min-age SECONDS] [--dry-run]\n"
+        "\n"
+        "Moves the known on-line files of DIR into their areas' directories, creating\n"
+        "missing ones. A target that exists is kept and logged.\n"
+        "\n"
+        "  --stamp              give every file the present date and time\n"
+        "  --overwrite          replace a target that exists\n"
+        "  --offline keep       leave the off-line files of DIR alone (default)\n"
+        "  --offline delete     delete them\n"
+        "  --offline move=DIR   move them to DIR\n"
+        "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
+        "                       0 takes every file), each with a log line\n"
+        "  --dry-run            tell every event as it would happen and write nothing\n",
+    .options = kTransferOptions,
+    .operands =
+        [](Invocation& v, const std::vector<std::string>& words) {
+          return option::TakeDirectory("move", words, v.transfer.directory);
+        },
+    .run =
+        [](const Invocation& v, CommandSession& session, EventLog& log) {
+          return RunTransferCommand(v.transfer, TransferMode::move, session, log);
+        },
+};

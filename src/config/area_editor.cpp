@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "config/cfgdraw.h"
-#include "console/buffers.h"
 #include "console/editing_help.h"
 #include "console/error_window.h"
 #include "console/getkey.h"
@@ -111,48 +110,56 @@ void ShowAreaNumbers(State& s, int r) {
   PrintAt(s.con, 5, 21, highlight, FormatNumber("###", s.db.areaCount));
 }
 
+// The area record being shown or edited and its decoded texts. A new area
+// starts as a copy of the area shown when it was added (every byte but its
+// description), the first area of an empty file as zeros.
+struct AreaEdit {
+  AreaRecord record;
+  CurrentArea shown;
+};
+
 // The item as the editor shows and offers it: 64 columns, or "Y"/"N".
-std::string ItemValue(const State& s, int item) {
+std::string ItemValue(const AreaEdit& a, int item) {
   switch (item) {
     case kDescription:
-      return s.currentArea.description;
+      return a.shown.description;
     case kListPath:
-      return s.currentArea.listPath;
+      return a.shown.listPath;
     case kFilesPath:
-      return s.currentArea.filesPath;
+      return a.shown.filesPath;
     default:
-      return IsCdRomArea(s.currentArea.cdRom) ? "Y" : "N";
+      return IsCdRomArea(a.shown.cdRom) ? "Y" : "N";
   }
 }
 
-void ShowItem(State& s, int item) {
+void ShowItem(State& s, const AreaEdit& a, int item) {
   PrintAt(s.con, kAreaItems[item].row, kItemColumn, s.cfg.Window1Colors.highlight,
-          ItemValue(s, item));
+          ItemValue(a, item));
 }
 
-// Stores a typed value into the buffer and CurrentArea.
-void StoreItem(State& s, int item, const std::string& typed) {
+// Stores a typed value into the record and its decoded copy.
+void StoreItem(AreaEdit& a, int item, const std::string& typed) {
   switch (item) {
     case kDescription:
-      StoreAreaText(s.area, typed, AreaField::description);
-      s.currentArea.description = PadRight(typed, kTextWidth);
+      StoreAreaText(a.record, typed, AreaField::description);
+      a.shown.description = PadRight(typed, kTextWidth);
       break;
     case kListPath: {
       std::string path = UpperCase(typed);
-      StoreAreaText(s.area, path, AreaField::listPath);
-      s.currentArea.listPath = PadRight(path, kTextWidth);
+      StoreAreaText(a.record, path, AreaField::listPath);
+      a.shown.listPath = PadRight(path, kTextWidth);
       break;
     }
     case kFilesPath: {
       std::string path = NormalizeDirectory(typed);
-      StoreAreaText(s.area, path, AreaField::filesPath);
-      s.currentArea.filesPath = PadRight(path, kTextWidth);
+      StoreAreaText(a.record, path, AreaField::filesPath);
+      a.shown.filesPath = PadRight(path, kTextWidth);
       break;
     }
     default: {
       char flag = std::toupper(static_cast<unsigned char>(typed[0])) == 'Y' ? '1' : '0';
-      s.area.bytes[kAreaCdRomOffset] = static_cast<std::uint8_t>(flag);
-      s.currentArea.cdRom = flag;
+      a.record.bytes[kAreaCdRomOffset] = static_cast<std::uint8_t>(flag);
+      a.shown.cdRom = flag;
     }
   }
 }
@@ -165,13 +172,13 @@ bool NoRoomForBackslash(int item, const std::string& typed) {
 }
 
 // Offers one item for editing; true when it was given a new value.
-bool EditItem(State& s, int item) {
+bool EditItem(State& s, AreaEdit& a, int item) {
   const AreaItemText& text = kAreaItems[item];
   PrintAt(s.con, 25, 1, s.cfg.BarColors.normal, text.help);
   s.con.CopyPage(2, 3);
   ShowEditingHelp(s);
   const ColorPair& highlight = s.cfg.Window1Colors.highlight;
-  std::string field = ItemValue(s, item);
+  std::string field = ItemValue(a, item);
   std::string typed;
   for (;;) {
     s.con.Locate(text.row, kItemColumn);
@@ -190,36 +197,37 @@ bool EditItem(State& s, int item) {
       typed.clear();
     }
   }
-  if (!typed.empty()) StoreItem(s, item, typed);
+  if (!typed.empty()) StoreItem(a, item, typed);
   s.con.SetPages(2, 2);
-  ShowItem(s, item);
+  ShowItem(s, a, item);
   return !typed.empty();
 }
 
 // The four items in order; writes the area once at the end when anything
 // was entered, then offers to move the records of a changed files path
 // along (a new area has no records yet). True when the record was written.
-bool EditArea(State& s, int r, bool addMode) {
-  if (addMode) StoreAreaText(s.area, "", AreaField::description);
-  const std::string oldFilesPath = addMode ? "" : s.currentArea.filesPath;
+bool EditArea(State& s, AreaEdit& a, int r, bool addMode) {
+  if (addMode) StoreAreaText(a.record, "", AreaField::description);
+  const std::string oldFilesPath = addMode ? "" : a.shown.filesPath;
   bool changed = false;
   for (int item = kDescription; item <= kCdRomFlag; ++item)
-    if (EditItem(s, item)) changed = true;
+    if (EditItem(s, a, item)) changed = true;
   if (!changed) return false;
-  WriteArea(s, r);
-  OfferAreaPathChange(s, oldFilesPath, s.currentArea.filesPath);
+  EndOnFileError(s, WriteArea(s.db, r, a.record));
+  OfferAreaPathChange(s, oldFilesPath, a.shown.filesPath);
   return true;
 }
 
 void BrowseAreas(State& s) {
+  AreaEdit a;
   int r = 1;
   for (;;) {
     if (r == 0) r = 1;
     PrintAt(s.con, 25, 1, s.cfg.BarColors.normal, std::string(56, ' '));
     ShowAreaNumbers(s, r);
-    if (s.db.areaCount >= r) ReadArea(s, r);
-    LoadCurrentArea(s);
-    for (int item = kDescription; item <= kCdRomFlag; ++item) ShowItem(s, item);
+    if (s.db.areaCount >= r) EndOnFileError(s, ReadArea(s.db, r, a.record));
+    a.shown = DecodeCurrentArea(a.record);
+    for (int item = kDescription; item <= kCdRomFlag; ++item) ShowItem(s, a, item);
     KeyCode k = GetKey(s, {{15, 0}, 2, 2});
     s.con.SetPages(2, 2);
     if (k == key::kUp) {
@@ -228,16 +236,16 @@ void BrowseAreas(State& s) {
       r = r + 1 > s.db.areaCount ? 1 : r + 1;
     } else if (k == key::kEnter) {
       if (s.db.areaCount == 0) s.db.areaCount = 1;
-      if (!EditArea(s, r, false)) CountAreasInFile(s);
+      if (!EditArea(s, a, r, false)) CountAreasInFile(s);
     } else if ((k == 'A' || k == 'a') && s.db.areaCount == kMaxAreas) {
       s.con.Beep();
     } else if (k == 'A' || k == 'a') {
       const int shown = r;
-      s.currentArea.description = std::string(kTextWidth, ' ');
+      a.shown.description = std::string(kTextWidth, ' ');
       r = s.db.areaCount + 1;
       s.db.areaCount = static_cast<std::int16_t>(r);
       ShowAreaNumbers(s, r);
-      if (!EditArea(s, r, true)) {
+      if (!EditArea(s, a, r, true)) {
         CountAreasInFile(s);
         r = shown;
       }
@@ -256,7 +264,6 @@ void EditAreas(State& s) {
     return;
   }
   if (!OpenEditorHandle(s)) return;
-  s.area.bytes.fill(0);
   DrawEditorScreen(s);
   BrowseAreas(s);
   s.db.areaFile.Close();

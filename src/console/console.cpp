@@ -79,10 +79,6 @@ void Console::CopyPage(int source, int destination) {
   pages[destination] = pages[source];
 }
 
-unsigned char Console::CharAt(int row, int col) const {
-  return At(workPage, row, col).ch;
-}
-
 int Console::CursorCol() const {
   return std::min(cursorCol[workPage], kCols);
 }

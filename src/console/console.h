@@ -28,7 +28,6 @@ struct Console : Screen {
   void ClearPage();
   void SetPages(int work, int shown);
   void CopyPage(int source, int destination);
-  unsigned char CharAt(int row, int col) const;
   int CursorRow() const { return cursorRow[workPage]; }
   int CursorCol() const;
   void Beep();

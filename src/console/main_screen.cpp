@@ -60,8 +60,8 @@ void DrawMainScreen(State& s) {
 
 void AdvanceSpinner(State& s) {
   static constexpr char kPhases[] = {' ', '|', '/', '-', '\\', '|', '/', '-', '\\'};
-  if (++s.SpinnerPhase >= 9) s.SpinnerPhase = 1;
-  s.con.PrintLine(std::string(1, kPhases[s.SpinnerPhase]));
+  if (++s.screens.spinnerPhase >= 9) s.screens.spinnerPhase = 1;
+  s.con.PrintLine(std::string(1, kPhases[s.screens.spinnerPhase]));
 }
 
 std::int16_t SpinnerPhaseAfter(std::int16_t phase, std::int64_t steps) {

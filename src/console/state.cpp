@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-std::string State::HomePath() const {
-  return StartupDrive + "\\" + (StartupDir.empty() ? "" : StartupDir + "\\");
-}
-
 void EndOnFileError(State& s, const FileError& error) {
   if (!error) return;
   // The handler ends the program; a State built without one has no way to

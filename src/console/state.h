@@ -1,8 +1,7 @@
 // The run-wide state of the full-screen program: the session (drives,
-// configuration, database, scratch directory), the console, the flags the
-// screens share across calls and the few memories screens keep between
-// calls. Built by the program at start and by each test on its own
-// temporary drive; jobs never see it.
+// configuration, database, scratch directory), the console and the memories
+// the screens keep between calls. Built by the program at start and by each
+// test on its own temporary drive; jobs see only its session.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +12,10 @@
 
 #include "console/console.h"
 #include "jobs/lists.h"
-#include "platform/drives.h"
 #include "store/areas.h"
-#include "store/config_file.h"
 #include "store/database.h"
 #include "store/records.h"
+#include "store/session.h"
 
 struct State;
 
@@ -42,6 +40,13 @@ struct EditorState {
   // save question and the sort on leaving depend on it.
   bool changesMade = false;
 
+  // The shown record: its index entry, the master and description record
+  // it stands for, and its area ("None" for area 0).
+  IndexRecord index;
+  MasterRecord master;
+  DescriptionRecord description;
+  CurrentArea area;
+
   // The last search: kind 'A', 'P', 'N', 'V' or 0 before the first one, and
   // its text (upper case for A, P and N; "+", "-" or "@" for V).
   char searchKind = 0;
@@ -54,33 +59,25 @@ struct ListsState : ListsSource {
   bool includeCdRomFiles = false;  // the answer to the CD-ROM question
 };
 
-struct State {
+// What the screens that draw over one another share between calls.
+struct SharedScreens {
+  // Records were deleted in the editor: the sort on leaving it compacts.
+  bool sortPending = false;
+  // The page a window is drawn over: 2 under the forms, 3 over the
+  // description editor.
+  std::int16_t underPage = 2;
+  // The phase of the busy spinner (AdvanceSpinner), carried from one pass to
+  // the next.
+  std::int16_t spinnerPhase = 0;
+};
+
+// The run of the full-screen program: its session, the console, the end for
+// a data file error, and what the screens keep between calls.
+struct State : Session {
   Console con;
-  DosSystem dos;
-
-  // The drive ("C:") and directory ("BBS\UTIL", "" at the root) at start.
-  std::string StartupDrive;
-  std::string StartupDir;
-  // StartupDrive + "\" + StartupDir + "\" (C:\ at the root).
-  std::string HomePath() const;
-
-  Config cfg;
-  // The files held open for one start-up cycle.
-  Database db;
-  // The private scratch directory for archive members (host path).
-  std::string scratchDir;
   FileErrorHandler endOnFileError = nullptr;
 
-  // The shared record buffers of the screens that show a record.
-  MasterRecord master;
-  DescriptionRecord description;
-  IndexRecord index;
-  AreaRecord area;
-  CurrentArea currentArea;
-
-  bool SortPending = false;
-  std::int16_t UnderPage = 2;
-  std::int16_t SpinnerPhase = 0;
+  SharedScreens screens;
 
   // Set by tests: the free bytes every drive reports to the room checks of
   // copying and moving, so the boundary can be tried on any host.

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"
@@ -42,7 +41,7 @@ std::string_view ModeWord(TransferMode mode) {
 std::string AskSourceDirectory(State& s) {
   const ColorSet& w2 = s.cfg.Window2Colors;
   DrawWindow(s.con, 10, 7, 68, 5, w2.normal.fg, w2.normal.bg, FrameStyle::doubleLine, 3,
-             s.UnderPage);
+             s.screens.underPage);
   PrintAt(s.con, 11, 9, "   Enter The Full Path To Files That Need To Be Copied/Moved   ");
   PrintAt(s.con, 12, 9, "             Or Hit ESC To Return To The Main Menu             ");
   s.con.SetPages(3, 3);
@@ -55,7 +54,8 @@ std::string AskSourceDirectory(State& s) {
 
 void ShowDiskPrompt(State& s) {
   const ColorPair& help = s.cfg.HelpWindowColors.normal;
-  DrawWindow(s.con, 11, 28, 26, 5, help.fg, help.bg, FrameStyle::singleLine, 3, s.UnderPage);
+  DrawWindow(s.con, 11, 28, 26, 5, help.fg, help.bg, FrameStyle::singleLine, 3,
+             s.screens.underPage);
   PrintAt(s.con, 12, 30, "Make Sure Correct Disk");
   PrintAt(s.con, 13, 30, "Is In Drive and Strike");
   PrintAt(s.con, 14, 30, "    ...Any Key...     ");
@@ -166,7 +166,7 @@ class CopyMoveScreen : public CopyMoveFace {
 }  // namespace
 
 void CopyMoveFiles(State& s) {
-  s.UnderPage = 2;
+  s.screens.underPage = 2;
   if (!FileExists(s.dos, kMasterFileName)) {
     ShowMasterFileMissing(s, FrameStyle::doubleLine, s.cfg.ErrorWindowColors.normal);
     return;

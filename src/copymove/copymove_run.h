@@ -20,7 +20,7 @@ struct ResultLists {
 };
 
 // --- progress screen (progress.cpp) ---
-// Draws the progress screen on page 3 over UnderPage with n files selected
+// Draws the progress screen on page 3 over the underPage with n files selected
 // and shows page 3.
 void DrawProgressScreen(State& s, int fileCount);
 // The mode word at row 8, column 3 in the given colours.

@@ -64,7 +64,8 @@ int NextListRow(State& s, int& row, std::initializer_list<std::pair<int, int>> c
 
 void DrawProgressScreen(State& s, int fileCount) {
   const ColorPair& normal = s.cfg.Window1Colors.normal;
-  DrawWindow(s.con, 1, 1, 78, 23, normal.fg, normal.bg, FrameStyle::doubleLine, 3, s.UnderPage);
+  DrawWindow(s.con, 1, 1, 78, 23, normal.fg, normal.bg, FrameStyle::doubleLine, 3,
+             s.screens.underPage);
   for (auto [row, text] : kProgressLines) PrintAt(s.con, row, 2, text);
   WriteValue(s, 6, 60, FormatNumber("###", fileCount));
   s.con.SetPages(3, 3);

@@ -4,7 +4,6 @@
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/description_import.h"
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
@@ -12,14 +11,14 @@
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/areas.h"
+#include "store/database.h"
 #include "store/records.h"
 
 namespace {
 
 // Writes one index, master and description record per new-file entry, in
-// list order (AppendNewRecord), and empties the list. The shared buffers
-// hold the last record written, so that a sort, a search or a second append
-// later in the same editor run sees these records too.
+// list order (AppendNewRecord), and empties the list. Each record starts
+// blank: its reserved bytes are written as zeros.
 void AppendNewRecords(State& s, AddingRun& run, const RecordPlace& place, bool importDescriptions) {
   s.editor.changesMade = true;
   for (NewFileEntry& entry : run.newFiles) {
@@ -29,7 +28,10 @@ void AppendNewRecords(State& s, AddingRun& run, const RecordPlace& place, bool i
       entry.description = buffer;
     }
     KnowNewFile(s.dos, s.scanDirectory, entry);
-    EndOnFileError(s, AppendNewRecord(s.db, entry, place, s.master, s.index, s.description));
+    MasterRecord master;
+    IndexRecord index;
+    DescriptionRecord description;
+    EndOnFileError(s, AppendNewRecord(s.db, entry, place, master, index, description));
   }
   ClearNewFileList(run);
 }
@@ -83,8 +85,9 @@ void ImportAllAreas(State& s) {
   run.keepIndexTable = true;
   for (AddSource source : {AddSource::listing, AddSource::directory}) {
     for (int a = 1; a <= s.db.areaCount; ++a) {
-      ReadArea(s, a);
-      LoadCurrentArea(s);
+      AreaRecord area;
+      EndOnFileError(s, ReadArea(s.db, a, area));
+      run.area = DecodeCurrentArea(area);
       run.kind = AddKind::areaImport;
       run.source = source;
       AddFiles(s, run);
@@ -92,7 +95,7 @@ void ImportAllAreas(State& s) {
       for (int row = 4; row <= 20; ++row) PrintAt(s.con, row, 3, w.normal, std::string(74, ' '));
       if (!run.aborted && run.newFileCount > 0) {
         total += run.newFileCount;
-        AppendNewRecords(s, run, {static_cast<std::int16_t>(a), s.currentArea.filesPath},
+        AppendNewRecords(s, run, {static_cast<std::int16_t>(a), run.area.filesPath},
                          source == AddSource::directory);
       }
     }

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "editor/formdraw.h"
 #include "platform/cp437.h"
 #include "store/areas.h"
+#include "store/database.h"
 
 namespace {
 
-// The area shown during the choice, decoded as LoadCurrentArea does.
+// The area shown during the choice, decoded as DecodeCurrentArea does.
 struct ChosenArea {
   int number = 0;
   std::string description, filesPath;
@@ -25,15 +25,17 @@ ChosenArea NoArea() {
 
 ChosenArea LoadChosen(State& s, int number) {
   if (number == 0) return NoArea();
-  ReadArea(s, number);
-  return {number, PadRight(s.area.Text(AreaField::description), 64),
-          PadRight(s.area.Text(AreaField::filesPath), 64), s.area.cdRom()};
+  AreaRecord record;
+  EndOnFileError(s, ReadArea(s.db, number, record));
+  return {number, PadRight(record.Text(AreaField::description), 64),
+          PadRight(record.Text(AreaField::filesPath), 64), record.cdRom()};
 }
 
 // The record's own area, as the browser loaded it into CurrentArea.
 ChosenArea StartingArea(const State& s) {
-  if (s.index.area == 0) return NoArea();
-  return {s.index.area, s.currentArea.description, s.currentArea.filesPath, s.currentArea.cdRom};
+  if (s.editor.index.area == 0) return NoArea();
+  return {s.editor.index.area, s.editor.area.description, s.editor.area.filesPath,
+          s.editor.area.cdRom};
 }
 
 void ShowChoiceKeys(State& s, bool pathField) {
@@ -43,12 +45,12 @@ void ShowChoiceKeys(State& s, bool pathField) {
 }
 
 void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
-  if (TrimRight(chosen.filesPath) != TrimRight(s.master.path)) {
+  if (TrimRight(chosen.filesPath) != TrimRight(s.editor.master.path)) {
     s.editor.changesMade = true;
-    s.master.path = PadRight(chosen.filesPath, 64);
-    s.index.area = static_cast<std::int16_t>(chosen.number);
+    s.editor.master.path = PadRight(chosen.filesPath, 64);
+    s.editor.index.area = static_cast<std::int16_t>(chosen.number);
   }
-  if (IsCdRomArea(chosen.cdRom)) s.master.availability = '@';
+  if (IsCdRomArea(chosen.cdRom)) s.editor.master.availability = '@';
   if (pathField) {
     PrintValue(s, 5, kValueColumn, chosen.filesPath, 64);
   } else {
@@ -59,9 +61,10 @@ void AssignChosen(State& s, const ChosenArea& chosen, bool pathField) {
 // Stores a text into a field of the chosen area's record and writes it. The
 // record is read afresh so every other byte goes back as the file holds it.
 void RewriteAreaText(State& s, int area, std::string_view text, AreaField field) {
-  ReadArea(s, area);
-  StoreAreaText(s.area, PadRight(text, 64), field);
-  WriteArea(s, area);
+  AreaRecord record;
+  EndOnFileError(s, ReadArea(s.db, area, record));
+  StoreAreaText(record, PadRight(text, 64), field);
+  EndOnFileError(s, WriteArea(s.db, area, record));
 }
 
 void RewriteDescription(State& s, const ChosenArea& chosen) {
@@ -93,18 +96,18 @@ void ShowPathNote(State& s) {
 
 void RewritePath(State& s, const ChosenArea& chosen) {
   ShowPathNote(s);
-  std::string oldPath = PadRight(s.master.path, 64);
+  std::string oldPath = PadRight(s.editor.master.path, 64);
   std::string result = EditFormText(s, 5, kValueColumn, oldPath, "ALL");
   if (!result.empty()) {
     RewriteAreaText(s, chosen.number, result, AreaField::filesPath);
-    s.master.path = PadRight(result, 64);
+    s.editor.master.path = PadRight(result, 64);
     s.editor.changesMade = true;
     // A second rewrite before the save keeps the path the records still
     // carry on disk, so the pass moves them to the latest path.
     if (!s.editor.globalChangePending) s.editor.oldPath = oldPath;
     s.editor.globalChangePending = true;
   }
-  PrintValue(s, 5, kValueColumn, s.master.path, 64);
+  PrintValue(s, 5, kValueColumn, s.editor.master.path, 64);
 }
 
 }  // namespace

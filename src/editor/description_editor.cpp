@@ -23,9 +23,7 @@ std::string FirstCandidate(const State& s) {
     int last = FindCharFromRight(scan, "\\", 1);
     if (last > 0) return scan.substr(0, last);
   }
-  std::string home = s.StartupDrive + "\\";
-  if (!s.StartupDir.empty()) home += s.StartupDir + "\\";
-  return home;
+  return s.HomePath();
 }
 
 // The error window and its entry field; the typed directory or "".
@@ -62,7 +60,7 @@ void DrawEditorScreen(State& s, bool viewDocsAvailable) {
   s.con.Print(kLegend2);
   s.con.SetPages(3, 3);
   SetColors(s, s.cfg.Window2Colors.normal);
-  s.UnderPage = 3;
+  s.screens.underPage = 3;
   s.con.CursorShape(7, 7);
   if (!viewDocsAvailable) {
     s.con.SetColors(help.normal.bg, help.normal.fg);
@@ -89,7 +87,7 @@ void ShowText(State& s, const DescriptionEdit& e) {
 void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
   s.con.CopyPage(3, 0);
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  const std::string name = TrimRight(s.master.name);
+  const std::string name = TrimRight(s.editor.master.name);
   const ArchiveDocs docs = ViewArchiveDocs(s, directory, name, w2.fg, w2.bg, 3, 3, 1);
   if (!Trim(docs.marked).empty()) e.text = PadRight(docs.marked, kDescriptionTextLength);
   s.con.CopyPage(0, 3);
@@ -105,10 +103,10 @@ void ViewDocs(State& s, DescriptionEdit& e, const std::string& directory) {
 }  // namespace
 
 std::string FindDocumentDirectory(State& s) {
-  const std::string name = TrimRight(s.master.name);
+  const std::string name = TrimRight(s.editor.master.name);
   std::string candidate = FirstCandidate(s);
   if (FileExists(s.dos, candidate + name)) return candidate;
-  candidate = TrimRight(s.master.path);
+  candidate = TrimRight(s.editor.master.path);
   while (!FileExists(s.dos, candidate + name)) {
     std::string typed = AskForDirectory(s);
     if (typed.empty()) return "";

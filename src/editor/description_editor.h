@@ -10,7 +10,7 @@ struct State;
 // Edits a 495-character description and returns the edited 495 characters
 // (Ctrl+S, Ctrl+A and Esc all hand back the text as edited). Looks for the
 // shown record's file first so that Ctrl+V can open it; when it cannot be
-// found, Ctrl+V is unavailable. Sets UnderPage to 3 and returns with page 3
+// found, Ctrl+V is unavailable. Sets the underPage to 3 and returns with page 3
 // as work and shown page.
 std::string EditDescription(State& s, const std::string& description);
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"
@@ -12,6 +11,7 @@
 #include "editor/globchg.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
+#include "store/database.h"
 
 namespace {
 
@@ -49,17 +49,17 @@ const std::string& NameKeys() {
 // Edits the name until it is a DOS file name (or Esc): a name the rule
 // refuses beeps and stays in the field to be mended.
 void EditName(State& s) {
-  std::string result = PadRight(s.master.name, 12);
+  std::string result = PadRight(s.editor.master.name, 12);
   for (;;) {
     result = EditFormText(s, 6, kValueColumn, PadRight(result, 12), NameKeys());
     if (result.empty() || IsValid83Name(result)) break;
     s.con.Beep();
   }
   if (!result.empty()) {
-    s.master.name = PadRight(result, 12);
+    s.editor.master.name = PadRight(result, 12);
     s.editor.changesMade = true;
   }
-  PrintValue(s, 6, kValueColumn, s.master.name, 12);
+  PrintValue(s, 6, kValueColumn, s.editor.master.name, 12);
 }
 
 char NextAvailability(char a) {
@@ -79,16 +79,16 @@ void ToggleAvailability(State& s) {
   ShowKeyLine(s, s.cfg.HelpWindowColors.highlight, 23, true,
               {"SPACEBAR", "-Toggle, ", "ENTER", "-Select.         "});
   const ColorPair& high = s.cfg.Window1Colors.highlight;
-  char working = s.master.availability;
+  char working = s.editor.master.availability;
   for (;;) {
     PrintValue(s, 6, 43, std::string(1, working), 1);
     KeyCode k = GetKey(s, {high, 2, 2});
     if (k == ' ') {
       working = NextAvailability(working);
     } else if (k == key::kEnter) {
-      if (working != s.master.availability) {
+      if (working != s.editor.master.availability) {
         s.editor.changesMade = true;
-        s.master.availability = working;
+        s.editor.master.availability = working;
       }
       PrintValue(s, 6, 43, std::string(1, working), 1);
       return;
@@ -130,9 +130,9 @@ bool ParseSize(std::string_view typed, std::int32_t& size) {
 }
 
 void EditSize(State& s) {
-  std::string result = EditFormText(s, 6, 66, SizeFieldText(s.master.size), "#'s");
+  std::string result = EditFormText(s, 6, 66, SizeFieldText(s.editor.master.size), "#'s");
   if (!result.empty()) {
-    if (ParseSize(result, s.master.size)) {
+    if (ParseSize(result, s.editor.master.size)) {
       s.editor.changesMade = true;
     } else {
       s.con.Beep();  // too large for the record: the old size stays
@@ -141,13 +141,13 @@ void EditSize(State& s) {
   SetColors(s, s.cfg.Window1Colors.highlight);
   s.con.ShowCursor(false);
   s.con.Locate(6, 66);
-  s.con.Print(SizeText(s.master.size));
+  s.con.Print(SizeText(s.editor.master.size));
 }
 
 void EditDescriptionField(State& s) {
-  std::string old = PadRight(s.description.text, kDescriptionTextLength);
+  std::string old = PadRight(s.editor.description.text, kDescriptionTextLength);
   std::string edited = PadRight(EditDescription(s, old), kDescriptionTextLength);
-  s.description.text = edited;
+  s.editor.description.text = edited;
   s.con.SetPages(2, 2);
   SetColors(s, s.cfg.Window1Colors.highlight);
   PrintDescriptionLines(s, edited);
@@ -185,12 +185,12 @@ bool SavePrompt(State& s) {
   s.con.Beep();
   bool save = ReadYesNo(s, {w2.normal, 3, 3});
   if (save) {
-    s.index.name = s.master.name;
-    WriteIndex(s, s.editor.position);
+    s.editor.index.name = s.editor.master.name;
+    EndOnFileError(s, WriteIndex(s.db, s.editor.position, s.editor.index));
     // An entry naming a record far past the end has no record to save.
-    if (IsMasterNumberInFile(s, s.editor.recordNumber)) {
-      WriteMaster(s, s.editor.recordNumber);
-      WriteDescription(s, s.editor.recordNumber);
+    if (IsMasterNumberInFile(s.db, s.editor.recordNumber)) {
+      EndOnFileError(s, WriteMaster(s.db, s.editor.recordNumber, s.editor.master));
+      EndOnFileError(s, WriteDescription(s.db, s.editor.recordNumber, s.editor.description));
     }
   }
   s.con.SetPages(2, 2);

@@ -1,12 +1,12 @@
 #include "editor/globchg.h"
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "jobs/global_change.h"
 #include "platform/text.h"
+#include "store/database.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class GlobalChangeProgress : public Progress {
 
 void ChangePath(State& s, const std::string& oldPath, const std::string& newPath) {
   ShowProgressWindow(s);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   GlobalChangeProgress progress(s);
   EndOnFileError(s, ChangeGlobalPath(s.db, oldPath, newPath, progress).error);
 }
@@ -65,9 +65,9 @@ void OfferAreaPathChange(State& s, const std::string& oldPath, const std::string
 
 void GlobalPathChange(State& s) {
   if (!s.editor.globalChangePending) return;
-  ChangePath(s, s.editor.oldPath, s.master.path);
-  ReadIndex(s, s.editor.position);
-  ReadMaster(s, s.editor.recordNumber);
+  ChangePath(s, s.editor.oldPath, s.editor.master.path);
+  EndOnFileError(s, ReadIndex(s.db, s.editor.position, s.editor.index));
+  EndOnFileError(s, ReadMaster(s.db, s.editor.recordNumber, s.editor.master));
   s.editor.globalChangePending = false;
   s.con.SetPages(2, 2);
 }

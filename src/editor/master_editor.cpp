@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/main_screen.h"
 #include "console/state.h"
@@ -15,6 +14,7 @@
 #include "maintenance/sort_window.h"
 #include "platform/cp437.h"
 #include "store/areas.h"
+#include "store/database.h"
 
 namespace {
 
@@ -55,14 +55,14 @@ void ShowRecordValues(State& s) {
   s.con.Locate(3, 65);
   s.con.Print(SizeText(s.db.indexCount));
   bool empty = s.db.indexCount <= 0;
-  PrintValue(s, 4, kValueColumn, empty ? "" : s.currentArea.description, 64);
-  PrintValue(s, 5, kValueColumn, empty ? "" : s.master.path, 64);
-  std::string name = IsDeletedName(s.master.name) ? "Deleted!    " : s.master.name;
+  PrintValue(s, 4, kValueColumn, empty ? "" : s.editor.area.description, 64);
+  PrintValue(s, 5, kValueColumn, empty ? "" : s.editor.master.path, 64);
+  std::string name = IsDeletedName(s.editor.master.name) ? "Deleted!    " : s.editor.master.name;
   PrintValue(s, 6, kValueColumn, empty ? "" : name, 12);
-  PrintValue(s, 6, 43, empty ? "" : std::string(1, s.master.availability), 1);
+  PrintValue(s, 6, 43, empty ? "" : std::string(1, s.editor.master.availability), 1);
   s.con.Locate(6, 66);
-  s.con.Print(empty ? std::string(10, ' ') : SizeText(s.master.size));
-  PrintDescriptionLines(s, empty ? "" : s.description.text);
+  s.con.Print(empty ? std::string(10, ' ') : SizeText(s.editor.master.size));
+  PrintDescriptionLines(s, empty ? "" : s.editor.description.text);
 }
 
 void DeleteShownRecord(State& s) {
@@ -72,15 +72,15 @@ void DeleteShownRecord(State& s) {
   PrintPieces(s.con, w2, false, {"Are you sure you want to delete this record (", "Y", "/n)?"});
   s.con.SetPages(3, 3);
   if (ReadYesNo(s, {w2.normal, 3, 3})) {
-    s.index.name = DeletedName();
-    s.master.name = DeletedName();
-    WriteIndex(s, s.editor.position);
+    s.editor.index.name = DeletedName();
+    s.editor.master.name = DeletedName();
+    EndOnFileError(s, WriteIndex(s.db, s.editor.position, s.editor.index));
     // An entry naming a record far past the end is deleted on its own.
-    if (IsMasterNumberInFile(s, s.editor.recordNumber)) {
-      WriteMaster(s, s.editor.recordNumber);
-      WriteDescription(s, s.editor.recordNumber);
+    if (IsMasterNumberInFile(s.db, s.editor.recordNumber)) {
+      EndOnFileError(s, WriteMaster(s.db, s.editor.recordNumber, s.editor.master));
+      EndOnFileError(s, WriteDescription(s.db, s.editor.recordNumber, s.editor.description));
     }
-    s.SortPending = true;
+    s.screens.sortPending = true;
   }
   s.con.SetPages(2, 2);
 }
@@ -89,8 +89,8 @@ void LeaveEditor(State& s) {
   s.con.SetPages(0, 2);
   s.con.ClearPage();
   s.con.SetPages(2, 2);
-  if (s.SortPending) {
-    s.UnderPage = 2;
+  if (s.screens.sortPending) {
+    s.screens.underPage = 2;
     SortMasterFile(s);
   }
 }
@@ -166,32 +166,32 @@ bool ActOnKey(State& s, KeyCode k) {
   return true;
 }
 
-// Reads IndexRecord k and the master and description record it stands for
-// into the shared buffers, and the record's area into CurrentArea ("None"
-// for area 0).
+// Reads IndexRecord k, the master and description record it stands for and
+// the record's area into the editor's shown record.
 void LoadShownRecord(State& s) {
-  ReadIndex(s, s.editor.position);
-  s.editor.recordNumber = RecordNumberOf(s.index);
-  ReadMaster(s, s.editor.recordNumber);
-  ReadDescription(s, s.editor.recordNumber);
-  std::int16_t area = s.index.area;
+  EndOnFileError(s, ReadIndex(s.db, s.editor.position, s.editor.index));
+  s.editor.recordNumber = RecordNumberOf(s.editor.index);
+  EndOnFileError(s, ReadMaster(s.db, s.editor.recordNumber, s.editor.master));
+  EndOnFileError(s, ReadDescription(s.db, s.editor.recordNumber, s.editor.description));
+  std::int16_t area = s.editor.index.area;
   if (area == 0) {
-    s.currentArea.filesPath = PadRight("None", 64);
-    s.currentArea.description = PadRight("None", 64);
+    s.editor.area.filesPath = PadRight("None", 64);
+    s.editor.area.description = PadRight("None", 64);
   } else if (area < 0 || area > s.db.areaCount) {
     // A damaged index entry: there is no such area record to read.
-    s.currentArea.filesPath = std::string(64, ' ');
-    s.currentArea.description = std::string(64, ' ');
-    s.currentArea.cdRom = '0';
+    s.editor.area.filesPath = std::string(64, ' ');
+    s.editor.area.description = std::string(64, ' ');
+    s.editor.area.cdRom = '0';
   } else {
-    ReadArea(s, area);
-    LoadCurrentArea(s);
+    AreaRecord record;
+    EndOnFileError(s, ReadArea(s.db, area, record));
+    s.editor.area = DecodeCurrentArea(record);
   }
 }
 
 void StartEditor(State& s) {
   s.con.SetPages(1, 1);
-  s.SortPending = false;
+  s.screens.sortPending = false;
   s.editor = EditorState{};
   DrawForm(s);
   s.editor.position = 1;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/buffers.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/main_screen.h"
@@ -11,6 +10,7 @@
 #include "editor/formdraw.h"
 #include "jobs/search.h"
 #include "platform/cp437.h"
+#include "store/database.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ class SearchProgress : public Progress {
   explicit SearchProgress(State& s) : s_(s) {}
   void Advance(std::int64_t steps, std::int64_t) override {
     if (steps <= 0) return;
-    s_.SpinnerPhase = SpinnerPhaseAfter(s_.SpinnerPhase, steps - 1);
+    s_.screens.spinnerPhase = SpinnerPhaseAfter(s_.screens.spinnerPhase, steps - 1);
     s_.con.Locate(20, 24);
     AdvanceSpinner(s_);
   }
@@ -116,10 +116,7 @@ void RunSearch(State& s) {
   const SearchOutcome outcome = FindNextRecord(
       s.db, {KindOf(s.editor.searchKind), s.editor.searchText}, s.editor.position, progress);
   EndOnFileError(s, outcome.error);
-  // The buffers hold the last record examined, as a record-by-record search leaves them.
-  ReadIndex(s, outcome.position);
-  ReadMaster(s, RecordNumberOf(s.index));
-  ReadDescription(s, RecordNumberOf(s.index));
+  // The browser shows the record at the position it is left on.
   if (outcome.found) {
     s.editor.position = outcome.position;
   } else {

@@ -67,6 +67,7 @@ FindEntry MakeEntry(const std::string& name, const struct stat& st) {
   e.year = static_cast<std::int16_t>(tm.tm_year);
   e.hour = static_cast<std::int16_t>(tm.tm_hour);
   e.minute = static_cast<std::int16_t>(tm.tm_min);
+  e.second = static_cast<std::int16_t>(tm.tm_sec);
   return e;
 }
 
@@ -298,7 +299,7 @@ int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask) {
 }
 
 int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask) {
-  if (pattern.empty()) return -1;
+  if (pattern.empty()) return DosCode(DosError::invalidPattern);
   if (dos.countedMask != attributeMask || dos.countedPattern != pattern)
     dos.search = Search(dos, pattern, attributeMask);
   ForgetCount(dos);
@@ -307,7 +308,7 @@ int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int at
 }
 
 int FindNext(DosSystem& dos, FindEntry& entry) {
-  if (dos.searchNext >= dos.search.size()) return 18;
+  if (dos.searchNext >= dos.search.size()) return DosCode(DosError::noMoreFiles);
   entry = dos.search[dos.searchNext++];
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "platform/drives.h"
 
 namespace attr {
@@ -73,10 +74,12 @@ int CountFiles(DosSystem& dos, std::string_view pattern, int attributeMask);
 // (for code that changes a directory behind the file services' back).
 void ForgetCount(DosSystem& dos);
 
-// 0 found (entry filled); -1 empty pattern; 18 nothing matches or no such path.
+// 0 found (entry filled); DosCode(DosError::invalidPattern) for an empty
+// pattern; DosCode(DosError::noMoreFiles) when nothing matches or there is
+// no such path.
 // Right after CountFiles of the same pattern it goes through what was counted.
 int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask);
-// 0 found; 18 no more entries.
+// 0 found; DosCode(DosError::noMoreFiles) when there are no more entries.
 int FindNext(DosSystem& dos, FindEntry& entry);
 
 // Free bytes on a drive, capped at 2147483647; -1 for an empty text or a

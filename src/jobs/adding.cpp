@@ -24,7 +24,7 @@ std::int16_t AreaOfKnownNames(const ImportPolicy& policy, const RecordPlace& pla
 }
 
 std::string Prefix4(std::string_view name) {
-  return PadRight(name, 12).substr(0, 4);
+  return PadRight(name, kNameLength).substr(0, 4);
 }
 
 // Where the policy's events go; nowhere when it names none.
@@ -126,6 +126,8 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
         const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
         if (imported.noArjProgram) ++outcome.withoutArjProgram;
+        if (imported.limits.Any())
+          outcome.archiveLimits.emplace_back(source->fileName, imported.limits);
         if (imported.read) {
           entry.description = imported.description;
           added[TrimRight(entry.name)]->member = imported.member;
@@ -153,7 +155,8 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
 
 bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::string>& accepted,
                        std::string_view name12, std::int16_t area) {
-  return IsKnownDirectoryFile(table, name12, area) || accepted.count(PadRight(name12, 12)) > 0;
+  return IsKnownDirectoryFile(table, name12, area) ||
+         accepted.count(PadRight(name12, kNameLength)) > 0;
 }
 
 // --- the directory source ---
@@ -161,22 +164,24 @@ bool IsKnownOrAccepted(const IndexTable& table, const std::unordered_set<std::st
 DirectoryScan::DirectoryScan(DosSystem& dos, std::string scanDirectory, std::int16_t area)
     : dos_(dos), scanDirectory_(std::move(scanDirectory)), area_(area) {}
 
-int DirectoryScan::Start() {
-  const int found = FindFirst(dos_, entry_, scanDirectory_ + "*.*", attr::kArchive);
-  if (found == 0) {
+DosError DirectoryScan::Start() {
+  const auto found =
+      static_cast<DosError>(FindFirst(dos_, entry_, scanDirectory_ + "*.*", attr::kArchive));
+  if (found == DosError::none) {
     // The search has found every entry: FindNext goes through them.
     names_.reserve(dos_.search.size());
     for (const FindEntry& e : dos_.search) names_.push_back(e.name);
-    return 0;
+    return DosError::none;
   }
   ended_ = true;
-  if (found != 18) return found;
-  // The DOS search says 18 for both; a path that does not exist is 2.
+  if (found != DosError::noMoreFiles) return found;
+  // The DOS search says noMoreFiles for both; a path that does not exist is
+  // fileNotFound.
   std::error_code ec;
   const std::string host = HostPathOf(dos_, scanDirectory_);
-  if (host.empty() || !std::filesystem::is_directory(host, ec)) return 2;
-  // A directory that cannot be read is no empty one: DOS says 5.
-  return access(host.c_str(), R_OK | X_OK) == 0 ? 18 : 5;
+  if (host.empty() || !std::filesystem::is_directory(host, ec)) return DosError::fileNotFound;
+  // A directory that cannot be read is no empty one: DOS says access denied.
+  return access(host.c_str(), R_OK | X_OK) == 0 ? DosError::noMoreFiles : DosError::accessDenied;
 }
 
 std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
@@ -190,7 +195,7 @@ std::optional<FindEntry> DirectoryScan::Next(const IndexTable& table,
     started_ = true;
     progress.Advance(1, ++examined_);
     if (!IsKnownOrAccepted(table, accepted, entry_.name, area_)) return entry_;
-    if (!accepted.count(PadRight(entry_.name, 12)) && !IsListingFileName(entry_.name))
+    if (!accepted.count(PadRight(entry_.name, kNameLength)) && !IsListingFileName(entry_.name))
       known_.push_back(entry_.name);
   }
   return std::nullopt;
@@ -314,7 +319,7 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
                              const IndexRecord& entry, const NewFileEntry& file,
                              std::string& oldFile) {
   oldFile.clear();
-  const std::string newName = PadRight(file.name, 12);
+  const std::string newName = PadRight(file.name, kNameLength);
   // An index entry without a master number shows master record 1 in the
   // browser; the replacement goes to the record the sysop saw there.
   const std::int32_t n = entry.masterRecord > 0 ? entry.masterRecord : 1;
@@ -331,7 +336,7 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
   if (inFile) {
     if (FileError error = WriteMaster(db, n, master)) return error;
   }
-  RenameIndexName(table, k, PadRight(entry.name, 12), newName);
+  RenameIndexName(table, k, PadRight(entry.name, kNameLength), newName);
   IndexRecord renamed = entry;
   renamed.name = newName;
   if (FileError error = WriteIndex(db, k, renamed)) return error;
@@ -365,12 +370,12 @@ FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPl
   const std::int32_t position = db.indexCount + 1;
   const std::int32_t n = std::max(db.indexCount, db.masterCount) + 1;
   index.masterRecord = n;
-  index.name = PadRight(file.name, 12);
+  index.name = PadRight(file.name, kNameLength);
   index.area = place.area;
-  master.name = PadRight(file.name, 12);
+  master.name = PadRight(file.name, kNameLength);
   master.size = file.size;
   master.availability = file.availability;
-  master.path = PadRight(place.path, 64);
+  master.path = PadRight(place.path, kPathLength);
   // A block of its own, never what the caller's buffer held before.
   StampNewBlock(master, file);
   description.text = PadRight(file.description, kDescriptionTextLength);
@@ -395,7 +400,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
   DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));
-  if ((outcome.searchFailure = scan.Start()) != 0) return outcome;
+  if ((outcome.searchFailure = scan.Start()) != DosError::none) return outcome;
   outcome.linksPassedOver = LinksPassedOver(dos, scanDirectory);
   AcceptedFiles accepted;
   if (alsoKnown) accepted.names = *alsoKnown;
@@ -407,7 +412,7 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     }
     if (IsTooRecent(dos, scanDirectory, found->name, policy, outcome)) continue;
     NewFileEntry entry;
-    entry.name = PadRight(found->name, 12);
+    entry.name = PadRight(found->name, kNameLength);
     entry.size = found->size;
     if (found->fullSize > found->size)
       outcome.sizesCapped.emplace_back(found->name, found->fullSize);
@@ -479,12 +484,12 @@ ImportOutcome ImportListing(Database& db, DosSystem& dos, IndexTable& table,
   while (slots.Next(listed, description)) {
     NewFileEntry entry;
     entry.description = std::move(description);
-    entry.name = PadRight(listed.name, 12);
+    entry.name = PadRight(listed.name, kNameLength);
     entry.size = 0;
     entry.availability = '-';
     if (std::optional<FindEntry> found = directory.Locate(listed.name)) {
       if (IsTooRecent(dos, listing.scanDirectory, found->name, policy, outcome)) continue;
-      entry.name = PadRight(found->name, 12);
+      entry.name = PadRight(found->name, kNameLength);
       entry.size = found->size;
       entry.availability = onLineMark;
     }
@@ -562,7 +567,7 @@ std::vector<AreaImport> ImportAllAreas(Database& db, DosSystem& dos, const std::
       }
       if (alsoKnown)
         for (const ImportedFile& file : outcome.files)
-          if (file.added) dryRunAdded.insert(PadRight(file.name, 12));
+          if (file.added) dryRunAdded.insert(PadRight(file.name, kNameLength));
       events.PassDone(a, pass == 0, outcome);
       if (failed(outcome)) {
         imports.resize(i + 1);

@@ -22,6 +22,8 @@
 #include "jobs/listing_lines.h"
 #include "jobs/new_files.h"
 #include "jobs/progress.h"
+#include "platform/archive.h"
+#include "platform/dos_error.h"
 #include "platform/drives.h"
 #include "store/areas.h"
 #include "store/database.h"
@@ -52,10 +54,10 @@ class DirectoryScan {
   // directory).
   DirectoryScan(DosSystem& dos, std::string scanDirectory, std::int16_t area = kAnyArea);
 
-  // Begins the pass: 0, or the failure code of the DOS directory search (2
-  // for a path that does not exist, 5 for a directory that cannot be read,
-  // 18 when it holds no files, -1 otherwise).
-  int Start();
+  // Begins the pass: none, or why the directory search failed (fileNotFound
+  // for a path that does not exist, accessDenied for a directory that cannot
+  // be read, noMoreFiles when it holds no files, invalidPattern otherwise).
+  DosError Start();
 
   // The 12-character names of every entry the pass will go through, once
   // it has started: the names it will ask the index about.
@@ -290,7 +292,7 @@ struct KnownName {
 };
 
 struct ImportOutcome {
-  int searchFailure = 0;  // the directory search's failure code, 0 when it ran
+  DosError searchFailure = DosError::none;  // why the directory search failed
   std::int32_t recordsAdded = 0;
   std::vector<std::string> skippedAsDuplicates;  // names, as found
   std::vector<ImportedFile> files;               // every new file, in order
@@ -310,6 +312,8 @@ struct ImportOutcome {
   std::vector<RecentFile> tooRecent;
   // ARJ archives that got no description as the host has no arj.
   int withoutArjProgram = 0;
+  // Archives whose description read met a limit: file name and what it met.
+  std::vector<std::pair<std::string, ArchiveLimitHits>> archiveLimits;
   // Files of 2 GiB and more, whose records hold the largest size they can:
   // name and bytes.
   std::vector<std::pair<std::string, std::int64_t>> sizesCapped;

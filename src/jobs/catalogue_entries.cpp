@@ -66,6 +66,7 @@ std::optional<DateTime> Catalogue::FileDate(std::string_view directory, std::str
       when.day = entry.day;
       when.hour = entry.hour;
       when.minute = entry.minute;
+      when.second = entry.second;
       dates.emplace(Trim(entry.name), when);
     }
   }
@@ -85,6 +86,7 @@ void Catalogue::ForEachEntryOfArea(int area, bool withFileDates, const Catalogue
     entry.path = TrimmedRight(MasterPathAt(lists_, n));
     entry.size = file.size;
     entry.description = file.description;
+    entry.listed = file;
     if (withFileDates) entry.fileDate = FileDate(entry.path, entry.name);
     const std::string_view master = lists_.master.view();
     const std::size_t at = static_cast<std::size_t>(n - 1) * kMasterLength;

@@ -34,6 +34,8 @@ struct CatalogueEntry {
   // The record's own block, when it has one, and the long name it refers to.
   std::optional<RecordExtension> extension;
   std::optional<std::string> longName;
+  // The record as the catalogue lists show it (its name blank-padded).
+  ListedFile listed;
 };
 
 // Line k (1-11) of an entry's description, trailing blanks removed.

@@ -30,8 +30,8 @@ using NameIndex = std::unordered_map<std::string, std::int32_t>;
 class FieldFilter {
  public:
   void Add(std::string_view name) {
-    if (name.size() > 12) return;  // no 12-byte field can carry it
-    std::array<char, 12> field;
+    if (name.size() > kNameLength) return;  // no 12-byte field can carry it
+    std::array<char, kNameLength> field;
     field.fill(' ');
     std::copy(name.begin(), name.end(), field.begin());
     const std::uint32_t bit = Hash(field.data());
@@ -73,7 +73,7 @@ FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& file
   std::string name;
   for (std::int32_t k = 0; k < db.indexCount && left > 0; ++k) {
     const char* entry = bytes.data() + static_cast<std::size_t>(k) * kIndexLength;
-    std::string_view field(entry + kIndexNameOffset, 12);
+    std::string_view field(entry + kIndexNameOffset, kNameLength);
     if (!filter.MayHold(field.data()) || IsDeletedName(field)) continue;
     const std::size_t end = field.find_last_not_of(' ');
     name.assign(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));

@@ -51,10 +51,10 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
   source.archivePath =
       (slash > 0 ? scanDirectory.substr(0, static_cast<std::size_t>(slash)) : std::string()) +
       source.fileName;
-  source.kind = KindOfArchive(source.fileName);
-  if (source.kind == ArchiveKind::none) return std::nullopt;
-  if (!FileExists(dos, source.archivePath)) return std::nullopt;
   if (!IsPlainArchivePath(source.archivePath)) return std::nullopt;
+  if (!FileExists(dos, source.archivePath)) return std::nullopt;
+  source.kind = KindOfArchiveFile(HostPathOf(dos, source.archivePath), source.fileName);
+  if (source.kind == ArchiveKind::none) return std::nullopt;
   return source;
 }
 
@@ -67,8 +67,10 @@ ImportedDescription ReadDescription(const DosSystem& dos, const DescriptionSourc
   }
   const MemberRead member = ReadArchiveMember(source.kind, HostPathOf(dos, source.archivePath),
                                               kDescriptionMembers, scratchDir);
+  imported.limits = member.limits;
   if (member.name.empty()) return imported;
-  imported.member = UpperCase(member.name);
+  // Named as it was wanted: a release folder's name is no part of it.
+  imported.member = UpperCase(PlacedMemberName(source.kind, member.name));
   if (member.error != ArchiveError::none) return imported;
   FillDescriptionFromLines(SplitTextLines(member.bytes, kDescriptionLines), imported.description);
   imported.read = true;

@@ -1,9 +1,9 @@
 // Taking a new archive's description from its FILE_ID.DIZ or DESC.SDI member.
 //
 // Member names come from uploaded archives: only a member stored under a
-// plain file name (IsPlainFileName, fsys/plain_name.h) is ever read, and ZIP
-// and LZH members are read straight into memory, in one pass over the
-// archive (platform/archive.h). Nothing here draws or asks.
+// plain file name (IsPlainFileName, fsys/plain_name.h) is ever read, and
+// members of every kind but ARJ are read straight into memory, in one pass
+// over the archive (platform/archive.h). Nothing here draws or asks.
 #pragma once
 
 #include <optional>
@@ -14,8 +14,11 @@
 #include "platform/archive.h"
 #include "platform/drives.h"
 
-// The description members, the one preferred first.
-inline const std::vector<std::string> kDescriptionMembers = {"FILE_ID.DIZ", "DESC.SDI"};
+// The description members, the one preferred first. FILE_ID.ANS is the ANSI
+// form of FILE_ID.DIZ: its colour codes are dropped with the other escape
+// sequences, its CP437 text kept.
+inline const std::vector<std::string> kDescriptionMembers = {"FILE_ID.DIZ", "DESC.SDI",
+                                                             "FILE_ID.ANS"};
 
 // True when a path could stand as one word in the archiver command lines of
 // the DOS program (no blank, no redirection or other special character, no
@@ -36,9 +39,10 @@ struct DescriptionSource {
   std::string fileName;     // the name without trailing blanks
 };
 
-// The source for a file of the scan directory (ending with a backslash);
-// nullopt when the name has no archive extension, the file is missing, or
-// its path is not plain.
+// The source for a file of the scan directory (ending with a backslash),
+// its kind told by its first bytes (KindOfArchiveFile); nullopt when neither
+// they nor the name show an archive, the file is missing, or its path is not
+// plain.
 std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
                                                      const std::string& scanDirectory,
                                                      const std::string& name);
@@ -47,6 +51,7 @@ struct ImportedDescription {
   std::string member;  // the member chosen, in upper case; "" when the archive has none
   bool read = false;   // its bytes were read and the description filled
   bool noArjProgram = false;  // an ARJ archive, and the host has no arj to read it
+  ArchiveLimitHits limits;    // what the read met of the archive limits
   std::string description = std::string(512, ' ');
 };
 

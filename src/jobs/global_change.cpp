@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kPathWidth = 64;
-
 // The index and the master file read whole, once.
 struct IndexedMasters {
   std::string index, master;
@@ -36,7 +34,7 @@ char* MasterOfEntry(IndexedMasters& read, std::int32_t i) {
 }
 
 std::string_view PathOf(const char* bytes) {
-  return {bytes + kMasterPathOffset, kPathWidth};
+  return {bytes + kMasterPathOffset, kPathLength};
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ PathCount CountRecordsOfPath(const Database& db, const std::string& path) {
 GlobalChangeOutcome ChangeGlobalPath(Database& db, const std::string& oldPath,
                                      const std::string& newPath, Progress& progress) {
   GlobalChangeOutcome outcome;
-  const std::string padded = PadRight(newPath, kPathWidth);
+  const std::string padded = PadRight(newPath, kPathLength);
   const std::string old = TrimRight(oldPath);
   progress.Begin(JobStage::changingPaths, db.indexCount);
 
@@ -70,7 +68,7 @@ GlobalChangeOutcome ChangeGlobalPath(Database& db, const std::string& oldPath,
     if (bytes == nullptr) continue;
     std::string_view path = PathOf(bytes);
     if (TrimRight(path) != old || path == padded) continue;
-    std::memcpy(bytes + kMasterPathOffset, padded.data(), kPathWidth);
+    std::memcpy(bytes + kMasterPathOffset, padded.data(), kPathLength);
     const auto m = static_cast<std::int32_t>((bytes - read.master.data()) / kMasterLength + 1);
     if (int err = db.masterFile.Write(m, reinterpret_cast<const std::uint8_t*>(bytes))) {
       outcome.error = db.masterFile.ErrorOf(err);

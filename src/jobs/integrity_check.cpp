@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr std::size_t kNameLength = 12;
-constexpr std::size_t kPathLength = 64;
-
 // A whole file, or nothing when it does not exist.
 FileError ReadWholeOrNothing(const DosSystem& dos, const char* fileName, std::string& bytes) {
   int err = ReadWholeHostFile(HostPathOf(dos, fileName), bytes);

@@ -22,7 +22,7 @@ std::array<char, n> Padded(std::string_view text) {
 }
 
 IndexName NameOf(std::string_view text) {
-  return Padded<12>(text);
+  return Padded<kNameLength>(text);
 }
 
 std::uint32_t PrefixOf(std::string_view name12) {
@@ -243,7 +243,7 @@ void ChainPrefixes(const IndexTable& table) {
 // --- reading the index ---
 
 std::string_view NameAt(std::string_view bytes, std::size_t i) {
-  return std::string_view(bytes.data() + i * kIndexLength + kIndexNameOffset, 12);
+  return std::string_view(bytes.data() + i * kIndexLength + kIndexNameOffset, kNameLength);
 }
 
 // Reads records from..to of the index through the open file a block at a
@@ -474,7 +474,7 @@ bool IsKnownDirectoryFile(const IndexTable& table, std::string_view name12, std:
 
 bool IsKnownListedName(const IndexTable& table, std::string_view name, std::int16_t area) {
   std::string trimmed = TrimRight(name);
-  return table.present && trimmed.size() <= 12 && Holds(table, NameOf(trimmed), area);
+  return table.present && trimmed.size() <= kNameLength && Holds(table, NameOf(trimmed), area);
 }
 
 std::int16_t AreaHoldingName(const IndexTable& table, std::string_view name12) {

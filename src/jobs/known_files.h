@@ -13,7 +13,7 @@
 
 #include "store/database.h"
 
-using IndexName = std::array<char, 12>;
+using IndexName = std::array<char, kNameLength>;
 
 // One four-character prefix and the chain of the records that begin with it.
 // Both 0: an empty slot; first 0 and last kNoRecordYet: a prefix taken in

@@ -82,7 +82,7 @@ void AppendTotalsBox(std::string& out, const AreaTotals& grand) {
 
 // The first line is the template "\\          \\ \\ (43 blanks) \\" filled.
 void AppendFileLines(std::string& out, const ListedFile& file) {
-  AppendTextField(out, file.name, 12);
+  AppendTextField(out, file.name, kNameLength);
   out += ' ';
   AppendTextField(out, DescriptionLine(file.description, 1), kDescriptionLineWidth);
   out += "\r\n";
@@ -238,7 +238,7 @@ void CatalogueOutput::Finish() {
 void AppendFileEntry(std::string& out, const ListedFile& file) {
   AppendTextField(out, AvailabilityText(file.availability), 8);
   out += ' ';
-  AppendTextField(out, file.name, 12);
+  AppendTextField(out, file.name, kNameLength);
   out += ' ';
   AppendNumberField(out, file.size, 7);
   out += ' ';

@@ -45,7 +45,7 @@ FileError LoadListsDatabase(const Database& files, ListsDatabase& db) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(RecordBytes(index, k, kIndexLength));
     const char* m = RecordBytes(db.master.view(), GetInt32(p + 14), kMasterLength);
     std::int16_t area =
-        IsDeletedName(std::string_view(m + kMasterNameOffset, 12)) ? 0 : GetInt16(p);
+        IsDeletedName(std::string_view(m + kMasterNameOffset, kNameLength)) ? 0 : GetInt16(p);
     areaOf[k - 1] = area;
     if (area >= 1 && area <= areas) ++db.areaFirst[area + 1];
   }
@@ -71,7 +71,7 @@ ListedFile MasterFileAt(const ListsDatabase& db, std::int32_t n) {
   const char* m = RecordBytes(db.master.view(), n, kMasterLength);
   ListedFile f;
   f.availability = m[0];
-  f.name = std::string_view(m + kMasterNameOffset, 12);
+  f.name = std::string_view(m + kMasterNameOffset, kNameLength);
   f.size = GetInt32(reinterpret_cast<const std::uint8_t*>(m + kMasterSizeOffset));
   return f;
 }
@@ -87,7 +87,8 @@ ListedFile FileAt(const ListsDatabase& db, std::int32_t n) {
 }
 
 std::string_view MasterPathAt(const ListsDatabase& db, std::int32_t n) {
-  return std::string_view(RecordBytes(db.master.view(), n, kMasterLength) + kMasterPathOffset, 64);
+  return std::string_view(RecordBytes(db.master.view(), n, kMasterLength) + kMasterPathOffset,
+                          kPathLength);
 }
 
 void PrefetchFile(const ListsDatabase& db, std::int32_t n, bool description) {

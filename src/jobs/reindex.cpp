@@ -21,7 +21,7 @@ constexpr std::int32_t kProgressStride = 4096;
 // padded, so a look-up needs no trimming and compares words.
 class PathTable {
  public:
-  static constexpr std::size_t kWidth = 64;
+  static constexpr std::size_t kWidth = kPathLength;
   // Keeps the first area given for a directory (trailing blanks removed);
   // one longer than the field can never match.
   void Add(std::string_view directory, std::int16_t area) {
@@ -138,7 +138,7 @@ FileError ReadAreaTable(const Database& db, AreaTable& table) {
     else if (FileError e = ReadArea(db, a, area))
       return e;
     table.records.push_back(area);
-    std::string path = TrimRight(PadRight(area.Text(AreaField::filesPath), 64));
+    std::string path = TrimRight(PadRight(area.Text(AreaField::filesPath), kAreaTextLength));
     table.lowestAreaOfPath.Add(path, static_cast<std::int16_t>(a));
   }
   return {};
@@ -179,7 +179,7 @@ class EntryWriter {
       const std::int32_t k = first + static_cast<std::int32_t>(i);
       const std::int16_t area = areas_[i];
       PutInt16(e, area);
-      std::memcpy(e + kIndexNameOffset, m + kMasterNameOffset, 12);
+      std::memcpy(e + kIndexNameOffset, m + kMasterNameOffset, kNameLength);
       PutInt32(e + kIndexMasterOffset, k);
       // One step for the record and one for every area examined for it.
       steps_ += 1 + (area > 0 ? area : areaCount_);

@@ -45,9 +45,9 @@ bool Contains(std::string_view field, std::string_view text) {
 bool RecordMatches(const SearchQuery& q, std::string_view record) {
   switch (q.kind) {
     case SearchKind::path:
-      return Contains(record.substr(kMasterPathOffset, 64), q.text);
+      return Contains(record.substr(kMasterPathOffset, kPathLength), q.text);
     case SearchKind::name:
-      return Contains(record.substr(kMasterNameOffset, 12), q.text);
+      return Contains(record.substr(kMasterNameOffset, kNameLength), q.text);
     case SearchKind::availability:
       return q.text.size() == 1 && record[kMasterAvailabilityOffset] == q.text[0];
     default:

@@ -34,11 +34,11 @@ class TotalsProgress : public Progress {
 }  // namespace
 
 void ComputeAreaTotals(State& s) {
-  const std::int16_t startPhase = s.SpinnerPhase;
+  const std::int16_t startPhase = s.screens.spinnerPhase;
   TotalsProgress progress(s);
   ComputeAreaTotals(s.lists, s.db.areaCount, progress);
   if (s.db.areaCount > 0 && s.db.indexCount > 0) ShowMemoryFigures(s, s.cfg.BarColors.highlight);
-  s.SpinnerPhase = SpinnerPhaseAfter(
+  s.screens.spinnerPhase = SpinnerPhaseAfter(
       startPhase, static_cast<std::int64_t>(s.db.areaCount) * (1 + std::int64_t{s.db.indexCount}));
 }
 

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "console/buffers.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "jobs/reindex.h"
@@ -59,7 +58,7 @@ void ShowTopBarTime(State& s) {
 void TurnSpinner(State& s, int row, int column, std::int64_t steps) {
   if (steps <= 0) return;
   // Only the last step shows.
-  s.SpinnerPhase = SpinnerPhaseAfter(s.SpinnerPhase, steps - 1);
+  s.screens.spinnerPhase = SpinnerPhaseAfter(s.screens.spinnerPhase, steps - 1);
   s.con.Locate(row, column);
   AdvanceSpinner(s);
 }
@@ -72,7 +71,7 @@ void MaintenanceProgress::Begin(JobStage stage, std::int64_t total) {
       break;
     case JobStage::sortingByArea:
       StartPassLine(s_, kAreaRow, "Sorting Index Records By Area.");
-      s_.SpinnerPhase = 0;
+      s_.screens.spinnerPhase = 0;
       break;
     case JobStage::sortingByName:
       StartPassLine(s_, kNameRow, "Sorting Index Records By File Name.  Area#");
@@ -81,7 +80,7 @@ void MaintenanceProgress::Begin(JobStage stage, std::int64_t total) {
       ShowTopBarTime(s_);
       StartPassLine(s_, kIndexRow, "Indexing            records.");
       ShowRemaining(s_, total);
-      s_.SpinnerPhase = 0;
+      s_.screens.spinnerPhase = 0;
       break;
     default:
       break;
@@ -102,14 +101,4 @@ void MaintenanceProgress::End(JobStage stage) {
   if (stage == JobStage::indexing) return;
   s_.con.Locate(RowOf(stage), kMarkColumn);
   s_.con.Print("√"_cp);
-}
-
-void TakeReindexOutcome(State& s, const ReindexOutcome& outcome) {
-  EndOnFileError(s, outcome.error);
-  if (outcome.lastMaster) s.master = *outcome.lastMaster;
-  if (outcome.lastEntry) s.index = *outcome.lastEntry;
-  if (outcome.lastArea) {
-    s.area = *outcome.lastArea;
-    LoadCurrentArea(s);
-  }
 }

@@ -8,7 +8,6 @@
 #include "jobs/progress.h"
 
 struct State;
-struct ReindexOutcome;
 
 // The current time and a blank over the clock of the top bar (row 1,
 // column 72) in BarColors.normal.
@@ -31,7 +30,3 @@ class MaintenanceProgress : public Progress {
   State& s_;
   JobStage stage_ = JobStage::indexing;
 };
-
-// Leaves the shared record buffers as the record-by-record index
-// re-creation leaves them, and ends the program on its file error.
-void TakeReindexOutcome(State& s, const ReindexOutcome& outcome);

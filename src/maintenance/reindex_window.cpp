@@ -6,5 +6,5 @@
 
 void RebuildIndex(State& s) {
   MaintenanceProgress progress(s);
-  TakeReindexOutcome(s, RebuildIndex(s.db, progress));
+  EndOnFileError(s, RebuildIndex(s.db, progress).error);
 }

@@ -12,10 +12,10 @@ namespace {
 
 void DrawSortWindow(State& s) {
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.UnderPage);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.screens.underPage);
   PrintAt(s.con, 10, 19, "╡ Sorting Records ╞"_cp);
   s.con.SetPages(3, 3);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   ShowTopBarTime(s);
   s.con.Locate(25, 1);
   s.con.Print(std::string(56, ' '));
@@ -26,7 +26,7 @@ void DrawSortWindow(State& s) {
 void SortMasterFile(State& s) {
   DrawSortWindow(s);
   MaintenanceProgress progress(s);
-  SortOutcome outcome = SortDatabase(s.db, SortPolicy{s.SortPending}, progress);
-  if (outcome.reindex) TakeReindexOutcome(s, *outcome.reindex);
+  SortOutcome outcome = SortDatabase(s.db, SortPolicy{s.screens.sortPending}, progress);
+  if (outcome.reindex) EndOnFileError(s, outcome.reindex->error);
   EndOnFileError(s, outcome.error);
 }

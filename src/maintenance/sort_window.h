@@ -5,8 +5,8 @@
 struct State;
 
 // Puts the master database in order in up to three passes, each on its own
-// line of the "Sorting Records" window drawn over page UnderPage:
-// compacting (only with SortPending set: deleted records change places with
+// line of the "Sorting Records" window drawn over the underPage:
+// compacting (only with sortPending set: deleted records change places with
 // records in use from the end, masterCount is trimmed and the index is
 // re-created), the index by area, and the index by name within each area.
 // Returns when done, with the window shown on page 3.

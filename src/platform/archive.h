@@ -1,11 +1,13 @@
-// Archives as values: the member list of a ZIP, LZH or ARJ archive, and the
-// bytes of one member. ZIP is read in-process with libarchive, LZH with
+// Archives as values: the member list of a ZIP, 7z, RAR, tar (plain or
+// compressed by gzip, bzip2 or xz), LZH or ARJ archive, and the bytes of one
+// member. ZIP, 7z, RAR and tar are read in-process with libarchive, LZH with
 // liblhasa (it reads the Amiga, OS-9, Atari and X68000 header kinds too);
 // ARJ goes to the host arj program, started with an argument vector (never a
 // shell) in a private directory below the scratch directory.
 //
 // Nothing here writes outside that private directory, which is removed again
-// before a call returns; ZIP and LZH members are read straight into memory.
+// before a call returns; the other archives' members are read straight into
+// memory.
 // A missing or failing archiver gives no members, which callers treat as
 // "nothing found".
 #pragma once
@@ -15,13 +17,36 @@
 #include <string_view>
 #include <vector>
 
-enum class ArchiveKind { none, arj, zip, lzh };
+// tar stands for tar archives plain or compressed by gzip, bzip2 or xz.
+enum class ArchiveKind { none, arj, zip, lzh, sevenZip, rar, tar };
 
-// The kind from the last three characters of a file name, in any case.
+// The kind from a file name's extension, in any case: ZIP, LZH, ARJ, 7Z,
+// RAR, TAR, TGZ, GZ, BZ2, TBZ, XZ and TXZ.
 ArchiveKind KindOfArchive(std::string_view name);
+
+// The kind a file's first bytes show (their signatures: ZIP, 7z, RAR, gzip,
+// bzip2, xz, tar, LZH, ARJ), whatever its name; by its name (KindOfArchive)
+// only where they show none or the file cannot be opened as a regular file
+// (no FIFO is waited on, no link followed).
+ArchiveKind KindOfArchiveFile(const std::string& hostPath, std::string_view name);
 
 // A member is read only up to this size, whatever the archive claims.
 inline constexpr std::size_t kArchiveMemberLimit = 1 << 20;
+
+// The name a stored member is wanted under: its stored name at the root; for
+// 7z, RAR and tar, whose releases often hold everything in one folder, also
+// the name after one leading folder ("./" counts as the root). "" for a
+// member deeper than that.
+std::string PlacedMemberName(ArchiveKind kind, std::string_view stored);
+
+// The limits a read of an archive met, for its caller to report.
+struct ArchiveLimitHits {
+  bool memberCut = false;       // the member read was longer than kArchiveMemberLimit
+  bool tooManyMembers = false;  // the pass stopped at its bound on members
+  std::string tooDeep;          // the first wanted name met too deep in folders, as stored
+
+  bool Any() const { return memberCut || tooManyMembers || !tooDeep.empty(); }
+};
 
 enum class ArchiveError {
   none,
@@ -53,13 +78,14 @@ struct MemberRead {
   std::string name;
   std::string bytes;
   ArchiveError error = ArchiveError::notFound;
+  ArchiveLimitHits limits;
 };
 
 // Reads, in one pass over the archive, the member chosen by wanted: names of
 // the 8.3 form in upper case, most wanted first. A member is wanted when its
-// stored name, in upper case, is one of them (so a member in a folder never
-// is). The first member of wanted[0] ends the pass; otherwise the pass goes
-// to the end and reads the last member of the earliest name it met. A member
-// whose bytes cannot be read is still the one chosen, with the error.
+// placed name (PlacedMemberName), in upper case, is one of them (so a ZIP,
+// LZH or ARJ member in a folder never is). The first member of wanted[0] ends the pass; otherwise
+// the pass goes to the end and reads the last member of the earliest name it met. A member whose
+// bytes cannot be read is still the one chosen, with the error.
 MemberRead ReadArchiveMember(ArchiveKind kind, const std::string& hostPath,
                              const std::vector<std::string>& wanted, const std::string& scratchDir);

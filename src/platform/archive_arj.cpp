@@ -206,7 +206,7 @@ ArchiveListing ListArj(const std::string& hostPath, const std::string& scratchDi
 
 MemberRead ExtractArj(const std::string& hostPath, const std::string& storedName,
                       const std::string& scratchDir) {
-  MemberRead read{storedName, "", ArchiveError::noArchiver};
+  MemberRead read{storedName, "", ArchiveError::noArchiver, {}};
   if (scratchDir.empty() || !IsPlainHostPath(hostPath)) return read;
   std::string dir = scratchDir + "/arj.XXXXXX";
   if (!mkdtemp(dir.data())) return read;

@@ -72,8 +72,9 @@ Step LzhReader::Next(std::string& name) {
 
 // A member read to its end must have the length and CRC of its header; one
 // cut at the member limit is taken as it is.
-ArchiveError LzhReader::Read(std::string& bytes) {
+ArchiveError LzhReader::Read(std::string& bytes, bool& cut) {
   bytes.clear();
+  cut = false;
   std::uint16_t crc = 0;
   char block[16384];
   while (bytes.size() < kArchiveMemberLimit) {
@@ -83,7 +84,10 @@ ArchiveError LzhReader::Read(std::string& bytes) {
     crc = Crc16(crc, block, n);
     bytes.append(block, n);
   }
-  if (bytes.size() >= kArchiveMemberLimit) return ArchiveError::none;
+  if (bytes.size() >= kArchiveMemberLimit) {
+    cut = current_->length > kArchiveMemberLimit;
+    return ArchiveError::none;
+  }
   return bytes.size() == current_->length && crc == current_->crc ? ArchiveError::none
                                                                   : ArchiveError::unreadable;
 }

@@ -1,4 +1,4 @@
-// The format readers behind platform/archive.h. ZIP and LZH readers walk the
+// The format readers behind platform/archive.h. The libarchive and LZH readers walk the
 // members of one archive in order and read the current one; ARJ is listed and
 // extracted by the host arj.
 #pragma once
@@ -25,20 +25,23 @@ enum class Step {
   damaged,  // the archive cannot be read further
 };
 
-// ZIP archives, through libarchive. A warning (sizes that disagree, an odd
-// extra field) does not end the walk; a fatal error does.
-class ZipReader {
+// ZIP, 7z, RAR and tar archives, through libarchive: only the formats (and,
+// for tar, the gzip, bzip2 and xz filters) of the kind asked for are bid
+// for. A warning (sizes that disagree, an odd extra field) does not end the
+// walk; a fatal error does.
+class LibarchiveReader {
  public:
-  ZipReader();
-  ~ZipReader();
-  ZipReader(const ZipReader&) = delete;
-  ZipReader& operator=(const ZipReader&) = delete;
+  explicit LibarchiveReader(ArchiveKind kind);
+  ~LibarchiveReader();
+  LibarchiveReader(const LibarchiveReader&) = delete;
+  LibarchiveReader& operator=(const LibarchiveReader&) = delete;
 
   bool Open(const std::string& hostPath);
   Step Next(std::string& name);
-  // The current member's bytes, at most kArchiveMemberLimit of them.
-  // Encrypted members and methods libarchive cannot unpack are unreadable.
-  ArchiveError Read(std::string& bytes);
+  // The current member's bytes, at most kArchiveMemberLimit of them; cut
+  // tells whether there were more. Encrypted members and methods libarchive
+  // cannot unpack are unreadable.
+  ArchiveError Read(std::string& bytes, bool& cut);
 
  private:
   ::archive* a_;
@@ -56,7 +59,7 @@ class LzhReader {
 
   bool Open(const std::string& hostPath);
   Step Next(std::string& name);
-  ArchiveError Read(std::string& bytes);
+  ArchiveError Read(std::string& bytes, bool& cut);
 
  private:
   _LHAInputStream* stream_ = nullptr;
@@ -64,6 +67,10 @@ class LzhReader {
   _LHAFileHeader* current_ = nullptr;
   std::FILE* file_ = nullptr;
 };
+
+// The bound on the members one pass walks through (1 << 20 unless a test
+// sets another).
+void SetMemberCountLimit(std::size_t limit);
 
 // The CRC-16 of LZH headers and data (polynomial 0xA001, reflected).
 std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t length);

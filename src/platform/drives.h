@@ -26,6 +26,7 @@ struct FindEntry {
   std::int64_t fullSize = 0;  // the host's own figure, for uploads of 2 GiB and more
   std::int16_t attributes = 0;
   std::int16_t month = 0, day = 0, year = 0, hour = 0, minute = 0;
+  std::int16_t second = 0;  // the host's own second (a DOS stamp would halve it)
 };
 
 struct DosSystem {

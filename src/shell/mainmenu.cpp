@@ -26,9 +26,9 @@ constexpr std::array<std::string_view, 8> kItems = {
 };
 
 void RunIndexRecreation(State& s) {
-  s.UnderPage = 2;
+  s.screens.underPage = 2;
   const ColorPair& w2 = s.cfg.Window2Colors.normal;
-  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.UnderPage);
+  DrawWindow(s.con, 10, 16, 52, 7, w2.fg, w2.bg, FrameStyle::doubleLine, 3, s.screens.underPage);
   PrintAt(s.con, 10, 19, "╡ Index Records ╞"_cp);
   s.con.SetPages(3, 3);
   RebuildIndex(s);
@@ -55,7 +55,7 @@ void Dispatch(State& s, int item) {
       RunIndexRecreation(s);
       break;
     case 7:
-      s.UnderPage = 2;
+      s.screens.underPage = 2;
       SortMasterFile(s);
       break;
     default:

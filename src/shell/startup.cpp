@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include "config/firstrun.h"
-#include "console/buffers.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "fsys/fsys.h"
@@ -11,11 +10,10 @@
 #include "store/config_file.h"
 
 void StartProgram(State& s) {
-  s.StartupDrive = CurrentDrive(s.dos);
-  s.StartupDir = CurrentDir(s.dos);
+  s.NoteStartupDirectory();
   s.endOnFileError = FatalFileError;
   SetDefaultColors(s.cfg);
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   for (int p = 3; p >= 0; --p) {
     s.con.SetPages(p, p);
     s.con.SetColors(7, 0);
@@ -29,7 +27,7 @@ void CloseAllFiles(State& s) {
 
 bool PrepareStartupCycle(State& s) {
   CloseAllFiles(s);
-  s.SortPending = false;
+  s.screens.sortPending = false;
   if (!FileExists(s.dos, kConfigFileName)) {
     FirstRunSetup(s);
     return false;
@@ -40,8 +38,9 @@ bool PrepareStartupCycle(State& s) {
     return false;
   }
   DrawMainScreen(s);
-  OpenAreaFile(s);
-  OpenMasterDatabase(s);
+  EndOnFileError(s, OpenAreaFile(s.db, s.dos, AreaFilePath(s.cfg)));
+  MasterRecord lastRead;
+  EndOnFileError(s, OpenMasterFiles(s.db, s.dos, lastRead));
   return true;
 }
 

@@ -17,9 +17,9 @@ std::string AreaFilePath(const Config& config) {
 
 CurrentArea DecodeCurrentArea(const AreaRecord& record) {
   CurrentArea area;
-  area.description = PadRight(record.Text(AreaField::description), 64);
-  area.listPath = PadRight(record.Text(AreaField::listPath), 64);
-  area.filesPath = PadRight(record.Text(AreaField::filesPath), 64);
+  area.description = PadRight(record.Text(AreaField::description), kAreaTextLength);
+  area.listPath = PadRight(record.Text(AreaField::listPath), kAreaTextLength);
+  area.filesPath = PadRight(record.Text(AreaField::filesPath), kAreaTextLength);
   area.cdRom = record.cdRom();
   return area;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "store/config_file.h"
+#include "store/records.h"
 
 inline constexpr const char* kAreaFileName = "FILECFG.PRO";
 inline constexpr int kAreaLength = 266;
@@ -27,9 +28,9 @@ struct AreaRecord {
 // The decoded copy of an area, shared by the screens and jobs that work on one
 // area at a time.
 struct CurrentArea {
-  std::string description = std::string(64, ' ');  // 64 characters, blank-padded
-  std::string listPath = std::string(64, ' ');
-  std::string filesPath = std::string(64, ' ');
+  std::string description = std::string(kAreaTextLength, ' ');  // 64 characters, blank-padded
+  std::string listPath = std::string(kAreaTextLength, ' ');
+  std::string filesPath = std::string(kAreaTextLength, ' ');
   char cdRom = '0';
 };
 

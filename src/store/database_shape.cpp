@@ -33,7 +33,7 @@ FileError Measure(const DosSystem& dos, FileLength& file) {
 // True when the master file holds a record in use.
 bool HoldsRecordInUse(std::string_view master) {
   for (std::size_t at = 0; at + kMasterLength <= master.size(); at += kMasterLength)
-    if (!IsDeletedName(master.substr(at + kMasterNameOffset, 12))) return true;
+    if (!IsDeletedName(master.substr(at + kMasterNameOffset, kNameLength))) return true;
   return false;
 }
 

@@ -58,16 +58,16 @@ void DescriptionRecord::SetLine(int k, std::string_view line) {
 
 void DecodeMaster(const std::uint8_t* b, MasterRecord& r) {
   r.availability = static_cast<char>(b[kMasterAvailabilityOffset]);
-  r.path = GetText(b + kMasterPathOffset, 64);
-  r.name = GetText(b + kMasterNameOffset, 12);
+  r.path = GetText(b + kMasterPathOffset, kPathLength);
+  r.name = GetText(b + kMasterNameOffset, kNameLength);
   r.size = GetInt32(b + kMasterSizeOffset);
   std::memcpy(r.reserved.data(), b + kMasterReservedOffset, r.reserved.size());
 }
 
 void EncodeMaster(const MasterRecord& r, std::uint8_t* b) {
   b[kMasterAvailabilityOffset] = static_cast<std::uint8_t>(r.availability);
-  PutText(b + kMasterPathOffset, r.path, 64);
-  PutText(b + kMasterNameOffset, r.name, 12);
+  PutText(b + kMasterPathOffset, r.path, kPathLength);
+  PutText(b + kMasterNameOffset, r.name, kNameLength);
   PutInt32(b + kMasterSizeOffset, r.size);
   std::memcpy(b + kMasterReservedOffset, r.reserved.data(), r.reserved.size());
 }
@@ -84,13 +84,13 @@ void EncodeDescription(const DescriptionRecord& r, std::uint8_t* b) {
 
 void DecodeIndex(const std::uint8_t* b, IndexRecord& r) {
   r.area = GetInt16(b + kIndexAreaOffset);
-  r.name = GetText(b + kIndexNameOffset, 12);
+  r.name = GetText(b + kIndexNameOffset, kNameLength);
   r.masterRecord = GetInt32(b + kIndexMasterOffset);
 }
 
 void EncodeIndex(const IndexRecord& r, std::uint8_t* b) {
   PutInt16(b + kIndexAreaOffset, r.area);
-  PutText(b + kIndexNameOffset, r.name, 12);
+  PutText(b + kIndexNameOffset, r.name, kNameLength);
   PutInt32(b + kIndexMasterOffset, r.masterRecord);
 }
 

@@ -19,6 +19,10 @@ inline constexpr unsigned char kDeletedMark = 254;
 inline constexpr int kDescriptionLines = 11;
 inline constexpr int kDescriptionLineWidth = 45;
 inline constexpr int kDescriptionTextLength = 495;
+// The widths of the blank-padded text fields.
+inline constexpr std::size_t kNameLength = 12;      // a file's name (master and index records)
+inline constexpr std::size_t kPathLength = 64;      // a master record's path
+inline constexpr std::size_t kAreaTextLength = 64;  // an area's description and paths
 
 // Where each field starts in a record, for the jobs that work on whole files
 // of record bytes.

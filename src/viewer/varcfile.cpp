@@ -37,11 +37,12 @@ void RemoveListingFile(State& s) {
 }
 
 // The documentation members of a listing in upper case, as the pick list
-// shows them: plain names matching one of the viewer's patterns, the first 30.
-std::vector<std::string> DocumentNames(const std::vector<std::string>& stored) {
+// shows them: plain names matching one of the viewer's patterns, under the
+// names they are read by (PlacedMemberName), the first 30.
+std::vector<std::string> DocumentNames(ArchiveKind kind, const std::vector<std::string>& stored) {
   std::vector<std::string> names;
   for (const std::string& name : stored) {
-    const std::string upper = UpperCase(name);
+    const std::string upper = UpperCase(PlacedMemberName(kind, name));
     if (!IsPlainFileName(upper)) continue;
     for (const std::string& pattern : kViewerPatterns)
       if (MatchesDosPattern(pattern, upper)) {
@@ -68,7 +69,7 @@ std::vector<std::string> ListDocuments(State& s, ArchiveKind kind, const std::st
   PrintAt(con, 14, 8, "╘═════════════════════════════════════════════════════════════════╛"_cp);
   con.Locate(13, 27);
   device::Present(con);
-  return DocumentNames(ListArchive(kind, HostPathOf(s.dos, archivePath), s.scratchDir).names);
+  return DocumentNames(kind, ListArchive(kind, HostPathOf(s.dos, archivePath), s.scratchDir).names);
 }
 
 std::string SlotName(const std::vector<std::string>& names, int slot) {
@@ -155,9 +156,12 @@ ArchiveDocs ViewArchiveDocs(State& s, const std::string& directory, const std::s
                             int fg, int bg, int workPage, int shownPage, int shellEnabled) {
   s.con.SetPages(workPage, shownPage);
   ClearScreen(s.con, fg, bg);
-  const ArchiveKind kind = KindOfArchive(fileName);
-  if (kind == ArchiveKind::none) return Finish(s, "", "Not An Archive");
   const std::string archivePath = directory + fileName;
+  // The kind is told by the file's first bytes; by its name where there are none.
+  const ArchiveKind kind = IsPlainArchivePath(archivePath)
+                               ? KindOfArchiveFile(HostPathOf(s.dos, archivePath), fileName)
+                               : KindOfArchive(fileName);
+  if (kind == ArchiveKind::none) return Finish(s, "", "Not An Archive");
   if (!IsPlainArchivePath(archivePath) || !FileExists(s.dos, archivePath))
     return Finish(s, "", "File Not Found");
 

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "adding/adding_run.h"
-#include "console/buffers.h"
 #include "console/state.h"
 #include "platform/keys.h"
+#include "store/areas.h"
+#include "store/database.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 
@@ -39,19 +40,46 @@ struct AddingBbs {
                  const std::string& firstLine = "") {
     State& st = s();
     const std::int32_t n = st.db.indexCount + 1;
-    st.index.area = area;
-    st.index.name = PadRight(name, 12);
-    st.index.masterRecord = n;
-    st.master.availability = availability;
-    st.master.path = PadRight(path, 64);
-    st.master.name = PadRight(name, 12);
-    st.master.size = size;
-    st.description.text = PadRight(firstLine, kDescriptionTextLength);
-    WriteIndex(st, n);
-    WriteMaster(st, n);
-    WriteDescription(st, n);
+    IndexRecord index;
+    index.area = area;
+    index.name = PadRight(name, 12);
+    index.masterRecord = n;
+    MasterRecord master;
+    master.availability = availability;
+    master.path = PadRight(path, 64);
+    master.name = PadRight(name, 12);
+    master.size = size;
+    DescriptionRecord description;
+    description.text = PadRight(firstLine, kDescriptionTextLength);
+    ASSERT_FALSE(WriteIndex(st.db, n, index));
+    ASSERT_FALSE(WriteMaster(st.db, n, master));
+    ASSERT_FALSE(WriteDescription(st.db, n, description));
     st.db.indexCount = n;
     st.db.masterCount = n;
+  }
+
+  // The records as the files hold them now.
+  IndexRecord IndexAt(std::int32_t k) {
+    IndexRecord record;
+    EXPECT_FALSE(ReadIndex(s().db, k, record));
+    return record;
+  }
+  MasterRecord MasterAt(std::int32_t n) {
+    MasterRecord record;
+    EXPECT_FALSE(ReadMaster(s().db, n, record));
+    return record;
+  }
+  DescriptionRecord DescriptionAt(std::int32_t n) {
+    DescriptionRecord record;
+    EXPECT_FALSE(ReadDescription(s().db, n, record));
+    return record;
+  }
+
+  // Makes area n the area an area import adds into.
+  void ChooseArea(int n) {
+    AreaRecord area;
+    ASSERT_FALSE(ReadArea(s().db, n, area));
+    run.area = DecodeCurrentArea(area);
   }
 
   // A file of the given size under the drive root ("UP/GAME.ZIP").

@@ -10,6 +10,7 @@
 
 #include "console/state.h"
 #include "support/archive_fixture.h"
+#include "support/hostile_tree.h"
 #include "support/test_bbs.h"
 
 namespace {
@@ -183,6 +184,27 @@ TEST_F(ArchiveImportTest, NonArchivesAndUnsafePathsRunNothing) {
   EXPECT_EQ(Import("README.TXT"), std::string(512, ' '));
   EXPECT_EQ(Import("GAME.ZIP", "C:\\MY DIR\\"), std::string(512, ' '));
   EXPECT_NE(RowText(bbs.s().con.pages[3], 17, 7, 9), "Importing");
+}
+
+TEST_F(ArchiveImportTest, FileIdAnsOnlyWithoutFileIdDizAndWithoutItsColourCodes) {
+  const std::string ans = "\x1b[1;33mBright \x82\x1b[0m game\r\n\x1b[2J\xdb\xdb art\r\n";
+  bbs.WriteFile("UP/ANS.ZIP", MakeZip({{"README.TXT", "x"}, {"FILE_ID.ANS", ans}}));
+  bbs.WriteFile("UP/BOTH.ZIP", MakeZip({{"FILE_ID.ANS", ans}, {"FILE_ID.DIZ", "Plain\r\n"}}));
+  const std::string d = Import("ANS.ZIP");
+  EXPECT_EQ(Line(d, 1), "Bright \x82 game");
+  EXPECT_EQ(Line(d, 2), "+\xdb\xdb art");
+  EXPECT_EQ(Line(Import("BOTH.ZIP"), 1), "Plain");
+}
+
+// A FIFO under an archive's name is refused when it is opened: nothing waits
+// for a writer that never comes.
+TEST_F(ArchiveImportTest, AFifoNamedLikeAnArchiveIsRefusedAtOnce) {
+  hostile::HostileTree tree(bbs);
+  tree.Fifo("UP/GAME.7Z");
+  int status = -1;
+  ASSERT_TRUE(hostile::FinishesWithin(
+      5, [&] { return Import("GAME.7Z") == std::string(512, ' ') ? 0 : 1; }, &status));
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(ArchiveImportTest, LongAndBinaryMemberLinesAreCut) {

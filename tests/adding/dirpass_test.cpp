@@ -9,7 +9,6 @@
 
 #include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "console/buffers.h"
 #include "fsys/fsys.h"
 #include "store/areas.h"
 
@@ -209,8 +208,7 @@ TEST(DirectoryPassMoveTest, MoveIntoADirectory) {
 
 TEST_F(DirectoryPassTest, CdRomAreaImportShowsAndStoresTheAtSign) {
   b.MakeFile("CD/DISC.ZIP");
-  ReadArea(b.s(), 3);
-  LoadCurrentArea(b.s());
+  b.ChooseArea(3);
   b.run.kind = AddKind::areaImport;
   b.run.source = AddSource::directory;
   Keys({key::kEnter});
@@ -298,9 +296,8 @@ TEST(KnownFileScaleTest, TenThousandNewFilesAgainstAHundredThousandRecords) {
   b.bbs.MakeDir("BIG");
   for (int i = 0; i < 10000; ++i) b.MakeFile("BIG/N" + std::to_string(i) + ".ZIP", 1);
   b.MakeFile("BIG/OLD77.ZIP");  // known
-  ReadArea(b.s(), 1);
-  LoadCurrentArea(b.s());
-  b.s().currentArea.filesPath = PadRight("C:\\BIG\\", 64);
+  b.ChooseArea(1);
+  b.run.area.filesPath = PadRight("C:\\BIG\\", 64);
   b.run.kind = AddKind::areaImport;
   for (int i = 0; i < 10000; ++i) Keys({key::kEsc});
   auto start = std::chrono::steady_clock::now();
@@ -318,8 +315,7 @@ namespace {
 TEST(AreaImportDirectoryTest, AnAreaWithoutAFilesDirectoryIsPassedOver) {
   adding_test::AddingBbs b({{"No directory", "", "", '0'}});
   b.MakeFile("CORV/STRAY.ZIP");  // would be found if the blank path meant the current directory
-  ReadArea(b.s(), 1);
-  LoadCurrentArea(b.s());
+  b.ChooseArea(1);
   b.run.kind = AddKind::areaImport;
   b.run.source = AddSource::directory;
   AddFiles(b.s(), b.run);

@@ -6,7 +6,6 @@
 
 #include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "console/buffers.h"
 #include "store/areas.h"
 #include "support/archive_fixture.h"
 
@@ -62,17 +61,21 @@ TEST_F(DuplicateCheckTest, ReplaceKeepsPathAvailabilityAndOldDescription) {
   b.MakeFile("UP/GAME12.ZIP", 500);
   AddFromUp({key::kEnter, 'r'});
   EXPECT_TRUE(b.run.newFiles.empty());
-  ReadIndex(b.s(), 1);
-  EXPECT_EQ(b.s().index.name, "GAME12.ZIP  ");
-  EXPECT_EQ(b.s().index.area, 2);
-  EXPECT_EQ(b.s().index.masterRecord, 1);
-  ReadMaster(b.s(), 1);
-  EXPECT_EQ(b.s().master.name, "GAME12.ZIP  ");
-  EXPECT_EQ(b.s().master.size, 500);
-  EXPECT_EQ(b.s().master.availability, '-');
-  EXPECT_EQ(TrimRight(b.s().master.path), "C:\\FILES\\UTILS\\");
-  ReadDescription(b.s(), 1);
-  EXPECT_EQ(TrimRight(b.s().description.Line(1)), "The old description");
+  const Database& db = b.s().db;
+  IndexRecord index;
+  ASSERT_FALSE(ReadIndex(db, 1, index));
+  EXPECT_EQ(index.name, "GAME12.ZIP  ");
+  EXPECT_EQ(index.area, 2);
+  EXPECT_EQ(index.masterRecord, 1);
+  MasterRecord master;
+  ASSERT_FALSE(ReadMaster(db, 1, master));
+  EXPECT_EQ(master.name, "GAME12.ZIP  ");
+  EXPECT_EQ(master.size, 500);
+  EXPECT_EQ(master.availability, '-');
+  EXPECT_EQ(TrimRight(master.path), "C:\\FILES\\UTILS\\");
+  DescriptionRecord description;
+  ASSERT_FALSE(ReadDescription(db, 1, description));
+  EXPECT_EQ(TrimRight(description.Line(1)), "The old description");
   // The old file is not on disk: no question was asked.
   EXPECT_TRUE(WaitsShowing(11, 9, " The `replaced' file").empty());
   // The new file itself stays where it is.
@@ -106,12 +109,12 @@ TEST(DuplicateReplaceTest, ReplacingArchiveBringsItsDescriptionAndSize) {
     TypePath("C:\\UP");
     Keys({key::kEnter, 'r'});
     AddFiles(fresh.s(), fresh.run);
-    ReadMaster(fresh.s(), 1);
-    EXPECT_EQ(fresh.s().master.name, "GAME12.ZIP  ");
-    EXPECT_EQ(fresh.s().master.size, static_cast<std::int32_t>(zip.size()));
-    ReadDescription(fresh.s(), 1);
-    EXPECT_EQ(TrimRight(fresh.s().description.Line(1)), c.line1);
-    EXPECT_EQ(TrimRight(fresh.s().description.Line(2)), c.line2);
+    const MasterRecord master = fresh.MasterAt(1);
+    EXPECT_EQ(master.name, "GAME12.ZIP  ");
+    EXPECT_EQ(master.size, static_cast<std::int32_t>(zip.size()));
+    const DescriptionRecord description = fresh.DescriptionAt(1);
+    EXPECT_EQ(TrimRight(description.Line(1)), c.line1);
+    EXPECT_EQ(TrimRight(description.Line(2)), c.line2);
     EXPECT_TRUE(fresh.run.newFiles.empty());
   }
 }
@@ -119,15 +122,16 @@ TEST(DuplicateReplaceTest, ReplacingArchiveBringsItsDescriptionAndSize) {
 TEST_F(DuplicateCheckTest, ReplaceOfAnEntryFarPastTheEndRenamesOnlyTheEntry) {
   b.AddRecord("GAME11.ZIP", 1, "C:\\FILES\\GAMES\\", '+', 111, "The old description");
   // A damaged entry: blanks where its master record number belongs.
-  b.s().index.masterRecord = 0x20202020;
-  WriteIndex(b.s(), 1);
+  IndexRecord damaged = b.IndexAt(1);
+  damaged.masterRecord = 0x20202020;
+  ASSERT_FALSE(WriteIndex(b.s().db, 1, damaged));
   const std::string master = b.bbs.ReadFile("CORV/CORVDATA.BBS");
   const std::string description = b.bbs.ReadFile("CORV/DESCFILE.BBS");
   b.MakeFile("UP/GAME12.ZIP", 500);
   AddFromUp({key::kEnter, 'r'});
-  ReadIndex(b.s(), 1);
-  EXPECT_EQ(b.s().index.name, "GAME12.ZIP  ");
-  EXPECT_EQ(b.s().index.masterRecord, 0x20202020);
+  const IndexRecord entry = b.IndexAt(1);
+  EXPECT_EQ(entry.name, "GAME12.ZIP  ");
+  EXPECT_EQ(entry.masterRecord, 0x20202020);
   // No record is written far past the end of the files (the sizes first:
   // a file grown by gigabytes is not read back).
   ASSERT_EQ(std::filesystem::file_size(b.bbs.Host("CORV/CORVDATA.BBS")), master.size());
@@ -191,8 +195,7 @@ TEST_F(DuplicateCheckTest, DeleteQueuesTheNewFileNotTheOldOne) {
   EXPECT_FALSE(b.bbs.Exists("UP/GAME12.ZIP"));
   EXPECT_TRUE(b.bbs.Exists("FILES/GAMES/GAME11.ZIP"));
   EXPECT_TRUE(b.run.newFiles.empty());
-  ReadIndex(b.s(), 1);
-  EXPECT_EQ(b.s().index.name, "GAME11.ZIP  ");
+  EXPECT_EQ(b.IndexAt(1).name, "GAME11.ZIP  ");
 }
 
 TEST_F(DuplicateCheckTest, ShortNamesMatchOnlyTheSameShortName) {
@@ -214,13 +217,13 @@ TEST_F(DuplicateCheckTest, ListingReplaceTakesTheNewDescription) {
   TypePath("C:\\UP");
   Keys({key::kEnter, 'R'});
   AddFiles(b.s(), b.run);
-  ReadDescription(b.s(), 1);
-  EXPECT_EQ(TrimRight(b.s().description.Line(1)), "New text");
-  EXPECT_EQ(TrimRight(b.s().description.Line(2)), "+second line");
-  ReadMaster(b.s(), 1);
-  EXPECT_EQ(b.s().master.name, "GAME12.ZIP  ");
-  EXPECT_EQ(b.s().master.size, 0);  // listed but not present: off-line, size 0
-  EXPECT_EQ(b.s().master.availability, '+');
+  const DescriptionRecord description = b.DescriptionAt(1);
+  EXPECT_EQ(TrimRight(description.Line(1)), "New text");
+  EXPECT_EQ(TrimRight(description.Line(2)), "+second line");
+  const MasterRecord master = b.MasterAt(1);
+  EXPECT_EQ(master.name, "GAME12.ZIP  ");
+  EXPECT_EQ(master.size, 0);  // listed but not present: off-line, size 0
+  EXPECT_EQ(master.availability, '+');
 }
 
 }  // namespace

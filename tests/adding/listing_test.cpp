@@ -9,7 +9,6 @@
 
 #include "adding/add_files.h"
 #include "adding/adding_fixture.h"
-#include "console/buffers.h"
 #include "store/areas.h"
 #include "store/datafile.h"
 
@@ -147,8 +146,7 @@ std::string FileLine(const std::string& name, const std::string& desc) {
 class ListingImportTest : public ::testing::Test {
  protected:
   void ImportArea(int area) {
-    ReadArea(b.s(), area);
-    LoadCurrentArea(b.s());
+    b.ChooseArea(area);
     b.run.kind = AddKind::areaImport;
     b.run.source = AddSource::listing;
     AddFiles(b.s(), b.run);

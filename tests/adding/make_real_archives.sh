@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the archives of the real-archive import test with the real tools:
-# Info-ZIP zip, 7-Zip, arj and jlha (LHA header levels 0, 1 and 2, methods
-# -lh0-, -lh5-, -lh6- and -lh7-). Usage: make_real_archives.sh DIRECTORY
+# Info-ZIP zip, 7-Zip, arj, jlha (LHA header levels 0, 1 and 2, methods
+# -lh0-, -lh5-, -lh6- and -lh7-), tar with gzip, bzip2 and xz, and rar where
+# it is installed. Usage: make_real_archives.sh DIRECTORY
 # An archiver that is not installed is left out (its archives are missing).
 set -euo pipefail
 out=$(cd "$1" && pwd)
@@ -29,6 +30,15 @@ printf 'From DESC.SDI\r\n' > DESC.SDI
 printf 'Read me first\r\n' > README.TXT
 head -c 20000 /dev/urandom | base64 > PROGRAM.DAT
 mkdir lower && cp FILE_ID.DIZ lower/file_id.diz
+# Release layouts: everything in one top-level folder (taken), and the
+# description two folders down (not taken).
+mkdir -p folder/GAME12 deep/GAME12/DOCS ansi
+cp FILE_ID.DIZ README.TXT folder/GAME12/
+cp README.TXT deep/GAME12/ && cp FILE_ID.DIZ deep/GAME12/DOCS/
+# FILE_ID.ANS alone: colour codes around CP437 text, a SAUCE-like tail.
+printf '\033[1;33mANSI \202t\202 \033[0;36m\260\261\262\033[0m\r\n\033[5Cart\r\n\032SAUCE00' \
+  > ansi/FILE_ID.ANS
+cp README.TXT ansi/
 
 have() { command -v "$1" >/dev/null 2>&1; }
 quiet() { "$@" >/dev/null 2>&1; }
@@ -49,6 +59,36 @@ if [ -n "$sevenzip" ]; then
   quiet "$sevenzip" a -tzip -mm=LZMA "$out/7ZLZMA.ZIP" FILE_ID.DIZ
   quiet "$sevenzip" a -tzip -mm=Deflate64 "$out/7ZDEF64.ZIP" FILE_ID.DIZ README.TXT
   quiet "$sevenzip" a -tzip -psecret -mem=AES256 "$out/7ZAES.ZIP" FILE_ID.DIZ
+  quiet "$sevenzip" a -t7z "$out/SZROOT.7Z" FILE_ID.DIZ PROGRAM.DAT
+  quiet "$sevenzip" a -t7z "$out/SZSDI.7Z" README.TXT DESC.SDI
+  (cd folder && quiet "$sevenzip" a -t7z "$out/SZFOLDER.7Z" GAME12)
+  (cd deep && quiet "$sevenzip" a -t7z "$out/SZDEEP.7Z" GAME12)
+  (cd ansi && quiet "$sevenzip" a -t7z "$out/SZANSI.7Z" README.TXT FILE_ID.ANS)
+  # A 7z archive under a ZIP name.
+  quiet "$sevenzip" a -t7z "$out/SEVEN.ZIP" FILE_ID.DIZ
+fi
+
+# tar plain and compressed: the root, one folder, two folders down.
+tars() {
+  local prefix=$1 ext=$2 filter=$3
+  tar -cf - FILE_ID.DIZ PROGRAM.DAT | $filter > "$out/${prefix}ROOT.$ext"
+  (cd folder && tar -cf - GAME12 | $filter > "$out/${prefix}FOLDER.$ext")
+  (cd deep && tar -cf - GAME12 | $filter > "$out/${prefix}DEEP.$ext")
+}
+if have tar; then
+  tars T TAR cat
+  (cd ansi && quiet tar -cf "$out/TANSI.TAR" README.TXT FILE_ID.ANS)
+  have gzip && tars TG TGZ "gzip -c"
+  # A gzip-compressed tar without an extension.
+  have gzip && (cd folder && tar -cf - GAME12 | gzip -c > "$out/RELEASE")
+  have bzip2 && tars TB TBZ "bzip2 -c"
+  have xz && tars TX TXZ "xz -c"
+fi
+
+if have rar; then
+  quiet rar a "$out/RROOT.RAR" FILE_ID.DIZ PROGRAM.DAT
+  (cd folder && quiet rar a -r "$out/RFOLDER.RAR" GAME12)
+  (cd deep && quiet rar a -r "$out/RDEEP.RAR" GAME12)
 fi
 
 if have arj; then

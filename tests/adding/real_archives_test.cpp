@@ -1,5 +1,6 @@
 // The description import on archives made by the real archivers (Info-ZIP,
-// 7-Zip, arj, jlha for LHA levels 0-2 and methods -lh0- to -lh7-), made by
+// 7-Zip, arj, jlha for LHA levels 0-2 and methods -lh0- to -lh7-, tar with
+// gzip, bzip2 and xz, rar where it is installed), made by
 // make_real_archives.sh beside this test, and on damaged copies of each.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <span>
 
 #include "jobs/new_files.h"
 #include "adding/description_import.h"
@@ -31,6 +33,8 @@ const std::string kDiz =
                  "+Already plus", "+", "+A fifth line of fifty characters, cut after", "+Line 6",
                  "+Line 7", "+Line 8", "+Line 9", "+Line 10", "+Line 11"});
 const std::string kSdi = Description({"From DESC.SDI"});
+// FILE_ID.ANS without its escape sequences, its CP437 letters and blocks kept.
+const std::string kAns = Description({"ANSI \x82t\x82 \xb0\xb1\xb2", "+art"});
 const std::string kNone(512, ' ');
 
 struct RealArchive {
@@ -52,6 +56,24 @@ const RealArchive kArchives[] = {
     {"L1NONE.LZH", "jlha", &kNone}, {"L1LOWER.LZH", "jlha", &kDiz},
 };
 
+// Today's release archives: 7z, tar plain and compressed, RAR; the
+// description at the root, in one top-level folder, two folders down (not
+// taken); FILE_ID.ANS alone; a 7z under a ZIP name, a tar.gz without an extension.
+const RealArchive kReleaseArchives[] = {
+    {"SZROOT.7Z", "7z", &kDiz},      {"SZSDI.7Z", "7z", &kSdi},
+    {"SZFOLDER.7Z", "7z", &kDiz},    {"SZDEEP.7Z", "7z", &kNone},
+    {"SZANSI.7Z", "7z", &kAns},      {"SEVEN.ZIP", "7z", &kDiz},
+    {"TROOT.TAR", "tar", &kDiz},     {"TFOLDER.TAR", "tar", &kDiz},
+    {"TDEEP.TAR", "tar", &kNone},    {"TANSI.TAR", "tar", &kAns},
+    {"TGROOT.TGZ", "gzip", &kDiz},   {"TGFOLDER.TGZ", "gzip", &kDiz},
+    {"TGDEEP.TGZ", "gzip", &kNone},  {"RELEASE", "gzip", &kDiz},
+    {"TBROOT.TBZ", "bzip2", &kDiz},  {"TBFOLDER.TBZ", "bzip2", &kDiz},
+    {"TBDEEP.TBZ", "bzip2", &kNone}, {"TXROOT.TXZ", "xz", &kDiz},
+    {"TXFOLDER.TXZ", "xz", &kDiz},   {"TXDEEP.TXZ", "xz", &kNone},
+    {"RROOT.RAR", "rar", &kDiz},     {"RFOLDER.RAR", "rar", &kDiz},
+    {"RDEEP.RAR", "rar", &kNone},
+};
+
 bool ToolInstalled(const std::string& tool) {
   return tool == "7z" ? Have("7z") || Have("7zz") : Have(tool);
 }
@@ -69,11 +91,14 @@ class RealArchiveTest : public ::testing::Test {
   // The archives of the table that this machine's archivers made.
   std::vector<RealArchive> Made() {
     std::vector<RealArchive> made;
-    for (const RealArchive& a : kArchives) {
-      if (!ToolInstalled(a.tool)) continue;
-      EXPECT_TRUE(bbs.Exists(std::string("UP/") + a.file)) << a.file;
-      made.push_back(a);
-    }
+    if (!Have("rar")) std::cout << "[  SKIPPED ] rar not installed: no RAR archives made\n";
+    using Table = std::span<const RealArchive>;
+    for (Table table : {Table(kArchives), Table(kReleaseArchives)})
+      for (const RealArchive& a : table) {
+        if (!ToolInstalled(a.tool)) continue;
+        EXPECT_TRUE(bbs.Exists(std::string("UP/") + a.file)) << a.file;
+        made.push_back(a);
+      }
     return made;
   }
   // Imports UP\<name>; nothing may be left in the scratch directory or beside
@@ -129,8 +154,9 @@ TEST_F(RealArchiveTest, DamagedCopiesGiveTheRightTextOrNone) {
     };
     for (std::size_t i = 0; i < copies.size(); ++i) {
       SCOPED_TRACE(std::string(a.file) + " copy " + std::to_string(i));
+      const std::string file = a.file;
       const std::string name =
-          "DAMAGED" + std::string(a.file).substr(std::string(a.file).size() - 4);
+          "DAMAGED" + (file.rfind('.') == std::string::npos ? "" : file.substr(file.rfind('.')));
       bbs.WriteFile("UP/" + name, copies[i]);
       const std::string d = Import(name);
       EXPECT_TRUE(d == *a.description || d == kNone) << d;

@@ -10,6 +10,7 @@
 
 #include "command_fixture.h"
 #include "fsys/fsys.h"
+#include "platform/archive.h"
 #include "platform/keys.h"
 #include "platform/scripted_device.h"
 #include "shell/mainmenu.h"
@@ -147,6 +148,30 @@ TEST_F(AddingCommandTest, ImportLogsEveryFileThenTheSummary) {
             "warning: skipped 'VERYLONGNAME.ZIP': not a DOS 8.3 name\n"
             "warning: area 1 Utilities: FILES.BBS line 6 passed over: '4 files. 2475 bytes.'\n"
             "warning: skipped 'My Upload 2024.zip': not a DOS 8.3 name\n");
+}
+
+// Each archive limit a description read meets is a warning, and counted.
+TEST_F(AddingCommandTest, ArchiveLimitsMetAreWarnings) {
+  if (std::system("command -v tar >/dev/null 2>&1") != 0) GTEST_SKIP() << "tar not installed";
+  command.MakeDir("src/TOP/DOCS");
+  command.WriteFile("src/TOP/DOCS/FILE_ID.DIZ", "too deep\r\n");
+  command.WriteFile("src/FILE_ID.DIZ", std::string(kArchiveMemberLimit + 10, 'x'));
+  const std::string src = command.Host("src"), games = command.Host("FILES/GAMES");
+  ASSERT_EQ(std::system(("cd '" + src + "' && tar -cf '" + games + "/DEEP.TAR' TOP && tar -cf '" +
+                         games + "/BIG.DAT' FILE_ID.DIZ")
+                            .c_str()),
+            0);
+  const CommandRun run = RunCommandOn(command, "import");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("warning: DEEP.TAR: 'TOP/DOCS/FILE_ID.DIZ' lies deeper in folders than "
+                         "a description is taken from\n"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("warning: BIG.DAT: the description member has more than 1048576 bytes, "
+                         "only the first 1048576 were read\n"),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find(", 2 archives read to a limit\n"), std::string::npos) << run.log;
 }
 
 TEST_F(AddingCommandTest, ImportOfNamedAreasAndOneSource) {

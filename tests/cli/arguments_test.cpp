@@ -123,6 +123,23 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"import --min-age=600",
                  [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
         GoodCase{"lists --dry-run", [](const Invocation& v) { return v.lists.dryRun; }},
+        GoodCase{"lists --new-since 2026-12-20",
+                 [](const Invocation& v) {
+                   const std::optional<NewSince>& n = v.lists.newSince;
+                   return n && n->kind == NewSince::Kind::date && n->date.year == 2026 &&
+                          n->date.month == 12 && n->date.day == 20 && n->date.hour == 0;
+                 }},
+        GoodCase{"lists --all --new-since=7",
+                 [](const Invocation& v) {
+                   return v.lists.all && v.lists.newSince &&
+                          v.lists.newSince->kind == NewSince::Kind::days &&
+                          v.lists.newSince->days == 7;
+                 }},
+        GoodCase{"lists --new-since last-run",
+                 [](const Invocation& v) {
+                   return v.lists.newSince && v.lists.newSince->kind == NewSince::Kind::lastRun;
+                 }},
+        GoodCase{"lists", [](const Invocation& v) { return !v.lists.newSince; }},
         GoodCase{"nightly",
                  [](const Invocation& v) {
                    return v.command == CommandKind::nightly && v.nightly.uploads.empty() &&
@@ -223,6 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"copy C:\\IN --min-age soon",
                   "'--min-age' needs a whole number of seconds (0 to 86400), not 'soon'"},
         WrongCase{"sort --dry-run", "unknown option '--dry-run' for sort"},
+        WrongCase{"lists --new-since 2026-02-30",
+                  "'--new-since' needs a date (YYYY-MM-DD), a number of days or last-run, not "
+                  "'2026-02-30'"},
+        WrongCase{"lists --new-since yesterday",
+                  "'--new-since' needs a date (YYYY-MM-DD), a number of days or last-run, not "
+                  "'yesterday'"},
+        WrongCase{"lists --new-since", "option '--new-since' needs a value"},
         WrongCase{"check --min-age 5", "unknown option '--min-age' for check"},
         WrongCase{"nightly --uploads", "option '--uploads' needs a value"},
         WrongCase{"nightly --uploads=", "'--uploads' needs a directory"},

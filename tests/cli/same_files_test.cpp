@@ -85,7 +85,7 @@ TEST_F(SameFilesTest, Sort) {
 TEST_F(SameFilesTest, SortCompactIsTheSortOnLeavingTheEditor) {
   screen.StartCycle();
   screen.s().con.CopyPage(1, 2);
-  screen.s().SortPending = true;
+  screen.s().screens.sortPending = true;
   SortMasterFile(screen.s());
   ExpectSameFiles("sort --compact");
   // Compacting moved records in the master file, which a plain sort never does.

@@ -33,7 +33,9 @@ after=$(ticks "$pid")
 
 # Keys are read again: a second shell, then the end of the program.
 send M-d
-wait_until "a second shell" test "$(wc -l < "$work/shell.ran")" -eq 2
+# The count is taken anew at every try, not once when the wait begins.
+shells_ran() { [[ $(wc -l <"$work/shell.ran") -eq $1 ]]; }
+wait_until "a second shell" shells_ran 2
 wait_for "Main Menu"
 kill -TERM "$pid"
 wait_for "EXITED-1"

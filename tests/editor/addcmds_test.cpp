@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "adding/adding_fixture.h"
-#include "console/buffers.h"
 #include "fsys/fsys.h"
+#include "store/database.h"
 #include "support/archive_fixture.h"
 
 namespace {
@@ -20,22 +20,26 @@ using archive_fixture::MakeZip;
 struct RecordView {
   std::int16_t area;
   std::int32_t masterRecord;
-  std::string name, path, firstLine;
+  std::string name, path, firstLine, secondLine;
   char availability;
   std::int32_t size;
 };
 
 RecordView Record(State& s, std::int32_t k) {
-  ReadIndex(s, k);
-  ReadMaster(s, s.index.masterRecord);
-  ReadDescription(s, s.index.masterRecord);
-  return {s.index.area,
-          s.index.masterRecord,
-          TrimRight(s.index.name),
-          TrimRight(s.master.path),
-          TrimRight(s.description.Line(1)),
-          s.master.availability,
-          s.master.size};
+  IndexRecord index;
+  MasterRecord master;
+  DescriptionRecord description;
+  EXPECT_FALSE(ReadIndex(s.db, k, index));
+  EXPECT_FALSE(ReadMaster(s.db, index.masterRecord, master));
+  EXPECT_FALSE(ReadDescription(s.db, index.masterRecord, description));
+  return {index.area,
+          index.masterRecord,
+          TrimRight(index.name),
+          TrimRight(master.path),
+          TrimRight(description.Line(1)),
+          TrimRight(description.Line(2)),
+          master.availability,
+          master.size};
 }
 
 std::string Report(const Page& p) {
@@ -71,7 +75,7 @@ TEST(AddCommandTest, DirectoryFilesBecomeRecordsWithoutAnArea) {
     names.push_back(r.name);
     if (r.name == "ALPHA.ZIP") {
       EXPECT_EQ(r.firstLine, "Alpha game");
-      EXPECT_EQ(TrimRight(b.s().description.Line(2)), "+second line");
+      EXPECT_EQ(r.secondLine, "+second line");
     } else {
       EXPECT_EQ(r.firstLine, "");
     }

@@ -138,7 +138,7 @@ TEST_F(BrowserTest, DeleteMarksBothRecordsAndLeavesEverythingElse) {
   EXPECT_EQ(MasterBytes(), expectMaster);
   EXPECT_EQ(IndexBytes(), expectIndex);
   EXPECT_EQ(DescriptionBytes(), descriptionBefore);
-  EXPECT_TRUE(bbs.s().SortPending);
+  EXPECT_TRUE(bbs.s().screens.sortPending);
 }
 
 TEST_F(BrowserTest, DeclinedDeleteWritesNothing) {
@@ -146,7 +146,7 @@ TEST_F(BrowserTest, DeclinedDeleteWritesNothing) {
   EXPECT_FALSE(Run({'D', 'n', 'q'}));
   EXPECT_EQ(MasterBytes(), masterBefore);
   EXPECT_EQ(IndexBytes(), indexBefore);
-  EXPECT_FALSE(bbs.s().SortPending);
+  EXPECT_FALSE(bbs.s().screens.sortPending);
 }
 
 TEST_F(BrowserTest, LeavingClearsPageZeroAndShowsPageTwo) {
@@ -155,16 +155,16 @@ TEST_F(BrowserTest, LeavingClearsPageZeroAndShowsPageTwo) {
   EXPECT_EQ(bbs.s().con.pages[0][0].ch, ' ');
   EXPECT_EQ(bbs.s().con.shownPage, 2);
   EXPECT_EQ(bbs.s().con.workPage, 2);
-  EXPECT_EQ(bbs.s().UnderPage, 2);
+  EXPECT_EQ(bbs.s().screens.underPage, 2);
 }
 
 TEST_F(BrowserTest, EntryClearsTheFlagsOfAnEarlierRun) {
-  bbs.s().SortPending = true;
+  bbs.s().screens.sortPending = true;
   bbs.s().editor.changesMade = true;
   bbs.s().editor.globalChangePending = true;
   bbs.s().editor.searchKind = 'N';
   EXPECT_FALSE(Run({'q'}));
-  EXPECT_FALSE(bbs.s().SortPending);
+  EXPECT_FALSE(bbs.s().screens.sortPending);
   EXPECT_FALSE(bbs.s().editor.changesMade);
   EXPECT_FALSE(bbs.s().editor.globalChangePending);
   EXPECT_EQ(bbs.s().editor.searchKind, 0);

@@ -193,7 +193,7 @@ TEST_F(DescriptionScreenTest, FileNowhereShowsTheErrorAndEscDisablesViewDocs) {
   EXPECT_EQ(Waits()[4].cursorRow, 7);
   EXPECT_EQ(Waits()[4].cursorCol, 9);
   EXPECT_TRUE(Waits()[4].cursorVisible);
-  EXPECT_EQ(bbs.s().UnderPage, 3);
+  EXPECT_EQ(bbs.s().screens.underPage, 3);
   // Ctrl+V without View Docs changes nothing.
   EXPECT_EQ(Waits()[5].page, Waits()[4].page);
 }

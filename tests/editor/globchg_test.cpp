@@ -82,7 +82,7 @@ TEST_F(GlobalChangeTest, TheNoteAndTheProgressWindow) {
   EXPECT_EQ(AttrAt(editing, 5, 9), kW1Exchanged);
   // The browser shows the saved record with its new path.
   EXPECT_EQ(RowText(LastSeen(), 5, 9, 64), Pad("D:\\GAMES\\", 64));
-  EXPECT_EQ(bbs.s().SpinnerPhase, 6);  // one step per index entry, from 0
+  EXPECT_EQ(bbs.s().screens.spinnerPhase, 6);  // one step per index entry, from 0
 }
 
 TEST_F(GlobalChangeTest, DeclinedSaveRunsNoPassAndLaterSavesMoveNothing) {

@@ -116,7 +116,7 @@ TEST_F(SearchTest, SpinnerTurnsOncePerCandidateWithoutReset) {
   Push(Keys("snzip\rsc"));  // one candidate, then four (the shown record last)
   EXPECT_TRUE(Run({}));
   EXPECT_EQ(bbs.s().editor.position, 2);
-  EXPECT_EQ(bbs.s().SpinnerPhase, 5);
+  EXPECT_EQ(bbs.s().screens.spinnerPhase, 5);
   EXPECT_EQ(Beeps(), 0);
 }
 

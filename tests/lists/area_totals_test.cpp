@@ -115,10 +115,10 @@ TEST(AreaTotalsSpinnerTest, LeavesThePhaseOfOneStepPerAreaAndIndexRead) {
     WriteDatabase(bbs, {{1, '+', "A", 1, kDesc}, {9, '+', "B", 1, kDesc}});
     bbs.StartCycle();
     State& s = bbs.s();
-    s.SpinnerPhase = start;
+    s.screens.spinnerPhase = start;
     ASSERT_FALSE(LoadListsDatabase(s.db, s.lists.db));
     ComputeAreaTotals(s);
-    EXPECT_EQ(s.SpinnerPhase, PhaseAfterSteps(start, 3 * (1 + 2))) << start;
+    EXPECT_EQ(s.screens.spinnerPhase, PhaseAfterSteps(start, 3 * (1 + 2))) << start;
   }
 }
 
@@ -135,7 +135,7 @@ TEST(AreaTotalsScreenTest, WithoutAreasTheTickComesAtOnce) {
   EXPECT_EQ(RowText(totals, 11, 12, 32), "√ Calculating File Area Totals  ");
   EXPECT_EQ(RowText(totals, 13, 12, 32), "     ...{Please Standby}...     ");
   EXPECT_EQ(AttrAt(totals, 11, 12), 0x70);  // Window2Colors.normal
-  EXPECT_EQ(bbs.s().SpinnerPhase, 0);
+  EXPECT_EQ(bbs.s().screens.spinnerPhase, 0);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(LargeDatabaseTest, SortRecreationAndCompactingStaySubQuadratic) {
     turns += 1 + (area > 0 ? area : kAreas);
   }
   EXPECT_EQ(s().con.pages[s().con.workPage][12 * 80 + 17].ch, "|/-\\"[(turns - 1) % 4]);
-  s().SortPending = true;
+  s().screens.sortPending = true;
   double compactSeconds = SecondsOf([&] { SortMasterFile(s()); });
   EXPECT_EQ(s().db.masterCount, kRecords - kRecords / 10);
   ExpectSorted();

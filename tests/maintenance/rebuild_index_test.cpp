@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "console/buffers.h"
 #include "maintenance/reindex_window.h"
 #include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "platform/keys.h"
+#include "store/database.h"
 #include "store/records.h"
 #include "support/full_disk.h"
 
@@ -64,9 +64,10 @@ TEST_F(RebuildIndexTest, GivesEachRecordTheLowestExactlyMatchingArea) {
   }
   EXPECT_EQ(MasterFile(), f.master);
   // The index stays open for the rest of the cycle, on the new file.
-  ReadIndex(s(), 3);
-  EXPECT_EQ(s().index.area, 4);
-  EXPECT_EQ(s().index.masterRecord, 3);
+  IndexRecord entry;
+  ASSERT_FALSE(ReadIndex(s().db, 3, entry));
+  EXPECT_EQ(entry.area, 4);
+  EXPECT_EQ(entry.masterRecord, 3);
   EXPECT_FALSE(bbs.Exists("CORV/CORVDATA.IDX.cvtmp"));
 }
 

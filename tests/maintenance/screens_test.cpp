@@ -68,7 +68,7 @@ TEST_F(MaintenanceScreenTest, MenuItemSevenSortsWithoutCompacting) {
 
 TEST_F(MaintenanceScreenTest, SortAfterADeletionCompactsFirst) {
   s().con.CopyPage(1, 2);
-  s().SortPending = true;
+  s().screens.sortPending = true;
   SortMasterFile(s());
   const Page& p = Shown();
   EXPECT_EQ(WindowRow(12), "║ √ Sorting Deleted Records." + std::string(23, ' ') + "║");
@@ -78,7 +78,7 @@ TEST_F(MaintenanceScreenTest, SortAfterADeletionCompactsFirst) {
   EXPECT_EQ(AttrAt(p, 12, 20), 0x70);
   EXPECT_EQ(s().db.masterCount, 2);
   EXPECT_EQ(IndexFile(), Index(1, "A.ZIP", 2) + Index(2, "B.ZIP", 1));
-  EXPECT_TRUE(s().SortPending);  // left for the start-up cycle to clear
+  EXPECT_TRUE(s().screens.sortPending);  // left for the start-up cycle to clear
 }
 
 TEST_F(MaintenanceScreenTest, AnEmptyIndexStillCountsTheAreas) {

@@ -41,7 +41,7 @@ TEST_P(CompactTest, MovesRecordsInUseIntoTheHoles) {
     f.description += Description(n);
   }
   Load(f);
-  s().SortPending = true;
+  s().screens.sortPending = true;
   SortMasterFile(s());
 
   std::string master = MasterFile(), description = DescriptionFile();
@@ -93,7 +93,7 @@ TEST_F(MaintenanceTest, CompactedIndexIsSortedByName) {
     f.description += Description(n);
   }
   Load(f);
-  s().SortPending = true;
+  s().screens.sortPending = true;
   SortMasterFile(s());
   std::string index = IndexFile();
   std::vector<std::string> order;

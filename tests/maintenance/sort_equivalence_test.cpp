@@ -88,7 +88,7 @@ class SortEquivalenceTest : public MaintenanceTest {
   void Check(unsigned seed, const Shape& shape, bool sortPending) {
     literal::Files expected = RandomDatabase(seed).Make(shape);
     Load(expected);
-    s().SortPending = sortPending;
+    s().screens.sortPending = sortPending;
     SortMasterFile(s());
     literal::SortMasterFile(expected, sortPending);
     literal::Files got = Current();

@@ -115,7 +115,7 @@ void ExpectOnlyMissingFiles(const std::string& log) {
 
 TEST(CheckAfterKill, RepairKeepsEveryRecordOnceAfterAnInterruptedCompaction) {
   const auto job = [](State& s) {
-    s.SortPending = true;
+    s.screens.sortPending = true;
     SortMasterFile(s);
   };
   double duration;

@@ -300,7 +300,7 @@ std::string UploadName(int i) {
 const Job kJobs[] = {
     {"CompactingAndSorting", nullptr,
      [](State& s) {
-       s.SortPending = true;
+       s.screens.sortPending = true;
        SortMasterFile(s);
      },
      IndexRule::Replaced},

@@ -179,7 +179,7 @@ TEST(StartupTest, SpinnerTurns) {
   State& s = bbs.s();
   s.con.SetPages(2, 2);
   std::string seen;
-  s.SpinnerPhase = 0;
+  s.screens.spinnerPhase = 0;
   for (int i = 0; i < 9; ++i) {
     s.con.Locate(5, 5);
     AdvanceSpinner(s);

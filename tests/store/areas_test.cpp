@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/buffers.h"
+#include "store/database.h"
 #include "store/records.h"
 #include "support/test_bbs.h"
 
@@ -38,10 +38,11 @@ TEST_F(AreaTest, EditingAreaThreeLeavesEveryOtherByte) {
   for (int a = 1; a <= 4; ++a)
     file += TestBbs::AreaBytes({"Area " + std::to_string(a), "L", "F", '0'}, a);
   Start(file);
-  State& s = bbs.s();
-  ReadArea(s, 3);
-  StoreAreaText(s.area, "New description", AreaField::description);
-  WriteArea(s, 3);
+  Database& db = bbs.s().db;
+  AreaRecord area;
+  ASSERT_FALSE(ReadArea(db, 3, area));
+  StoreAreaText(area, "New description", AreaField::description);
+  ASSERT_FALSE(WriteArea(db, 3, area));
   std::string after = bbs.ReadFile("BBS/FILECFG.PRO");
   ASSERT_EQ(after.size(), file.size());
   EXPECT_EQ(after.substr(0, 532), file.substr(0, 532));
@@ -54,15 +55,15 @@ TEST_F(AreaTest, BothStoredFormsDecodeAlike) {
   std::string b = a;
   b.replace(0, 80, "Games" + std::string(59, ' ') + std::string(1, '\0') + std::string(15, 'q'));
   Start(a + b);
-  State& s = bbs.s();
-  ReadArea(s, 1);
-  LoadCurrentArea(s);
-  std::string first = TrimRight(s.currentArea.description);
-  ReadArea(s, 2);
-  LoadCurrentArea(s);
+  const Database& db = bbs.s().db;
+  AreaRecord area;
+  ASSERT_FALSE(ReadArea(db, 1, area));
+  std::string first = TrimRight(DecodeCurrentArea(area).description);
+  ASSERT_FALSE(ReadArea(db, 2, area));
+  const CurrentArea second = DecodeCurrentArea(area);
   EXPECT_EQ(first, "Games");
-  EXPECT_EQ(TrimRight(s.currentArea.description), "Games");
-  EXPECT_EQ(s.currentArea.description.size(), 64u);
+  EXPECT_EQ(TrimRight(second.description), "Games");
+  EXPECT_EQ(second.description.size(), 64u);
 }
 
 TEST_F(AreaTest, LongTextsAndMissingNulAndCdRomFlag) {
@@ -70,16 +71,17 @@ TEST_F(AreaTest, LongTextsAndMissingNulAndCdRomFlag) {
   std::string noNul = TestBbs::AreaBytes({"", "", "", '\x01'}, 2);
   noNul.replace(160, 80, std::string(80, 'P'));
   Start(r + noNul);
-  State& s = bbs.s();
-  ReadArea(s, 1);
-  LoadCurrentArea(s);
-  EXPECT_EQ(s.currentArea.description, std::string(64, 'D'));
-  EXPECT_TRUE(IsCdRomArea(s.currentArea.cdRom));
-  ReadArea(s, 2);
-  EXPECT_EQ(s.area.Text(AreaField::filesPath), std::string(80, 'P'));
-  LoadCurrentArea(s);
-  EXPECT_EQ(s.currentArea.filesPath, std::string(64, 'P'));
-  EXPECT_FALSE(IsCdRomArea(s.currentArea.cdRom));  // the value 1, not the character "1"
+  const Database& db = bbs.s().db;
+  AreaRecord area;
+  ASSERT_FALSE(ReadArea(db, 1, area));
+  const CurrentArea first = DecodeCurrentArea(area);
+  EXPECT_EQ(first.description, std::string(64, 'D'));
+  EXPECT_TRUE(IsCdRomArea(first.cdRom));
+  ASSERT_FALSE(ReadArea(db, 2, area));
+  EXPECT_EQ(area.Text(AreaField::filesPath), std::string(80, 'P'));
+  const CurrentArea second = DecodeCurrentArea(area);
+  EXPECT_EQ(second.filesPath, std::string(64, 'P'));
+  EXPECT_FALSE(IsCdRomArea(second.cdRom));  // the value 1, not the character "1"
 }
 
 }  // namespace

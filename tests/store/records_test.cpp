@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "console/buffers.h"
+#include "store/database.h"
 #include "store/datafile.h"
 #include "support/test_bbs.h"
 
@@ -131,15 +131,16 @@ TEST(CountTest, AppendedRecordLandsAfterTheLastIndexEntry) {
   bbs.WriteFile("CORV/CORVDATA.BBS", MasterFile({"A", "B", DeletedName()}));
   bbs.WriteFile("CORV/CORVDATA.IDX", std::string(18 * 3, '\0'));
   bbs.StartCycle();
-  State& s = bbs.s();
-  s.master.name = "NEW.ZIP";
-  WriteMaster(s, s.db.indexCount + 1);
+  Database& db = bbs.s().db;
+  MasterRecord master;
+  master.name = "NEW.ZIP";
+  ASSERT_FALSE(WriteMaster(db, db.indexCount + 1, master));
   EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.BBS").size(), 4u * kMasterLength);
-  ReadMaster(s, 1);
-  EXPECT_EQ(TrimRight(s.master.name), "A");
+  ASSERT_FALSE(ReadMaster(db, 1, master));
+  EXPECT_EQ(TrimRight(master.name), "A");
   // A record past the end of the file reads as zeros.
-  ReadMaster(s, 99);
-  EXPECT_EQ(s.master.name, std::string(12, '\0'));
+  ASSERT_FALSE(ReadMaster(db, 99, master));
+  EXPECT_EQ(master.name, std::string(12, '\0'));
 }
 
 }  // namespace

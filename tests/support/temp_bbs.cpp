@@ -83,7 +83,7 @@ void TempBbs::WriteConfig(std::vector<std::string> items) {
   std::string bytes;
   for (int i = 0; i < 10; ++i) bytes += PadRight(items[i], 64) + "\r\n";
   bytes += PadRight(MakeColorLine(c), 64) + "\r\n";
-  WriteFile(state_->StartupDir + "/CORVANTI.CNF", bytes);
+  WriteFile(state_->startupDir + "/CORVANTI.CNF", bytes);
 }
 
 std::string TempBbs::AreaBytes(const Area& area, int seed) {

@@ -152,6 +152,26 @@ TEST_F(FinderTest, PickListHoldsTheFirst30PlainNames) {
   EXPECT_FALSE(bbs.Exists("CORV/CVTEMP.FIL"));
 }
 
+// A gzip-compressed tar under a ZIP name, its documents in one release
+// folder: listed and shown under their own names; a deeper one is not.
+TEST_F(FinderTest, ATarReleaseFolderUnderAWrongNameIsListedAndViewed) {
+  if (!Have("tar") || !Have("gzip")) GTEST_SKIP() << "tar or gzip not installed";
+  bbs.MakeDir("UP/src/GAME12/DOCS");
+  Member("GAME12/README.TXT", "Read me first\r\n");
+  Member("GAME12/DOCS/DEEP.TXT", "too deep\r\n");
+  InSource("(tar -cf - GAME12 | gzip -c > ../GAME12.ZIP)");
+  scripted::PushKeys({'1', 13, key::kEsc, 'q', 13});
+  EXPECT_EQ(Call("C:\\UP\\", "GAME12.ZIP").failure, "");
+  ASSERT_FALSE(Waits().empty());
+  EXPECT_EQ(RowText(Waits().front().page, 5, 22, 35), "│  1.README.TXT    2.             │");
+  bool shown = false;
+  for (const scripted::Snapshot& wait : Waits())
+    for (int row = 1; row <= 25; ++row)
+      shown = shown || RowText(wait.page, row).find("Read me first") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(std::filesystem::is_empty(bbs.s().scratchDir));
+}
+
 TEST_F(FinderTest, RefusedAnswersBeepAndAskAgain) {
   if (!Have("zip")) GTEST_SKIP() << "zip not installed";
   Member("ONE.TXT", "one\r\n");
