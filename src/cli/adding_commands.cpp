@@ -55,6 +55,7 @@ struct AddingTally {
   std::int32_t skipped = 0;  // names that are no DOS names
   std::int32_t accepted = 0;  // files to be added, written or not
   std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
+  std::int32_t withoutScratch = 0;  // the same: the scratch directory is gone
   std::int32_t limitsHit = 0;   // archives whose description read met a limit
 };
 
@@ -242,6 +243,12 @@ class AddingRun : public ImportEvents {
     if (outcome.withoutArjProgram > 0 && tally_.withoutArj == 0)
       log_.Warning("arj is not installed: ARJ archives get no description");
     tally_.withoutArj += outcome.withoutArjProgram;
+    if (outcome.withoutScratchDirectory > 0 && tally_.withoutScratch == 0)
+      log_.Warning("the scratch directory " +
+                   (session_.scratchDir.empty() ? "could not be made"
+                                                : session_.scratchDir + " is missing") +
+                   ": ARJ archives get no description");
+    tally_.withoutScratch += outcome.withoutScratchDirectory;
     for (const auto& [name, limits] : outcome.archiveLimits) LogArchiveLimits(name, limits);
     tally_.limitsHit += static_cast<std::int32_t>(outcome.archiveLimits.size());
     if (!fromListing && outcome.searchFailure != DosError::none && !side_->directory.empty())
@@ -263,6 +270,10 @@ class AddingRun : public ImportEvents {
         (tally_.withoutArj > 0 ? ", " + Counted(tally_.withoutArj, "ARJ archive", "ARJ archives") +
                                      " without description (no arj)"
                                : std::string()) +
+        (tally_.withoutScratch > 0
+             ? ", " + Counted(tally_.withoutScratch, "ARJ archive", "ARJ archives") +
+                   " without description (no scratch directory)"
+             : std::string()) +
         (tally_.limitsHit > 0
              ? ", " + Counted(tally_.limitsHit, "archive", "archives") + " read to a limit"
              : std::string());

@@ -126,6 +126,7 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
         const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
         if (imported.noArjProgram) ++outcome.withoutArjProgram;
+        if (imported.noScratchDirectory) ++outcome.withoutScratchDirectory;
         if (imported.limits.Any())
           outcome.archiveLimits.emplace_back(source->fileName, imported.limits);
         if (imported.read) {

@@ -312,6 +312,8 @@ struct ImportOutcome {
   std::vector<RecentFile> tooRecent;
   // ARJ archives that got no description as the host has no arj.
   int withoutArjProgram = 0;
+  // ARJ archives that got no description as the scratch directory is gone.
+  int withoutScratchDirectory = 0;
   // Archives whose description read met a limit: file name and what it met.
   std::vector<std::pair<std::string, ArchiveLimitHits>> archiveLimits;
   // Files of 2 GiB and more, whose records hold the largest size they can:

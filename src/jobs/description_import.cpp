@@ -1,6 +1,7 @@
 #include "jobs/description_import.h"
 
 #include "fsys/fsys.h"
+#include "platform/session.h"
 #include "platform/text.h"
 #include "store/records.h"
 
@@ -63,6 +64,10 @@ ImportedDescription ReadDescription(const DosSystem& dos, const DescriptionSourc
   ImportedDescription imported;
   if (source.kind == ArchiveKind::arj && !ArjInstalled()) {
     imported.noArjProgram = true;
+    return imported;
+  }
+  if (source.kind == ArchiveKind::arj && !ScratchDirectoryPresent(scratchDir)) {
+    imported.noScratchDirectory = true;
     return imported;
   }
   const MemberRead member = ReadArchiveMember(source.kind, HostPathOf(dos, source.archivePath),

@@ -51,6 +51,9 @@ struct ImportedDescription {
   std::string member;  // the member chosen, in upper case; "" when the archive has none
   bool read = false;   // its bytes were read and the description filled
   bool noArjProgram = false;  // an ARJ archive, and the host has no arj to read it
+  // An ARJ archive, and the scratch directory arj extracts into is gone
+  // (a cleaner of /tmp removed it while the program ran).
+  bool noScratchDirectory = false;
   ArchiveLimitHits limits;    // what the read met of the archive limits
   std::string description = std::string(512, ' ');
 };

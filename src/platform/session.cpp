@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,11 @@ void RemoveScratchDirectory(const std::string& path) {
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
+}
+
+bool ScratchDirectoryPresent(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void EmptyScratchDirectory(const std::string& path) {

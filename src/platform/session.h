@@ -9,6 +9,9 @@ std::string MakeScratchDirectory();
 
 // Removes the scratch directory and everything in it.
 void RemoveScratchDirectory(const std::string& path);
+// True while the scratch directory is there (a cleaner of /tmp may have
+// removed it while the program ran).
+bool ScratchDirectoryPresent(const std::string& path);
 
 // Removes everything in the scratch directory, which holds nothing but what
 // the program put there.

@@ -60,4 +60,22 @@ TEST_F(DescriptionImportJob, ReadsThePreferredMemberWithThePlusRule) {
   EXPECT_EQ(nothing.description, std::string(512, ' '));
 }
 
+// arj extracts into the scratch directory: when a cleaner of /tmp removed
+// it, an ARJ archive is told apart as one that got no description for it.
+TEST_F(DescriptionImportJob, AnArjArchiveWithoutItsScratchDirectoryIsToldApart) {
+  if (!ArjInstalled()) GTEST_SKIP() << "arj not installed";
+  Write("UP/ONE.ARJ", std::string("\x60\xea", 2) + std::string(100, 'x'));
+  const auto source = DescriptionSourceOf(dos_, "C:\\UP\\", "ONE.ARJ");
+  ASSERT_TRUE(source);
+  ASSERT_EQ(source->kind, ArchiveKind::arj);
+  fs::create_directories(root_ + "/scratch");
+  for (const bool present : {true, false}) {
+    const ImportedDescription imported =
+        ReadDescription(dos_, *source, root_ + (present ? "/scratch" : "/gone"));
+    EXPECT_EQ(imported.noScratchDirectory, !present);
+    EXPECT_FALSE(imported.noArjProgram);
+    EXPECT_FALSE(imported.read);
+  }
+}
+
 }  // namespace
