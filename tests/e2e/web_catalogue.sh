@@ -2,7 +2,8 @@
 # The web catalogue in a real browser: export html on the demo BBS, every
 # page checked by tidy, index.html rendered by headless Chromium with its
 # chart's bars on the screenshot, an area page's DOM holding its files and
-# descriptions, the search page answering a word of a description.
+# descriptions, the search page answering a word of a description, in its
+# address and typed key by key.
 source "$(dirname "$0")/helpers.bash"
 demo_bbs
 command -v chromium >/dev/null || { echo "SKIP: chromium is not installed (make deps)"; exit 0; }
@@ -87,6 +88,16 @@ browser --allow-file-access-from-files --virtual-time-budget=5000 --dump-dom \
   "file://$site/search.html?q=box%20fans" >"$work/search.html"
 grep -qF '1 file found.' "$work/search.html" || fail "search: $(grep -F status "$work/search.html")"
 grep -qF 'href="area-2-1.html#f1">MAZE.TXT' "$work/search.html" || fail "search result link"
+
+# Typed key by key into the search box, a word of a description finds its file.
+typing_flags=(--disable-gpu --no-first-run --disable-background-networking --disable-sync
+  --allow-file-access-from-files --user-data-dir="$work/chromium-typing")
+((EUID == 0)) && typing_flags+=(--no-sandbox)
+timeout 60 python3 "$(dirname "$0")/type_in_page.py" "file://$site/search.html" q "maze box" \
+  status "file found" "${typing_flags[@]}" >"$work/typed.html" 2>"$work/typed.err" ||
+  fail "typing in search.html: $(cat "$work/typed.err")"
+grep -qF '1 file found.' "$work/typed.html" || fail "typed search: $(cat "$work/typed.html")"
+grep -qF 'href="area-2-1.html#f1">MAZE.TXT' "$work/typed.html" || fail "typed search result link"
 
 # Every page works without JavaScript: no page but the search holds a script.
 [[ $(grep -l '<script' "$site"/*.html) == "$site/search.html" ]] || fail "a script outside search.html"
