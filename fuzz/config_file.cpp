@@ -4,6 +4,7 @@
 // configuration editor shows every item. A loaded file, saved and loaded
 // again, must give the same items (up to trailing blanks, which every reader
 // of an item removes).
+#include "support/fuzz_entry.h"
 #include "store/config_file.h"
 
 #include <cstdlib>

@@ -5,6 +5,7 @@
 // until Esc; the marked text becomes a description in the description
 // editor, and the text itself becomes one as the description import takes
 // it from a FILE_ID.DIZ; the same keys then edit both descriptions.
+#include "support/fuzz_entry.h"
 #include <cstdlib>
 
 #include "adding/description_import.h"

@@ -3,6 +3,7 @@
 // field's initial text, the part separator, then the key script (support/
 // fuzz_support.h), after which Enter ends the field. The field must keep its
 // width, and the result must be its contents without trailing blanks.
+#include "support/fuzz_entry.h"
 #include <cstdlib>
 
 #include "console/keyin.h"

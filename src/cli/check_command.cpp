@@ -131,8 +131,6 @@ std::string CountsOf(const DatabaseImage& image) {
          Counted(image.index.size() / kIndexLength, "index entry", "index entries");
 }
 
-}  // namespace
-
 // The content pass of --hash and --verify, after the check: 1 when a file
 // no longer matches its record, could not be read, or the pass was stopped.
 int RunContentPass(const CheckRequest& request, CommandSession& session, EventLog& log) {
@@ -193,6 +191,8 @@ int CheckDatabase(const CheckRequest& request, CommandSession& session, EventLog
       " (" + CountsOf(image) + ")");
   return left == 0 ? exit_status::kDone : exit_status::kErrors;
 }
+
+}  // namespace
 
 // The status tells whether the database is sound at the end: after a
 // repair, what the repair could not mend keeps it at 1.

@@ -303,6 +303,8 @@ void Present(const Screen& con) {
   refresh();
 }
 
+namespace {
+
 // Moves what the terminal gave into the reads ahead: a byte, or a key number
 // or ERR (nothing came in time), either of which ends a character still open.
 void TakeInput(int got) {
@@ -377,6 +379,8 @@ KeyCode DecodeKey(Screen& con) {
     return key.code;
   }
 }
+
+}  // namespace
 
 // The present time is stamped when the key arrives, not before the wait: the
 // drawing that answers the key then reaches the terminal as one frame, at
