@@ -214,27 +214,40 @@ constexpr OptionRule kTransferOptions[] = {
     {"--dry-run", false, option::SetDryRun},
 };
 
+
+// The help of copy and move, which differ only in their verb.
+std::string TransferUsage(const std::string& command, const std::string& does,
+                          const std::string& stamped) {
+  return "Usage: corvantile " + command +
+         " DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
+         "                       [--min-age SECONDS] [--dry-run]\n"
+         "\n" +
+         does +
+         " the known on-line files of DIR into their areas' directories, creating\n"
+         "missing ones. A target that exists is kept and logged.\n"
+         "\n"
+         "  --stamp              give every " +
+         stamped +
+         " the present date and time\n"
+         "  --overwrite          replace a target that exists\n"
+         "  --offline keep       leave the off-line files of DIR alone (default)\n"
+         "  --offline delete     delete them\n"
+         "  --offline move=DIR   move them to DIR\n"
+         "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
+         "                       0 takes every file), each with a log line\n"
+         "  --dry-run            tell every event as it would happen and write nothing\n";
+}
+
+const std::string kCopyUsage = TransferUsage("copy", "Copies", "copy");
+const std::string kMoveUsage = TransferUsage("move", "Moves", "file");
+
 }  // namespace
 
 extern const CommandEntry kCopyCommand = {
     .name = "copy",
     .kind = CommandKind::copy,
     .summary = "copy the known files of a directory into their areas' directories",
-    .usage =
-        "Usage: corvantile copy DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
-        "                       [--min-age SECONDS] [--dry-run]\n"
-        "\n"
-        "Copies the known on-line files of DIR into their areas' directories, creating\n"
-        "missing ones. A target that exists is kept and logged.\n"
-        "\n"
-        "  --stamp              give every copy the present date and time\n"
-        "  --overwrite          replace a target that exists\n"
-        "  --offline keep       leave the off-line files of DIR alone (default)\n"
-        "  --offline delete     delete them\n"
-        "  --offline move=DIR   move them to DIR\n"
-        "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
-        "                       0 takes every file), each with a log line\n"
-        "  --dry-run            tell every event as it would happen and write nothing\n",
+    .usage = kCopyUsage.c_str(),
     .options = kTransferOptions,
     .operands =
         [](Invocation& v, const std::vector<std::string>& words) {
@@ -250,21 +263,7 @@ extern const CommandEntry kMoveCommand = {
     .name = "move",
     .kind = CommandKind::move,
     .summary = "move the known files of a directory into their areas' directories",
-    .usage =
-        "Usage: corvantile move DIR [--stamp] [--overwrite] [--offline keep|delete|move=DIR]\n"
-        "                       [--min-age SECONDS] [--dry-run]\n"
-        "\n"
-        "Moves the known on-line files of DIR into their areas' directories, creating\n"
-        "missing ones. A target that exists is kept and logged.\n"
-        "\n"
-        "  --stamp              give every file the present date and time\n"
-        "  --overwrite          replace a target that exists\n"
-        "  --offline keep       leave the off-line files of DIR alone (default)\n"
-        "  --offline delete     delete them\n"
-        "  --offline move=DIR   move them to DIR\n"
-        "  --min-age SECONDS    leave files modified less than SECONDS ago (default 120;\n"
-        "                       0 takes every file), each with a log line\n"
-        "  --dry-run            tell every event as it would happen and write nothing\n",
+    .usage = kMoveUsage.c_str(),
     .options = kTransferOptions,
     .operands =
         [](Invocation& v, const std::vector<std::string>& words) {
