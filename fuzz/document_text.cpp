@@ -11,7 +11,7 @@
 #include "editor/desctext.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
-#include "viewer/textview.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "console/state.h"
 #include "fuzz_support.h"
 #include "store/records.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace fuzz {
 

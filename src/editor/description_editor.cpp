@@ -9,7 +9,7 @@
 #include "editor/formdraw.h"
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "store/records.h"
 #include "support/archive_fixture.h"
 #include "support/test_bbs.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "support/command_words.h"
 #include "support/hostile_tree.h"
 #include "support/temp_bbs.h"
-#include "viewer/textview.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 

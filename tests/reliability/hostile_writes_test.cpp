@@ -28,7 +28,7 @@
 #include "support/full_disk.h"
 #include "support/hostile_tree.h"
 #include "support/synthetic_bbs.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace {
 

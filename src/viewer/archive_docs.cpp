@@ -1,4 +1,4 @@
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 #include <cctype>
 #include <fstream>
@@ -18,7 +18,7 @@
 #include "platform/session.h"
 #include "platform/template.h"
 #include "store/records.h"
-#include "viewer/textview.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 

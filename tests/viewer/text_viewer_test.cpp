@@ -1,5 +1,5 @@
 // The text viewer driven key by key over small member files.
-#include "viewer/textview.h"
+#include "viewer/text_viewer.h"
 
 #include <gtest/gtest.h>
 

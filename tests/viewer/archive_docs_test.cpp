@@ -1,6 +1,6 @@
 // The document finder on real archives: ZIP made with zip (or libarchive for
 // names zip cannot store), ARJ made with the host arj.
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 #include <archive.h>
 #include <archive_entry.h>

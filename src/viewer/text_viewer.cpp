@@ -1,4 +1,4 @@
-#include "viewer/textview.h"
+#include "viewer/text_viewer.h"
 
 #include <unistd.h>
 
