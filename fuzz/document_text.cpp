@@ -7,7 +7,7 @@
 // it from a FILE_ID.DIZ; the same keys then edit both descriptions.
 #include <cstdlib>
 
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
 #include "editor/desctext.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"

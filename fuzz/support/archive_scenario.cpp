@@ -1,6 +1,6 @@
 #include "archive_scenario.h"
 
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
 #include "console/state.h"
 #include "fuzz_support.h"
 #include "store/records.h"

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "adding/adding_run.h"
-#include "adding/addscreen.h"
-#include "adding/listing.h"
-#include "adding/review.h"
+#include "adding/adding_windows.h"
+#include "adding/file_review.h"
+#include "adding/listing_pass.h"
 #include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/keyin.h"

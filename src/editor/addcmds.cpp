@@ -2,8 +2,8 @@
 
 #include "adding/add_files.h"
 #include "adding/adding_run.h"
-#include "adding/addscreen.h"
-#include "adding/description_import.h"
+#include "adding/adding_windows.h"
+#include "adding/description_import_lines.h"
 #include "console/getkey.h"
 #include "console/state.h"
 #include "console/windows.h"

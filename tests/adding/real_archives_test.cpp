@@ -11,8 +11,8 @@
 #include <set>
 #include <span>
 
+#include "adding/description_import_lines.h"
 #include "jobs/new_files.h"
-#include "adding/description_import.h"
 #include "support/test_bbs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
 
 #include "console/main_screen.h"
 #include "console/state.h"

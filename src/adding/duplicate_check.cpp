@@ -1,7 +1,7 @@
-#include "adding/dupcheck.h"
+#include "adding/duplicate_check.h"
 
 #include "adding/adding_run.h"
-#include "adding/addscreen.h"
+#include "adding/adding_windows.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/main_screen.h"

@@ -1,4 +1,4 @@
-#include "adding/addscreen.h"
+#include "adding/adding_windows.h"
 
 #include <cctype>
 #include <cerrno>

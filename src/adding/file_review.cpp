@@ -1,7 +1,7 @@
-#include "adding/review.h"
+#include "adding/file_review.h"
 
 #include "adding/adding_run.h"
-#include "adding/addscreen.h"
+#include "adding/adding_windows.h"
 #include "console/getkey.h"
 #include "console/keyin.h"
 #include "console/state.h"

@@ -3,7 +3,7 @@
 // moves it, Esc skips it.
 #pragma once
 
-#include "adding/dupcheck.h"
+#include "adding/duplicate_check.h"
 
 struct State;
 struct IndexTable;

@@ -1,7 +1,7 @@
 // The description import from archives: the 11-line import with the "+"
 // rule, the archive kind, and real ZIP, ARJ and LZH archives made by the
 // tests, hostile ones included.
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
 
 #include <gtest/gtest.h>
 

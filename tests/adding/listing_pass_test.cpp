@@ -1,6 +1,6 @@
 // The FILES.BBS source: line kinds, the two passes, descriptions with the
 // "+" rule, on-line, CD-ROM and off-line entries, and the error windows.
-#include "adding/listing.h"
+#include "adding/listing_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "adding/listing.h"
+#include "adding/listing_pass.h"
 
 #include "adding/adding_run.h"
-#include "adding/addscreen.h"
-#include "adding/review.h"
+#include "adding/adding_windows.h"
+#include "adding/file_review.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
