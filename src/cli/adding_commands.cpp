@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
-#include "cli/job_progress.h"
 #include "cli/stop_signals.h"
 #include "fsys/fsys.h"
 #include "jobs/adding.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/job_progress.h"
 #include "jobs/export_html.h"
 #include "jobs/export_json.h"
 #include "jobs/find_files.h"

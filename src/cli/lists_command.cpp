@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/job_progress.h"
 #include "cli/stop_signals.h"
 #include "jobs/lists.h"
 #include "jobs/new_files_list.h"

@@ -24,7 +24,7 @@
 #include "../adding/adding_fixture.h"
 #include "adding/add_files.h"
 #include "cli/command_line.h"
-#include "cli/session.h"
+#include "cli/command_session.h"
 #include "jobs/description_import.h"
 #include "platform/archive.h"
 #include "platform/drives.h"

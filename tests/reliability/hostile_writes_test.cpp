@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/event_log.h"
-#include "cli/session.h"
 #include "config/area_editor.h"
 #include "config/general_config.h"
 #include "crash_harness.h"

@@ -1,4 +1,4 @@
-#include "cli/job_progress.h"
+#include "cli/bar_progress.h"
 
 #include "cli/stop_signals.h"
 
