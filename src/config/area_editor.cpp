@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/cfgdraw.h"
+#include "config/message_window.h"
 #include "console/editing_help.h"
 #include "console/error_window.h"
 #include "console/getkey.h"

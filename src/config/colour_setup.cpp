@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/cfgdraw.h"
 #include "config/general_config.h"
+#include "config/message_window.h"
 #include "console/editing_help.h"
 #include "console/getkey.h"
 #include "console/main_screen.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/cfgdraw.h"
 #include "config/colour_setup.h"
+#include "config/message_window.h"
 #include "console/editing_help.h"
 #include "console/error_window.h"
 #include "console/getkey.h"

@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "config/firstrun.h"
+#include "config/first_run.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "fsys/fsys.h"

@@ -1,12 +1,12 @@
-#include "config/firstrun.h"
+#include "config/first_run.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "config/area_editor.h"
-#include "config/cfgdraw.h"
 #include "config/general_config.h"
+#include "config/message_window.h"
 #include "console/getkey.h"
 #include "console/quit.h"
 #include "console/state.h"

@@ -1,4 +1,4 @@
-#include "config/cfgdraw.h"
+#include "config/message_window.h"
 
 #include "console/state.h"
 #include "console/windows.h"
