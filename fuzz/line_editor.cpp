@@ -5,7 +5,7 @@
 // width, and the result must be its contents without trailing blanks.
 #include <cstdlib>
 
-#include "console/keyin.h"
+#include "console/field_editor.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
 

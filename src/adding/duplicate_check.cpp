@@ -2,8 +2,8 @@
 
 #include "adding/adding_run.h"
 #include "adding/adding_windows.h"
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"

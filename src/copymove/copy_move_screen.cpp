@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"

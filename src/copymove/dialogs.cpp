@@ -3,7 +3,7 @@
 // highlight pair.
 #include <algorithm>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "copymove/copymove_run.h"

@@ -4,7 +4,7 @@
 #include "adding/adding_run.h"
 #include "adding/adding_windows.h"
 #include "adding/description_import_lines.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "jobs/adding.h"

@@ -1,8 +1,8 @@
 #include "editor/description_editor.h"
 
 #include "console/error_window.h"
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "editor/desctext.h"

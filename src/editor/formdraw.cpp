@@ -1,8 +1,8 @@
 #include "editor/formdraw.h"
 
 #include "console/editing_help.h"
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "platform/template.h"

@@ -1,6 +1,6 @@
 #include "editor/globchg.h"
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "jobs/lists.h"
 

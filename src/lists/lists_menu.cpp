@@ -1,7 +1,7 @@
 #include "lists/lists_menu.h"
 
 #include "console/error_window.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "jobs/lists_database.h"

@@ -5,7 +5,7 @@
 
 #include "config/area_editor.h"
 #include "config/general_config.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/quit.h"
 #include "console/state.h"
 #include "console/windows.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/keyin.h"
+#include "console/field_editor.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"

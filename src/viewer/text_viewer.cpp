@@ -8,7 +8,7 @@
 #include <iterator>
 #include <memory>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "platform/cp437.h"

@@ -1,5 +1,5 @@
 // KeyIn: every editing key and character class, as key scripts and the field they leave.
-#include "console/keyin.h"
+#include "console/field_editor.h"
 
 #include <gtest/gtest.h>
 

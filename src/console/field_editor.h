@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 
 struct State;
 

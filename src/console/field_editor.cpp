@@ -1,8 +1,8 @@
-#include "console/keyin.h"
+#include "console/field_editor.h"
 
 #include <cctype>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "platform/device.h"
 #include "platform/keys.h"

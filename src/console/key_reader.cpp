@@ -1,4 +1,4 @@
-#include "console/getkey.h"
+#include "console/key_reader.h"
 
 #include "console/state.h"
 #include "fsys/fsys.h"
