@@ -8,7 +8,7 @@
 // compaction), copying the files of C:\IN into their records' directories,
 // re-creating the index and sorting; last the check's repair of what they
 // left.
-#include "copymove/copy_move_screen.h"
+#include "copy_move/copy_move_screen.h"
 #include "editor/master_editor.h"
 #include "jobs/integrity_check.h"
 #include "jobs/known_files.h"

@@ -9,7 +9,7 @@
 #include "console/quit.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "copymove/copy_move_screen.h"
+#include "copy_move/copy_move_screen.h"
 #include "editor/master_editor.h"
 #include "lists/lists_menu.h"
 #include "maintenance/reindex_window.h"

@@ -284,7 +284,7 @@ TEST_F(ReadOnlyMediaTest, AnImmutableStartUpDirectoryRefusesWritesWithAMessageAn
 
 }  // namespace
 
-#include "copymove/copymove_fixture.h"
+#include "copy_move/copy_move_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "copymove/copymove_fixture.h"
+#include "copy_move/copy_move_fixture.h"
 #include "jobs/adding.h"
 #include "jobs/copy_move.h"
 #include "jobs/description_import.h"

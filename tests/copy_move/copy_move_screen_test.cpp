@@ -1,6 +1,6 @@
 // Copying and moving on-line files into their areas, driven through the
 // scripted device on a temporary drive.
-#include "copymove/copy_move_screen.h"
+#include "copy_move/copy_move_screen.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <map>
 
-#include "copymove/copymove_fixture.h"
+#include "copy_move/copy_move_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Off-line files found in the source directory: deleted, moved to a
 // directory the sysop names, or left alone.
-#include "copymove/offline.h"
+#include "copy_move/off_line_questions.h"
 
-#include "copymove/copymove_fixture.h"
+#include "copy_move/copy_move_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "copymove/copy_move_screen.h"
+#include "copy_move/copy_move_screen.h"
 
 #include <optional>
 #include <string>
@@ -8,8 +8,8 @@
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "copymove/copymove_run.h"
-#include "copymove/offline.h"
+#include "copy_move/off_line_questions.h"
+#include "copy_move/progress_screen.h"
 #include "fsys/fsys.h"
 #include "jobs/copy_move.h"
 #include "platform/text.h"

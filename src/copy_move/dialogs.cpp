@@ -6,7 +6,7 @@
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "copymove/copymove_run.h"
+#include "copy_move/progress_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "copymove/offline.h"
+#include "copy_move/off_line_questions.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "copymove/copymove_run.h"
+#include "copy_move/progress_screen.h"
 #include "platform/text.h"
 
 namespace {

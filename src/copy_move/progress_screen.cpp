@@ -1,5 +1,7 @@
 // The progress screen of copying and moving: the header lines, the current
 // file, and the two result lists that scroll within rows 13-22.
+#include "copy_move/progress_screen.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -8,7 +10,6 @@
 
 #include "console/state.h"
 #include "console/windows.h"
-#include "copymove/copymove_run.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "copymove/copy_move_screen.h"
+#include "copy_move/copy_move_screen.h"
 #include "fsys/fsys.h"
 #include "platform/keys.h"
 #include "store/records.h"
