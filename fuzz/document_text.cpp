@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "adding/description_import_lines.h"
-#include "editor/desctext.h"
+#include "editor/description_text.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
 #include "viewer/text_viewer.h"

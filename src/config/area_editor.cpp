@@ -14,7 +14,7 @@
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/globchg.h"
+#include "editor/global_path_change.h"
 #include "fsys/fsys.h"
 #include "jobs/lists.h"
 #include "platform/cp437.h"

@@ -1,9 +1,10 @@
 // The record form: moving over the fields, the area choice and its two
 // rewrites of FILECFG.PRO, the typed fields, the toggle and the save prompt.
+#include "editor/edit_record.h"
+
 #include <gtest/gtest.h>
 
 #include "console/state.h"
-#include "editor/editrec.h"
 #include "editor_fixture.h"
 #include "support/screen_region.h"
 

@@ -16,7 +16,7 @@
 
 #include "config/general_config.h"
 #include "crash_harness.h"
-#include "editor/addcmds.h"
+#include "editor/add_commands.h"
 #include "fsys/fsys.h"
 #include "lists/lists_menu.h"
 #include "maintenance/sort_window.h"

@@ -1,4 +1,4 @@
-#include "editor/search.h"
+#include "editor/search_command.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/formdraw.h"
+#include "editor/form_drawing.h"
 #include "jobs/search.h"
 #include "platform/cp437.h"
 #include "store/database.h"

@@ -1,11 +1,11 @@
-#include "editor/areachoice.h"
+#include "editor/area_choice.h"
 
 #include <string>
 
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/formdraw.h"
+#include "editor/form_drawing.h"
 #include "platform/cp437.h"
 #include "store/areas.h"
 #include "store/database.h"

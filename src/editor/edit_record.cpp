@@ -1,14 +1,14 @@
-#include "editor/editrec.h"
+#include "editor/edit_record.h"
 
 #include <charconv>
 
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/areachoice.h"
+#include "editor/area_choice.h"
 #include "editor/description_editor.h"
-#include "editor/formdraw.h"
-#include "editor/globchg.h"
+#include "editor/form_drawing.h"
+#include "editor/global_path_change.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "store/database.h"

@@ -1,4 +1,4 @@
-#include "editor/addcmds.h"
+#include "editor/add_commands.h"
 
 #include "adding/add_files.h"
 #include "adding/adding_run.h"

@@ -1,4 +1,4 @@
-#include "editor/desctext.h"
+#include "editor/description_text.h"
 
 #include "store/records.h"
 

@@ -1,7 +1,7 @@
 // The editor's Add and Import commands and the offer to import into an
 // empty database: records appended at indexCount + j in list order, the
 // description import for directory entries only, and the report window.
-#include "editor/addcmds.h"
+#include "editor/add_commands.h"
 
 #include <gtest/gtest.h>
 

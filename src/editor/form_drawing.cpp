@@ -1,4 +1,4 @@
-#include "editor/formdraw.h"
+#include "editor/form_drawing.h"
 
 #include "console/editing_help.h"
 #include "console/field_editor.h"
