@@ -2,7 +2,7 @@
 
 #include "console/state.h"
 #include "jobs/reindex.h"
-#include "maintenance/progress.h"
+#include "maintenance/maintenance_progress.h"
 
 void RebuildIndex(State& s) {
   MaintenanceProgress progress(s);

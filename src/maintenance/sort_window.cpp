@@ -5,7 +5,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "jobs/sort.h"
-#include "maintenance/progress.h"
+#include "maintenance/maintenance_progress.h"
 #include "platform/cp437.h"
 
 namespace {

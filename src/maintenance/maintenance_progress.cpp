@@ -1,4 +1,4 @@
-#include "maintenance/progress.h"
+#include "maintenance/maintenance_progress.h"
 
 #include <string_view>
 
