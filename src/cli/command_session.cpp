@@ -8,7 +8,7 @@
 
 #include "cli/command_line.h"
 #include "fsys/fsys.h"
-#include "platform/session.h"
+#include "platform/run_resources.h"
 #include "store/areas.h"
 #include "store/database_shape.h"
 

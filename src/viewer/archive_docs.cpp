@@ -15,7 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/drives.h"
-#include "platform/session.h"
+#include "platform/run_resources.h"
 #include "platform/template.h"
 #include "store/records.h"
 #include "viewer/text_viewer.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/keys.h"
-#include "platform/session.h"
 #include "console/main_screen.h"
+#include "platform/keys.h"
+#include "platform/run_resources.h"
 #include "shell/startup.h"
 #include "support/screen_region.h"
 #include "support/test_bbs.h"

@@ -1,4 +1,4 @@
-#include "platform/session.h"
+#include "platform/run_resources.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
