@@ -5,7 +5,7 @@
 #include "console/state.h"
 #include "fsys/fsys.h"
 #include "shell/fatal.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/areas.h"
 #include "store/config_file.h"
 

@@ -14,7 +14,7 @@
 #include "cli/event_log.h"
 #include "fsys/fsys.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/records.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "store/records.h"
 #include "support/archive_fixture.h"

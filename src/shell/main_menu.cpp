@@ -1,4 +1,4 @@
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 
 #include <array>
 #include <string_view>

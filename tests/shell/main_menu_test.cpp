@@ -1,5 +1,5 @@
 // The main screen, the main menu and the start-up cycle through the scripted device.
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 
 #include <gtest/gtest.h>
 
