@@ -12,7 +12,7 @@
 #include "jobs/description_import.h"
 #include "platform/drives.h"
 #include "platform/template.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "store/records.h"
 
 namespace {

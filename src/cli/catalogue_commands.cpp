@@ -10,7 +10,7 @@
 #include "jobs/export_json.h"
 #include "jobs/find_files.h"
 #include "platform/cp437.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "cli/arguments.h"
 #include "cli/directory_lock.h"
 #include "cli/event_log.h"
+#include "store/data_file.h"
 #include "store/database.h"
-#include "store/datafile.h"
 #include "store/session.h"
 
 // The session of one command: the database open once OpenDatabase has run,

@@ -13,7 +13,7 @@
 #include "platform/content_hash.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "store/records.h"
 
 namespace {

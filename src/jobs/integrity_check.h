@@ -11,8 +11,8 @@
 
 #include "platform/drives.h"
 #include "store/areas.h"
+#include "store/data_file.h"
 #include "store/database.h"
-#include "store/datafile.h"
 
 enum class FindingKind {
   partialRecord,       // a data file whose length is not a whole number of records

@@ -9,7 +9,7 @@
 
 #include "jobs/lists.h"
 #include "store/areas.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 // One area as the outputs see it.
 struct PassArea {

@@ -6,7 +6,7 @@
 
 #include "fsys/fsys.h"
 #include "platform/text.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "store/records.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "jobs/lists_database.h"
 
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "store/records.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/template.h"
 #include "platform/text.h"
 #include "store/areas.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 namespace {
 

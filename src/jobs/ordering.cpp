@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 namespace {
 

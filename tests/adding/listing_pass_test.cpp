@@ -10,7 +10,7 @@
 #include "adding/add_files.h"
 #include "adding/adding_fixture.h"
 #include "store/areas.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 namespace {
 
