@@ -10,9 +10,9 @@
 // left.
 #include "copy_move/copy_move_screen.h"
 #include "editor/master_editor.h"
-#include "jobs/integrity_check.h"
-#include "jobs/known_files.h"
-#include "jobs/reindex.h"
+#include "jobs/adding/known_files.h"
+#include "jobs/maintenance/integrity_check.h"
+#include "jobs/maintenance/reindex.h"
 #include "lists/lists_menu.h"
 #include "maintenance/reindex_window.h"
 #include "maintenance/sort_window.h"

@@ -13,7 +13,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/adding.h"
+#include "jobs/adding/adding.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 

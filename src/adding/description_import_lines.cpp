@@ -2,7 +2,7 @@
 
 #include "console/main_screen.h"
 #include "console/state.h"
-#include "jobs/description_import.h"
+#include "jobs/adding/archive_description.h"
 #include "platform/template.h"
 #include "store/records.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "jobs/description_import.h"
-#include "jobs/new_files.h"
+#include "jobs/adding/archive_description.h"
+#include "jobs/adding/new_file_entry.h"
 
 struct State;
 

@@ -7,7 +7,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/known_files.h"
+#include "jobs/adding/known_files.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/records.h"

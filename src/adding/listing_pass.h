@@ -5,7 +5,7 @@
 // jobs/adding.h).
 #pragma once
 
-#include "jobs/adding.h"
+#include "jobs/adding/adding.h"
 
 struct State;
 

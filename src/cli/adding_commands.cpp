@@ -11,8 +11,8 @@
 #include "cli/directory_argument.h"
 #include "cli/stop_signals.h"
 #include "fsys/fsys.h"
-#include "jobs/adding.h"
-#include "jobs/known_files.h"
+#include "jobs/adding/adding.h"
+#include "jobs/adding/known_files.h"
 #include "store/areas.h"
 
 namespace {

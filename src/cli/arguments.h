@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jobs/new_files_list.h"
+#include "jobs/lists/new_files_list.h"
 
 enum class CommandKind {
   help,

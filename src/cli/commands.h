@@ -6,7 +6,7 @@
 #include "cli/command_entry.h"
 #include "cli/command_session.h"
 #include "cli/event_log.h"
-#include "jobs/copy_move.h"
+#include "jobs/transfer/copy_move.h"
 
 // Each command's entry, defined in the command's own file.
 extern const CommandEntry kHelpCommand;

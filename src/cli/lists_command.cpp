@@ -6,8 +6,8 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/stop_signals.h"
-#include "jobs/lists.h"
-#include "jobs/new_files_list.h"
+#include "jobs/lists/lists.h"
+#include "jobs/lists/new_files_list.h"
 
 namespace {
 

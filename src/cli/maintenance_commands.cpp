@@ -4,8 +4,8 @@
 #include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "jobs/reindex.h"
-#include "jobs/sort.h"
+#include "jobs/maintenance/reindex.h"
+#include "jobs/maintenance/sort.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
 #include "cli/progress_bar.h"
-#include "fsys/fsys.h"
 #include "cli/stop_signals.h"
-#include "jobs/copy_move.h"
+#include "fsys/fsys.h"
+#include "jobs/transfer/copy_move.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "console/windows.h"
 #include "editor/global_path_change.h"
 #include "fsys/fsys.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "platform/text.h"

@@ -14,7 +14,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 

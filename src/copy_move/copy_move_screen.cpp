@@ -11,7 +11,7 @@
 #include "copy_move/off_line_questions.h"
 #include "copy_move/progress_screen.h"
 #include "fsys/fsys.h"
-#include "jobs/copy_move.h"
+#include "jobs/transfer/copy_move.h"
 #include "platform/text.h"
 #include "store/database.h"
 

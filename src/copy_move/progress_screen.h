@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/copy_move.h"
+#include "jobs/transfer/copy_move.h"
 #include "platform/keys.h"
 
 struct State;

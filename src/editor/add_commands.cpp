@@ -7,7 +7,7 @@
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/adding.h"
+#include "jobs/adding/adding.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/areas.h"

@@ -4,7 +4,7 @@
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/global_change.h"
+#include "jobs/editor/global_path_change.h"
 #include "platform/text.h"
 #include "store/database.h"
 

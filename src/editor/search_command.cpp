@@ -8,7 +8,7 @@
 #include "console/state.h"
 #include "console/windows.h"
 #include "editor/form_drawing.h"
-#include "jobs/search.h"
+#include "jobs/editor/record_search.h"
 #include "platform/cp437.h"
 #include "store/database.h"
 

@@ -2,7 +2,7 @@
 // window over ComputeAreaTotals (jobs/lists.h), with its spinner.
 #pragma once
 
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 
 struct State;
 

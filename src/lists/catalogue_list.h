@@ -2,7 +2,7 @@
 // files): the screen over WriteCatalogueList (jobs/lists.h).
 #pragma once
 
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 
 struct State;
 

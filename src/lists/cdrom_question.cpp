@@ -4,7 +4,7 @@
 
 #include "console/key_reader.h"
 #include "console/state.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 
 namespace {
 

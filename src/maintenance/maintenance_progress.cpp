@@ -4,7 +4,7 @@
 
 #include "console/main_screen.h"
 #include "console/state.h"
-#include "jobs/reindex.h"
+#include "jobs/maintenance/reindex.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 

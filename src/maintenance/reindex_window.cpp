@@ -1,7 +1,7 @@
 #include "maintenance/reindex_window.h"
 
 #include "console/state.h"
-#include "jobs/reindex.h"
+#include "jobs/maintenance/reindex.h"
 #include "maintenance/maintenance_progress.h"
 
 void RebuildIndex(State& s) {

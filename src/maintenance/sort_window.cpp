@@ -4,7 +4,7 @@
 
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/sort.h"
+#include "jobs/maintenance/sort.h"
 #include "maintenance/maintenance_progress.h"
 #include "platform/cp437.h"
 

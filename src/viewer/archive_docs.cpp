@@ -10,7 +10,7 @@
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "fsys/plain_name.h"
-#include "jobs/description_import.h"
+#include "jobs/adding/archive_description.h"
 #include "platform/archive.h"
 #include "platform/cp437.h"
 #include "platform/device.h"

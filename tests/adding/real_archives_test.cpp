@@ -12,7 +12,7 @@
 #include <span>
 
 #include "adding/description_import_lines.h"
-#include "jobs/new_files.h"
+#include "jobs/adding/new_file_entry.h"
 #include "support/test_bbs.h"
 
 namespace {

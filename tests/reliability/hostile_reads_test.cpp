@@ -25,7 +25,7 @@
 #include "adding/add_files.h"
 #include "cli/command_line.h"
 #include "cli/command_session.h"
-#include "jobs/description_import.h"
+#include "jobs/adding/archive_description.h"
 #include "platform/archive.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"

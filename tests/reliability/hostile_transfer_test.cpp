@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "copy_move/copy_move_fixture.h"
-#include "jobs/adding.h"
-#include "jobs/copy_move.h"
-#include "jobs/description_import.h"
-#include "jobs/listing_lines.h"
+#include "jobs/adding/adding.h"
+#include "jobs/adding/archive_description.h"
+#include "jobs/adding/listing_lines.h"
+#include "jobs/transfer/copy_move.h"
 #include "platform/archive.h"
 #include "platform/archive_readers.h"
 #include "support/archive_fixture.h"
