@@ -14,7 +14,7 @@
 #include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/global_path_change.h"
+#include "editor/global_path_change_screen.h"
 #include "fsys/fsys.h"
 #include "jobs/lists/lists.h"
 #include "platform/cp437.h"

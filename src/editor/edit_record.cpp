@@ -8,7 +8,7 @@
 #include "editor/area_choice.h"
 #include "editor/description_editor.h"
 #include "editor/form_drawing.h"
-#include "editor/global_path_change.h"
+#include "editor/global_path_change_screen.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "store/database.h"

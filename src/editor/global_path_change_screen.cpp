@@ -1,4 +1,4 @@
-#include "editor/global_path_change.h"
+#include "editor/global_path_change_screen.h"
 
 #include "console/key_reader.h"
 #include "console/main_screen.h"
