@@ -1008,7 +1008,7 @@ std::vector<Job> Jobs(const Bench& bench) {
   Job* zips = add("7 description import of every ZIP archive", nullptr, [archives](State& s) {
     for (const std::string& path : archives)
       if (auto source = DescriptionSourceOf(s.dos, "C:\\NEW\\", fs::path(path).filename().string()))
-        ReadDescription(s.dos, *source, s.scratchDir);
+        ReadArchiveDescription(s.dos, *source, s.scratchDir);
   });
   zips->floor = FloorKind::libarchive;
   zips->limit = 2;

@@ -45,7 +45,7 @@ void ImportArchiveDescription(State& s, const NewFileEntry& entry, const std::st
       DescriptionSourceOf(s.dos, scanDirectory, entry.name);
   if (!source) return;
   ShowImportLines(s, source->archivePath);
-  const ImportedDescription imported = ReadDescription(s.dos, *source, s.scratchDir);
+  const ImportedDescription imported = ReadArchiveDescription(s.dos, *source, s.scratchDir);
   if (imported.member.empty()) {
     buffer.assign(buffer.size(), ' ');
   } else {

@@ -109,7 +109,7 @@ std::string ReplacingDescription(State& s, const AddingRun& run, const ReviewedF
   const std::optional<DescriptionSource> source =
       DescriptionSourceOf(s.dos, s.scanDirectory, TrimRight(file.entry.name));
   if (!source) return file.description;
-  const ImportedDescription imported = ReadDescription(s.dos, *source, s.scratchDir);
+  const ImportedDescription imported = ReadArchiveDescription(s.dos, *source, s.scratchDir);
   return imported.read ? imported.description : file.description;
 }
 

@@ -113,10 +113,10 @@ void LogSearchFailure(DosError failure, const std::string& directory, const Area
 
 // The run of one command: the open database, the index names and the policy.
 // It hears of the import as it goes and logs each event when it happens.
-class AddingRun : public ImportEvents {
+class LoggedImport : public ImportEvents {
  public:
-  AddingRun(CommandSession& session, EventLog& log, DuplicateAction duplicates, int minAgeSeconds,
-            bool dryRun)
+  LoggedImport(CommandSession& session, EventLog& log, DuplicateAction duplicates,
+               int minAgeSeconds, bool dryRun)
       : session_(session), log_(log), progress_(log.bar()) {
     policy_.minAgeSeconds = minAgeSeconds;
     policy_.dryRun = dryRun;
@@ -325,7 +325,7 @@ class AddingRun : public ImportEvents {
 }  // namespace
 
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log) {
-  AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
+  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
   if (int status = run.Start(request.areas, "import"))
     return status == exit_status::kUsage ? status : run.Finish("import");
   ImportScope scope;
@@ -342,7 +342,7 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
     log.UsageError("add", source.error);
     return exit_status::kUsage;
   }
-  AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
+  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
   if (int status = run.Start({request.area}, "add"))
     return status == exit_status::kUsage ? status : run.Finish("add");
   CurrentArea current;

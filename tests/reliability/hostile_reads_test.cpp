@@ -222,7 +222,7 @@ TEST_F(HostileReadsTest, AFifoArchiveGivesNoDescriptionAtOnce) {
     ASSERT_TRUE(hostile::FinishesWithin(
         1.0,
         [&] {
-          const ImportedDescription d = ReadDescription(bbs.s().dos, source, scratch);
+          const ImportedDescription d = ReadArchiveDescription(bbs.s().dos, source, scratch);
           const ArchiveListing listing = ListArchive(source.kind, bbs.Host("UPLOAD/") + name, "");
           return d.read || listing.error != ArchiveError::cannotOpen ? 1 : 0;
         },

@@ -112,7 +112,8 @@ TEST_F(HostileTransferTest, AnArchiveDescriptionLosesItsTerminalEscapes) {
   bbs.WriteFile("IN/GAME.ZIP", archive_fixture::MakeZip({{"FILE_ID.DIZ", diz}}));
   const auto source = DescriptionSourceOf(bbs.s().dos, "C:\\IN\\", "GAME.ZIP");
   ASSERT_TRUE(source);
-  const ImportedDescription imported = ReadDescription(bbs.s().dos, *source, bbs.s().scratchDir);
+  const ImportedDescription imported =
+      ReadArchiveDescription(bbs.s().dos, *source, bbs.s().scratchDir);
   ASSERT_TRUE(imported.read);
   EXPECT_EQ(imported.description.substr(0, 45), PadRight("Great game!", 45));
   EXPECT_EQ(imported.description.substr(45, 45), PadRight("+Line two ok", 45));

@@ -124,7 +124,8 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     progress.Advance(1, outcome.recordsAdded);
     if (importDescriptions) {
       if (auto source = DescriptionSourceOf(dos, scanDirectory, entry.name)) {
-        const ImportedDescription imported = ReadDescription(dos, *source, policy.scratchDir);
+        const ImportedDescription imported =
+            ReadArchiveDescription(dos, *source, policy.scratchDir);
         if (imported.noArjProgram) ++outcome.withoutArjProgram;
         if (imported.limits.Any())
           outcome.archiveLimits.emplace_back(source->fileName, imported.limits);

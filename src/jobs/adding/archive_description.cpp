@@ -58,8 +58,8 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
   return source;
 }
 
-ImportedDescription ReadDescription(const DosSystem& dos, const DescriptionSource& source,
-                                    const std::string& scratchDir) {
+ImportedDescription ReadArchiveDescription(const DosSystem& dos, const DescriptionSource& source,
+                                           const std::string& scratchDir) {
   ImportedDescription imported;
   if (source.kind == ArchiveKind::arj && !ArjInstalled()) {
     imported.noArjProgram = true;

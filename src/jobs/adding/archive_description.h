@@ -57,5 +57,5 @@ struct ImportedDescription {
 
 // Reads the description member of the source (the scratch directory is
 // only used for ARJ, and left as it was).
-ImportedDescription ReadDescription(const DosSystem& dos, const DescriptionSource& source,
-                                    const std::string& scratchDir);
+ImportedDescription ReadArchiveDescription(const DosSystem& dos, const DescriptionSource& source,
+                                           const std::string& scratchDir);

@@ -45,7 +45,7 @@ TEST_F(DescriptionImportJob, ReadsThePreferredMemberWithThePlusRule) {
   Write("UP/NONE.ZIP", MakeZip({{"README.TXT", "no description"}}));
   const auto both = DescriptionSourceOf(dos_, "C:\\UP\\", "BOTH.ZIP");
   ASSERT_TRUE(both);
-  const ImportedDescription imported = ReadDescription(dos_, *both, "");
+  const ImportedDescription imported = ReadArchiveDescription(dos_, *both, "");
   EXPECT_EQ(imported.member, "FILE_ID.DIZ");
   ASSERT_TRUE(imported.read);
   EXPECT_EQ(imported.description.substr(0, 8), "Line one");
@@ -54,7 +54,7 @@ TEST_F(DescriptionImportJob, ReadsThePreferredMemberWithThePlusRule) {
 
   const auto none = DescriptionSourceOf(dos_, "C:\\UP\\", "NONE.ZIP");
   ASSERT_TRUE(none);
-  const ImportedDescription nothing = ReadDescription(dos_, *none, "");
+  const ImportedDescription nothing = ReadArchiveDescription(dos_, *none, "");
   EXPECT_TRUE(nothing.member.empty());
   EXPECT_FALSE(nothing.read);
   EXPECT_EQ(nothing.description, std::string(512, ' '));
