@@ -1,5 +1,5 @@
 // The description import on the adding screens: the progress lines drawn
-// around the description import job (jobs/description_import.h).
+// around the description import job (jobs/adding/archive_description.h).
 #pragma once
 
 #include <string>

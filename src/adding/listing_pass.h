@@ -1,8 +1,8 @@
 // The listing source of AddFiles: new files and their descriptions read from
 // an existing FILES.BBS, on-line when the file lies next to the listing,
 // CD-ROM in a CD-ROM area, off-line otherwise. The reading of the listing
-// (file lines, layouts, slots) is the job's (jobs/listing_lines.h,
-// jobs/adding.h).
+// (file lines, layouts, slots) is the job's (jobs/adding/listing_lines.h,
+// jobs/adding/adding.h).
 #pragma once
 
 #include "jobs/adding/adding.h"

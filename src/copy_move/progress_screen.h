@@ -1,5 +1,5 @@
 // The screen pieces that the face of the copy/move job (copy_move_screen.cpp) and its
-// off-line questions (offline.cpp) share: the progress screen with its two
+// off-line questions (off_line_questions.cpp) share: the progress screen with its two
 // result lists and the dialog box.
 #pragma once
 
@@ -19,7 +19,7 @@ struct ResultLists {
   int rightRow = 12;  // last row written in the not-moved list
 };
 
-// --- progress screen (progress.cpp) ---
+// --- progress screen (progress_screen.cpp) ---
 // Draws the progress screen on page 3 over the underPage with n files selected
 // and shows page 3.
 void DrawProgressScreen(State& s, int fileCount);

@@ -1,5 +1,5 @@
 // The catalogue lists for callers (all files, on-line files, off-line
-// files): the screen over WriteCatalogueList (jobs/lists.h).
+// files): the screen over WriteCatalogueList (jobs/lists/lists.h).
 #pragma once
 
 #include "jobs/lists/lists.h"

@@ -234,7 +234,7 @@ struct ImportPolicy {
   DuplicatePolicy duplicates = DuplicatePolicy::keepBoth;
   ImportEvents* events = nullptr;  // none: nothing is told
   // Descriptions of files found in a directory come from their archives'
-  // FILE_ID.DIZ or DESC.SDI (jobs/description_import.h).
+  // FILE_ID.DIZ or DESC.SDI (jobs/adding/archive_description.h).
   bool importDescriptions = true;
   std::string scratchDir;  // for ARJ archives
   // A file found in a directory (or next to a listing) modified less than

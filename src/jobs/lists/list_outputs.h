@@ -2,7 +2,7 @@
 // listings of the areas. A pass reads each area once and hands it, and each
 // of its files, to every output still being written; an output writes its
 // own lines and keeps its errors in its outcome (and tells its face).
-// Internal to the lists jobs (jobs/lists.cpp).
+// Internal to the lists jobs (jobs/lists/lists.cpp).
 #pragma once
 
 #include <string>
