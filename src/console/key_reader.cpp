@@ -33,9 +33,9 @@ void ShellToDos(State& s, const KeyWait& wait) {
   s.con.ClearPage();
   device::Present(s.con);
   device::Suspend();
-  RunCommand(s.dos, "CLS");
-  RunCommand(s.dos, "Echo Type EXIT [ENTER] To Return To The Program.");
-  RunCommand(s.dos, "");
+  RunDosCommand(s.dos, "CLS");
+  RunDosCommand(s.dos, "Echo Type EXIT [ENTER] To Return To The Program.");
+  RunDosCommand(s.dos, "");
   device::Resume();
   SelectDrive(s.dos, drive);
   if (ChangeDir(s.dos, drive + "\\" + dir) != 0) HaltProgram(s);
