@@ -28,16 +28,16 @@
 #include "cli/command_line.h"
 #include "console/state.h"
 #include "floors.h"
-#include "jobs/adding.h"
-#include "jobs/catalogue_entries.h"
-#include "jobs/copy_move.h"
-#include "jobs/description_import.h"
-#include "jobs/export_html.h"
-#include "jobs/find_files.h"
-#include "jobs/lists.h"
-#include "jobs/reindex.h"
-#include "jobs/search.h"
-#include "jobs/sort.h"
+#include "jobs/adding/adding.h"
+#include "jobs/adding/archive_description.h"
+#include "jobs/catalogue/export_html.h"
+#include "jobs/catalogue/find_files.h"
+#include "jobs/editor/record_search.h"
+#include "jobs/lists/catalogue_entries.h"
+#include "jobs/lists/lists.h"
+#include "jobs/maintenance/reindex.h"
+#include "jobs/maintenance/sort.h"
+#include "jobs/transfer/copy_move.h"
 #include "opened_files.h"
 #include "platform/scripted_device.h"
 #include "platform/text.h"
@@ -1008,7 +1008,7 @@ std::vector<Job> Jobs(const Bench& bench) {
   Job* zips = add("7 description import of every ZIP archive", nullptr, [archives](State& s) {
     for (const std::string& path : archives)
       if (auto source = DescriptionSourceOf(s.dos, "C:\\NEW\\", fs::path(path).filename().string()))
-        ReadDescription(s.dos, *source, s.scratchDir);
+        ReadArchiveDescription(s.dos, *source, s.scratchDir);
   });
   zips->floor = FloorKind::libarchive;
   zips->limit = 2;

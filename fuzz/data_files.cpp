@@ -9,11 +9,11 @@
 // re-creating the index and sorting; last the check's repair of what they
 // left.
 #include "support/fuzz_entry.h"
-#include "copymove/copy_move_screen.h"
+#include "copy_move/copy_move_screen.h"
 #include "editor/master_editor.h"
-#include "jobs/integrity_check.h"
-#include "jobs/known_files.h"
-#include "jobs/reindex.h"
+#include "jobs/adding/known_files.h"
+#include "jobs/maintenance/integrity_check.h"
+#include "jobs/maintenance/reindex.h"
 #include "lists/lists_menu.h"
 #include "maintenance/reindex_window.h"
 #include "maintenance/sort_window.h"

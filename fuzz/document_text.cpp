@@ -8,11 +8,11 @@
 #include "support/fuzz_entry.h"
 #include <cstdlib>
 
-#include "adding/description_import.h"
-#include "editor/desctext.h"
+#include "adding/description_import_lines.h"
+#include "editor/description_text.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
-#include "viewer/textview.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 

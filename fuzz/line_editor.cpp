@@ -6,7 +6,7 @@
 #include "support/fuzz_entry.h"
 #include <cstdlib>
 
-#include "console/keyin.h"
+#include "console/field_editor.h"
 #include "store/records.h"
 #include "support/fuzz_support.h"
 

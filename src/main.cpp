@@ -11,7 +11,7 @@
 #include "console/state.h"
 #include "fsys/fsys.h"
 #include "platform/device.h"
-#include "platform/session.h"
+#include "platform/run_resources.h"
 #include "shell/startup.h"
 
 namespace {

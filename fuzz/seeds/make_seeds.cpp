@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
 #include "store/areas.h"
 #include "store/records.h"
 #include "support/archive_fixture.h"

@@ -1,10 +1,10 @@
 #include "archive_scenario.h"
 
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
 #include "console/state.h"
 #include "fuzz_support.h"
 #include "store/records.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace fuzz {
 

@@ -3,17 +3,17 @@
 #include <optional>
 
 #include "adding/adding_run.h"
-#include "adding/addscreen.h"
-#include "adding/listing.h"
-#include "adding/review.h"
+#include "adding/adding_windows.h"
+#include "adding/file_review.h"
+#include "adding/listing_pass.h"
 #include "console/editing_help.h"
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/adding.h"
+#include "jobs/adding/adding.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 

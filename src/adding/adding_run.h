@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "jobs/known_files.h"
-#include "jobs/new_files.h"
+#include "jobs/adding/known_files.h"
+#include "jobs/adding/new_file_entry.h"
 #include "store/areas.h"
 
 struct State;

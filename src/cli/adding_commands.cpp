@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
-#include "cli/job_progress.h"
 #include "cli/stop_signals.h"
 #include "fsys/fsys.h"
-#include "jobs/adding.h"
-#include "jobs/known_files.h"
+#include "jobs/adding/adding.h"
+#include "jobs/adding/known_files.h"
 #include "store/areas.h"
 
 namespace {
@@ -114,10 +114,10 @@ void LogSearchFailure(DosError failure, const std::string& directory, const Area
 
 // The run of one command: the open database, the index names and the policy.
 // It hears of the import as it goes and logs each event when it happens.
-class AddingRun : public ImportEvents {
+class LoggedImport : public ImportEvents {
  public:
-  AddingRun(CommandSession& session, EventLog& log, DuplicateAction duplicates, int minAgeSeconds,
-            bool dryRun)
+  LoggedImport(CommandSession& session, EventLog& log, DuplicateAction duplicates,
+               int minAgeSeconds, bool dryRun)
       : session_(session), log_(log), progress_(log.bar()) {
     policy_.minAgeSeconds = minAgeSeconds;
     policy_.dryRun = dryRun;
@@ -336,7 +336,7 @@ class AddingRun : public ImportEvents {
 }  // namespace
 
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log) {
-  AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
+  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
   if (int status = run.Start(request.areas, "import"))
     return status == exit_status::kUsage ? status : run.Finish("import");
   ImportScope scope;
@@ -353,7 +353,7 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
     log.UsageError("add", source.error);
     return exit_status::kUsage;
   }
-  AddingRun run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
+  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
   if (int status = run.Start({request.area}, "add"))
     return status == exit_status::kUsage ? status : run.Finish("add");
   CurrentArea current;

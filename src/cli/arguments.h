@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "jobs/new_files_list.h"
+#include "jobs/lists/new_files_list.h"
+#include "jobs/transfer/copy_move.h"
 
 enum class CommandKind {
   help,
@@ -38,9 +39,6 @@ enum class ImportSources { both, listingsOnly, directoriesOnly };
 // Files modified less than this many seconds ago may still be arriving:
 // add, import, copy and move pass over them (0 takes every file).
 inline constexpr int kDefaultMinAgeSeconds = 120;
-
-// What copying or moving does with the off-line files of the directory.
-enum class OfflineAction { keep, remove, move };
 
 struct ListsRequest {
   // The outputs named; none named means all four.
@@ -75,8 +73,8 @@ struct TransferRequest {
   std::string directory;  // as given
   bool stamp = false;
   bool overwrite = false;
-  OfflineAction offline = OfflineAction::keep;
-  std::string offlineDirectory;  // for OfflineAction::move, as given
+  OffLineAction offLine = OffLineAction::leave;
+  std::string offLineDirectory;  // for OffLineAction::moveAway, as given
   int minAgeSeconds = kDefaultMinAgeSeconds;
   bool dryRun = false;
 };

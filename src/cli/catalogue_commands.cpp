@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/job_progress.h"
-#include "jobs/export_html.h"
-#include "jobs/export_json.h"
-#include "jobs/find_files.h"
+#include "jobs/catalogue/export_html.h"
+#include "jobs/catalogue/export_json.h"
+#include "jobs/catalogue/find_files.h"
 #include "platform/cp437.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 namespace {
 

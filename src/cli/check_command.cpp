@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/job_progress.h"
-#include "jobs/content_pass.h"
-#include "jobs/integrity_check.h"
-#include "jobs/record_blocks.h"
-#include "store/long_names.h"
+#include "jobs/maintenance/content_pass.h"
+#include "jobs/maintenance/integrity_check.h"
+#include "jobs/maintenance/record_blocks.h"
 #include "store/areas.h"
+#include "store/long_names.h"
 #include "store/records.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "cli/arguments.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/event_log.h"
 #include "cli/progress_bar.h"
-#include "cli/session.h"
 #include "cli/stop_signals.h"
 #include "cli/usage.h"
 

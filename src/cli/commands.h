@@ -4,9 +4,9 @@
 
 #include "cli/arguments.h"
 #include "cli/command_entry.h"
+#include "cli/command_session.h"
 #include "cli/event_log.h"
-#include "cli/session.h"
-#include "jobs/copy_move.h"
+#include "jobs/transfer/copy_move.h"
 
 // Each command's entry, defined in the command's own file.
 extern const CommandEntry kHelpCommand;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/session.h"
+#include "platform/run_resources.h"
 
 namespace {
 

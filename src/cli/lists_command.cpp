@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/job_progress.h"
 #include "cli/stop_signals.h"
-#include "jobs/lists.h"
-#include "jobs/new_files_list.h"
+#include "jobs/lists/lists.h"
+#include "jobs/lists/new_files_list.h"
 
 namespace {
 

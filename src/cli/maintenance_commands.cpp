@@ -1,11 +1,11 @@
 // corvantile sort, corvantile reindex, and the repair of corvantile check.
 #include <string>
 
+#include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/job_progress.h"
-#include "jobs/reindex.h"
-#include "jobs/sort.h"
+#include "jobs/maintenance/reindex.h"
+#include "jobs/maintenance/sort.h"
 
 namespace {
 

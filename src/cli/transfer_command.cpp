@@ -8,9 +8,9 @@
 #include "cli/commands.h"
 #include "cli/directory_argument.h"
 #include "cli/progress_bar.h"
-#include "fsys/fsys.h"
 #include "cli/stop_signals.h"
-#include "jobs/copy_move.h"
+#include "fsys/fsys.h"
+#include "jobs/transfer/copy_move.h"
 
 namespace {
 
@@ -113,17 +113,7 @@ CopyMovePolicy PolicyOf(const TransferRequest& request, TransferMode mode,
   CopyMovePolicy policy;
   policy.mode = mode;
   policy.stampNow = request.stamp;
-  switch (request.offline) {
-    case OfflineAction::keep:
-      policy.offLine = OffLineAction::leave;
-      break;
-    case OfflineAction::remove:
-      policy.offLine = OffLineAction::remove;
-      break;
-    case OfflineAction::move:
-      policy.offLine = OffLineAction::moveAway;
-      break;
-  }
+  policy.offLine = request.offLine;
   policy.offLineDestination = offLineDestination;
   policy.askOffLineDestination = false;
   policy.createDirectories = Decision::yes;
@@ -154,8 +144,8 @@ int RunTransferCommand(const TransferRequest& request, TransferMode mode, Comman
   const char* command = mode == TransferMode::copy ? "copy" : "move";
   DirectoryArgument source = DosDirectory(session.dos, request.directory);
   DirectoryArgument offLine;
-  if (request.offline == OfflineAction::move)
-    offLine = DosDirectory(session.dos, request.offlineDirectory);
+  if (request.offLine == OffLineAction::moveAway)
+    offLine = DosDirectory(session.dos, request.offLineDirectory);
   for (const DirectoryArgument* d : {&source, &offLine}) {
     if (d->error.empty()) continue;
     log.UsageError(command, d->error);
@@ -191,12 +181,12 @@ namespace {
 
 std::string ParseOffline(TransferRequest& t, const std::string& value) {
   if (value == "keep") {
-    t.offline = OfflineAction::keep;
+    t.offLine = OffLineAction::leave;
   } else if (value == "delete") {
-    t.offline = OfflineAction::remove;
+    t.offLine = OffLineAction::remove;
   } else if (value.starts_with("move=") && value.size() > 5) {
-    t.offline = OfflineAction::move;
-    t.offlineDirectory = value.substr(5);
+    t.offLine = OffLineAction::moveAway;
+    t.offLineDirectory = value.substr(5);
   } else {
     return "'--offline' is keep, delete or move=DIR, not '" + value + "'";
   }

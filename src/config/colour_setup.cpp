@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/cfgdraw.h"
 #include "config/general_config.h"
+#include "config/message_window.h"
 #include "console/editing_help.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"

@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "config/cfgdraw.h"
 #include "config/colour_setup.h"
+#include "config/message_window.h"
 #include "console/editing_help.h"
 #include "console/error_window.h"
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "fsys/fsys.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 

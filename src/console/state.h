@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "store/areas.h"
 #include "store/database.h"
 #include "store/records.h"

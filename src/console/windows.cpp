@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "platform/cp437.h"
 

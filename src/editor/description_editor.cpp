@@ -1,15 +1,15 @@
 #include "editor/description_editor.h"
 
 #include "console/error_window.h"
-#include "console/getkey.h"
-#include "console/keyin.h"
+#include "console/field_editor.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/desctext.h"
-#include "editor/formdraw.h"
+#include "editor/description_text.h"
+#include "editor/form_drawing.h"
 #include "fsys/fsys.h"
 #include "platform/cp437.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "editor/addcmds.h"
-#include "editor/editrec.h"
-#include "editor/formdraw.h"
-#include "editor/search.h"
+#include "editor/add_commands.h"
+#include "editor/edit_record.h"
+#include "editor/form_drawing.h"
+#include "editor/search_command.h"
 #include "maintenance/sort_window.h"
 #include "platform/cp437.h"
 #include "store/areas.h"

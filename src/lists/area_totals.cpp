@@ -3,7 +3,7 @@
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "platform/cp437.h"
 
 namespace {

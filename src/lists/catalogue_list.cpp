@@ -5,7 +5,7 @@
 
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "lists/cdrom_question.h"
 #include "lists/list_windows.h"
 

@@ -1,8 +1,8 @@
 // The catalogue lists for callers (all files, on-line files, off-line
-// files): the screen over WriteCatalogueList (jobs/lists.h).
+// files): the screen over WriteCatalogueList (jobs/lists/lists.h).
 #pragma once
 
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 
 struct State;
 

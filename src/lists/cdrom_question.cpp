@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 #include "lists/list_windows.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The FILES.BBS listing of every area, for BBS software that reads them: the
-// screen over WriteAllFilesBbs (jobs/lists.h).
+// screen over WriteAllFilesBbs (jobs/lists/lists.h).
 #pragma once
 
 struct State;

@@ -1,7 +1,7 @@
 #include "lists/list_windows.h"
 
 #include "console/error_window.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
 #include "platform/cp437.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "jobs/lists.h"
+#include "jobs/lists/lists.h"
 
 struct State;
 

@@ -1,10 +1,10 @@
 #include "lists/lists_menu.h"
 
 #include "console/error_window.h"
-#include "console/getkey.h"
+#include "console/key_reader.h"
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/lists_database.h"
+#include "jobs/lists/lists_database.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
 #include "lists/files_bbs.h"

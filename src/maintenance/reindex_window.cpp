@@ -1,8 +1,8 @@
 #include "maintenance/reindex_window.h"
 
 #include "console/state.h"
-#include "jobs/reindex.h"
-#include "maintenance/progress.h"
+#include "jobs/maintenance/reindex.h"
+#include "maintenance/maintenance_progress.h"
 
 void RebuildIndex(State& s) {
   MaintenanceProgress progress(s);

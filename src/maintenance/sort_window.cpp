@@ -4,8 +4,8 @@
 
 #include "console/state.h"
 #include "console/windows.h"
-#include "jobs/sort.h"
-#include "maintenance/progress.h"
+#include "jobs/maintenance/sort.h"
+#include "maintenance/maintenance_progress.h"
 #include "platform/cp437.h"
 
 namespace {

@@ -32,7 +32,7 @@ CommandLine ParseCommandLine(std::string_view line) {
   return cmd;
 }
 
-int RunCommand(DosSystem& dos, std::string_view line, const std::string& workHost) {
+int RunDosCommand(DosSystem& dos, std::string_view line, const std::string& workHost) {
   std::string_view trimmed = line;
   while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
   if (trimmed.empty()) {

@@ -21,4 +21,4 @@ CommandLine ParseCommandLine(std::string_view line);
 // Runs one command line. An empty line runs the interactive shell in workHost
 // ("" for the current DOS directory). Returns the command's status: 0
 // success, non-zero failure (an unknown command).
-int RunCommand(DosSystem& dos, std::string_view line, const std::string& workHost = "");
+int RunDosCommand(DosSystem& dos, std::string_view line, const std::string& workHost = "");

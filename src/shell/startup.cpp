@@ -1,11 +1,11 @@
 #include "shell/startup.h"
 
-#include "config/firstrun.h"
+#include "config/first_run.h"
 #include "console/main_screen.h"
 #include "console/state.h"
 #include "fsys/fsys.h"
 #include "shell/fatal.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/areas.h"
 #include "store/config_file.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fsys/fsys.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "store/records.h"
 
 namespace {

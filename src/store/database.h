@@ -13,7 +13,7 @@
 
 #include "platform/drives.h"
 #include "store/areas.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "store/records.h"
 
 inline constexpr const char* kMasterFileName = "CORVDATA.BBS";

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/drives.h"
+#include "store/data_file.h"
 #include "store/database.h"
-#include "store/datafile.h"
 
 struct DatabaseShape {
   // What is wrong, as a sentence without its full stop; "" when the shape

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/drives.h"
-#include "store/datafile.h"
+#include "store/data_file.h"
 
 inline constexpr const char* kLongNamesFileName = "CORVNAME.DAT";
 // The longest name kept (bytes of UTF-8).

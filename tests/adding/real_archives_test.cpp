@@ -11,8 +11,8 @@
 #include <set>
 #include <span>
 
-#include "jobs/new_files.h"
-#include "adding/description_import.h"
+#include "adding/description_import_lines.h"
+#include "jobs/adding/new_file_entry.h"
 #include "support/test_bbs.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/archive.h"
 #include "platform/keys.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/records.h"
 #include "support/archive_fixture.h"
 

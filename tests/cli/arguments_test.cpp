@@ -95,16 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Invocation& v) {
                    const TransferRequest& t = v.transfer;
                    return v.command == CommandKind::copy && t.directory == "C:\\IN" && !t.stamp &&
-                          !t.overwrite && t.offline == OfflineAction::keep;
+                          !t.overwrite && t.offLine == OffLineAction::leave;
                  }},
         GoodCase{"move C:\\IN --stamp --overwrite --offline move=D:\\OLD",
                  [](const Invocation& v) {
                    const TransferRequest& t = v.transfer;
                    return v.command == CommandKind::move && t.stamp && t.overwrite &&
-                          t.offline == OfflineAction::move && t.offlineDirectory == "D:\\OLD";
+                          t.offLine == OffLineAction::moveAway && t.offLineDirectory == "D:\\OLD";
                  }},
         GoodCase{"move C:\\IN --offline=delete",
-                 [](const Invocation& v) { return v.transfer.offline == OfflineAction::remove; }},
+                 [](const Invocation& v) { return v.transfer.offLine == OffLineAction::remove; }},
         // "--" ends the options: a directory may start with a dash.
         GoodCase{"copy -- -odd-",
                  [](const Invocation& v) { return v.transfer.directory == "-odd-"; }},

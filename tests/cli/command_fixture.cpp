@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/event_log.h"
-#include "cli/session.h"
 #include "fsys/fsys.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/records.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "maintenance/sort_window.h"
 #include "platform/keys.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/areas.h"
 #include "store/records.h"
 #include "support/synthetic_bbs.h"

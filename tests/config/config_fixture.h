@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/scripted_device.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "support/test_bbs.h"
 

@@ -1,9 +1,10 @@
 // The first-run set-up and the start-up cycle around it.
+#include "config/first_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "config/firstrun.h"
 #include "config_fixture.h"
 
 namespace {

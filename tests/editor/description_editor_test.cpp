@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "console/state.h"
-#include "editor/desctext.h"
+#include "editor/description_text.h"
 #include "editor_fixture.h"
 
 namespace {

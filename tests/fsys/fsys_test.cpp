@@ -11,7 +11,7 @@
 
 #include <ctime>
 
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "support/test_bbs.h"
 
 namespace {

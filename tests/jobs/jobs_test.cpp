@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "fsys/fsys.h"
-#include "jobs/global_change.h"
-#include "jobs/known_files.h"
-#include "jobs/lists_database.h"
-#include "jobs/ordering.h"
-#include "jobs/reindex.h"
-#include "jobs/sort.h"
+#include "jobs/adding/known_files.h"
+#include "jobs/editor/global_path_change.h"
+#include "jobs/lists/lists_database.h"
+#include "jobs/maintenance/ordering.h"
+#include "jobs/maintenance/reindex.h"
+#include "jobs/maintenance/sort.h"
 #include "small_database.h"
 #include "store/database.h"
 #include "support/full_disk.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jobs/lists_database.h"
+#include "jobs/lists/lists_database.h"
 #include "lists/lists_menu.h"
 #include "lists_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "jobs/lists_database.h"
+#include "jobs/lists/lists_database.h"
 #include "lists/area_totals.h"
 #include "lists/catalogue_list.h"
 #include "lists_fixture.h"

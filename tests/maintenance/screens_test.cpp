@@ -5,7 +5,7 @@
 #include "maintenance/sort_window.h"
 #include "maintenance_fixture.h"
 #include "platform/keys.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "store/records.h"
 
 namespace {

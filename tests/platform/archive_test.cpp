@@ -543,7 +543,8 @@ TEST(CommandLineTest, SplitsWordsAndRedirection) {
 TEST(CommandLineTest, ArchiverCommandsAreRefused) {
   TestBbs bbs;
   bbs.WriteFile("UP/GAME.ZIP", MakeZip({{"FILE_ID.DIZ", "x"}}));
-  EXPECT_NE(RunCommand(bbs.s().dos, "PKUNZIP C:\\UP\\GAME.ZIP FILE_ID.DIZ -@CVTEMP.FIL >NUL"), 0);
+  EXPECT_NE(RunDosCommand(bbs.s().dos, "PKUNZIP C:\\UP\\GAME.ZIP FILE_ID.DIZ -@CVTEMP.FIL >NUL"),
+            0);
   EXPECT_FALSE(bbs.Exists("CORV/CVTEMP.FIL"));
 }
 

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "shell/mainmenu.h"
+#include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "store/records.h"
 #include "support/archive_fixture.h"
 #include "support/test_bbs.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace {
 

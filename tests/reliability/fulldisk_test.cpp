@@ -16,7 +16,7 @@
 
 #include "config/general_config.h"
 #include "crash_harness.h"
-#include "editor/addcmds.h"
+#include "editor/add_commands.h"
 #include "fsys/fsys.h"
 #include "lists/lists_menu.h"
 #include "maintenance/sort_window.h"
@@ -284,7 +284,7 @@ TEST_F(ReadOnlyMediaTest, AnImmutableStartUpDirectoryRefusesWritesWithAMessageAn
 
 }  // namespace
 
-#include "copymove/copymove_fixture.h"
+#include "copy_move/copy_move_fixture.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "../adding/adding_fixture.h"
 #include "adding/add_files.h"
 #include "cli/command_line.h"
-#include "cli/session.h"
-#include "jobs/description_import.h"
+#include "cli/command_session.h"
+#include "jobs/adding/archive_description.h"
 #include "platform/archive.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
@@ -33,8 +33,8 @@
 #include "support/command_words.h"
 #include "support/hostile_tree.h"
 #include "support/temp_bbs.h"
-#include "viewer/textview.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(HostileReadsTest, AFifoArchiveGivesNoDescriptionAtOnce) {
     ASSERT_TRUE(hostile::FinishesWithin(
         1.0,
         [&] {
-          const ImportedDescription d = ReadDescription(bbs.s().dos, source, scratch);
+          const ImportedDescription d = ReadArchiveDescription(bbs.s().dos, source, scratch);
           const ArchiveListing listing = ListArchive(source.kind, bbs.Host("UPLOAD/") + name, "");
           return d.read || listing.error != ArchiveError::cannotOpen ? 1 : 0;
         },

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "copymove/copymove_fixture.h"
-#include "jobs/adding.h"
-#include "jobs/copy_move.h"
-#include "jobs/description_import.h"
-#include "jobs/listing_lines.h"
+#include "copy_move/copy_move_fixture.h"
+#include "jobs/adding/adding.h"
+#include "jobs/adding/archive_description.h"
+#include "jobs/adding/listing_lines.h"
+#include "jobs/transfer/copy_move.h"
 #include "platform/archive.h"
 #include "platform/archive_readers.h"
 #include "support/archive_fixture.h"
@@ -112,7 +112,8 @@ TEST_F(HostileTransferTest, AnArchiveDescriptionLosesItsTerminalEscapes) {
   bbs.WriteFile("IN/GAME.ZIP", archive_fixture::MakeZip({{"FILE_ID.DIZ", diz}}));
   const auto source = DescriptionSourceOf(bbs.s().dos, "C:\\IN\\", "GAME.ZIP");
   ASSERT_TRUE(source);
-  const ImportedDescription imported = ReadDescription(bbs.s().dos, *source, bbs.s().scratchDir);
+  const ImportedDescription imported =
+      ReadArchiveDescription(bbs.s().dos, *source, bbs.s().scratchDir);
   ASSERT_TRUE(imported.read);
   EXPECT_EQ(imported.description.substr(0, 45), PadRight("Great game!", 45));
   EXPECT_EQ(imported.description.substr(45, 45), PadRight("+Line two ok", 45));

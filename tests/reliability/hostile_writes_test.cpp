@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_session.h"
 #include "cli/commands.h"
 #include "cli/event_log.h"
-#include "cli/session.h"
 #include "config/area_editor.h"
 #include "config/general_config.h"
 #include "crash_harness.h"
@@ -28,7 +28,7 @@
 #include "support/full_disk.h"
 #include "support/hostile_tree.h"
 #include "support/synthetic_bbs.h"
-#include "viewer/varcfile.h"
+#include "viewer/archive_docs.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "config/area_editor.h"
 #include "config/general_config.h"
 #include "crash_harness.h"
-#include "editor/addcmds.h"
+#include "editor/add_commands.h"
 #include "editor/master_editor.h"
 #include "lists/lists_menu.h"
 #include "maintenance/reindex_window.h"

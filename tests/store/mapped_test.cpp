@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "store/datafile.h"
+#include "store/data_file.h"
 #include "support/test_bbs.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "store/data_file.h"
 #include "store/database.h"
-#include "store/datafile.h"
 #include "support/test_bbs.h"
 
 namespace {

@@ -1,0 +1,49 @@
+#include "jobs/adding/content_table.h"
+
+#include "platform/text.h"
+
+namespace {
+
+std::string KeyOf(std::int32_t size, const std::array<std::uint8_t, 32>& sha256) {
+  std::string key(4, '\0');
+  PutInt32(reinterpret_cast<std::uint8_t*>(key.data()), size);
+  key.append(reinterpret_cast<const char*>(sha256.data()), sha256.size());
+  return key;
+}
+
+}  // namespace
+
+std::string ContentHolderText(const MasterRecord& record) {
+  std::string path = TrimRight(record.path);
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  const std::size_t slash = path.find_last_of("\\:");
+  const std::string folder = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = TrimRight(record.name);
+  return folder.empty() || folder == "None" ? name : folder + "\\" + name;
+}
+
+FileError ContentTable::Load(const Database& db) {
+  holders_.clear();
+  loaded_ = true;
+  return ForEachRecordBlock(
+      db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view records) {
+        for (std::size_t at = 0; at + kMasterLength <= records.size(); at += kMasterLength) {
+          MasterRecord record;
+          DecodeMaster(reinterpret_cast<const std::uint8_t*>(records.data()) + at, record);
+          if (IsDeletedName(record.name)) continue;
+          const std::optional<RecordExtension> block = ReadExtension(record);
+          if (block && block->sha256) Add(record.size, *block->sha256, ContentHolderText(record));
+        }
+      });
+}
+
+std::string ContentTable::Holder(std::int32_t size,
+                                 const std::array<std::uint8_t, 32>& sha256) const {
+  auto found = holders_.find(KeyOf(size, sha256));
+  return found == holders_.end() ? "" : found->second;
+}
+
+void ContentTable::Add(std::int32_t size, const std::array<std::uint8_t, 32>& sha256,
+                       std::string holder) {
+  holders_.try_emplace(KeyOf(size, sha256), std::move(holder));
+}
