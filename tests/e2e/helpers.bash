@@ -48,9 +48,10 @@ type_text() { tm send-keys -t "$session" -l "$1"; }
 # one burst can hide what a key at a time shows).
 slowly() { for k in "$@"; do send "$k"; sleep 0.2; done; }
 
-# Polls for a condition for up to ten seconds.
+# Polls for a condition (the command succeeds) for up to WAIT_SECONDS
+# seconds, ten unless set.
 wait_until() {
-  local what=$1 deadline=$((SECONDS + 10))
+  local what=$1 deadline=$((SECONDS + ${WAIT_SECONDS:-10}))
   shift
   while ((SECONDS < deadline)); do
     if "$@"; then return 0; fi

@@ -23,8 +23,9 @@ start_command() {
 # reads the whole log. Sets $status.
 stop_command() {
   exec 3<"$fifo"
-  # Blocked on a full pipe: the process sleeps in a write.
-  wait_until "the log pipe full" grep -q '^State:.*S' "/proc/$pid/status"
+  # Blocked on a full pipe: the process sleeps in a write. Filling it takes
+  # a few seconds of work, more on a loaded machine.
+  WAIT_SECONDS=60 wait_until "the log pipe full" grep -q '^State:.*S' "/proc/$pid/status"
   sleep 0.3
   kill -TERM "$pid"
   cat <&3 >"$out"
