@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/long_name_pass.h"
 #include "jobs/new_files_list.h"
 
 enum class CommandKind {
@@ -61,6 +62,8 @@ struct ImportRequest {
   DuplicateAction duplicates = DuplicateAction::add;
   int minAgeSeconds = kDefaultMinAgeSeconds;
   bool dryRun = false;
+  // --long-names; none given: skip for import, rename for nightly.
+  std::optional<LongNameAction> longNames;
 };
 
 struct AddRequest {
@@ -69,6 +72,7 @@ struct AddRequest {
   DuplicateAction duplicates = DuplicateAction::add;
   int minAgeSeconds = kDefaultMinAgeSeconds;
   bool dryRun = false;
+  LongNameAction longNames = LongNameAction::skip;  // --long-names
 };
 
 struct TransferRequest {

@@ -137,8 +137,9 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
-    if (!policy.dryRun &&
-        (outcome.error = AppendNewRecord(db, entry, place, master, index, description)))
+    if (!policy.dryRun && ((outcome.error = KeepLongName(dos, entry)) ||
+                           (outcome.error = AppendNewRecord(db, entry, place, master, index,
+                                                            description))))
       break;
     ++outcome.recordsAdded;
     ImportedFile& file = *added[TrimRight(entry.name)];
@@ -399,6 +400,10 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
+  const AliasNeighbours neighbours{&table, AreaOfKnownNames(policy, place),
+                                   ListingsNear(db, scanDirectory, place.area)};
+  outcome.longNames = GiveDosNames(dos, scanDirectory, neighbours, policy.longNames, policy.dryRun);
+  EventsOf(policy).LongNamesGiven(outcome.longNames);
   DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));
   if ((outcome.searchFailure = scan.Start()) != DosError::none) return outcome;
   outcome.linksPassedOver = LinksPassedOver(dos, scanDirectory);
@@ -417,6 +422,8 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
     if (found->fullSize > found->size)
       outcome.sizesCapped.emplace_back(found->name, found->fullSize);
     entry.availability = availability;
+    const auto renamed = outcome.longNames.longNameOfAlias.find(TrimRight(found->name));
+    if (renamed != outcome.longNames.longNameOfAlias.end()) entry.longName = renamed->second;
     KnowNewFile(dos, scanDirectory, entry);
     if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
       return outcome;
