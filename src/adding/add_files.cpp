@@ -5,6 +5,7 @@
 #include "adding/adding_run.h"
 #include "adding/addscreen.h"
 #include "adding/listing.h"
+#include "adding/long_name_review.h"
 #include "adding/review.h"
 #include "console/editing_help.h"
 #include "console/getkey.h"
@@ -151,6 +152,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
     file.availability = AvailabilityOfFound(run);
     ReviewFile(s, run, table, file);
   }
+  ReviewLongNamedFiles(s, run, table, AvailabilityOfFound(run));
   EndPass(s, run);
 }
 

@@ -55,6 +55,16 @@ LongNamedFiles ReadLongNamedFiles(const DosSystem& dos, std::string_view directo
   return found;
 }
 
+std::optional<FindEntry> LongNamedEntry(const DosSystem& dos, std::string_view directory,
+                                        const std::string& longName) {
+  const std::string host = HostDirectory(dos, directory);
+  struct stat st;
+  if (host.empty() || longName.find('/') != std::string::npos ||
+      lstat((host + "/" + longName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return FindEntryOf(longName, st);
+}
+
 int RenameToAlias(DosSystem& dos, std::string_view directory, const std::string& longName,
                   const std::string& alias) {
   ForgetCount(dos);

@@ -3,6 +3,7 @@
 // never touches anything but a regular file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,6 +23,12 @@ struct LongNamedFiles {
 
 // Reads the directory once; a directory that cannot be read holds nothing.
 LongNamedFiles ReadLongNamedFiles(const DosSystem& dos, std::string_view directory);
+
+// The size, date and time of the regular file longName of the directory as
+// a directory search would tell them (its name cut to 12); nullopt when it
+// is no regular file (a link is not followed).
+std::optional<FindEntry> LongNamedEntry(const DosSystem& dos, std::string_view directory,
+                                        const std::string& longName);
 
 // Renames the regular file longName of the directory to alias: 0, or the
 // errno value why not (EEXIST when an entry of that name exists, ELOOP for a
