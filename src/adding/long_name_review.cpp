@@ -110,6 +110,7 @@ bool AddUnderAlias(State& s, AddingRun& run, IndexTable& table, const std::strin
     ShowMessage(s, "Can't rename: " + ReasonOf(reason));
     return false;
   }
+  SyncDirectory(s.dos, s.scanDirectory);
   ReviewedFile file;
   if (FindFirst(s.dos, file.entry, s.scanDirectory + alias, attr::kArchive) != 0) return true;
   file.availability = availability;

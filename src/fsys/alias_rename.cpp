@@ -84,7 +84,14 @@ int RenameToAlias(DosSystem& dos, std::string_view directory, const std::string&
     result = kNotRegularFile;
   else
     result = RenameNoReplace(dir, longName.c_str(), alias.c_str());
-  if (result == 0) fsync(dir);
   close(dir);
   return result;
+}
+
+void SyncDirectory(const DosSystem& dos, std::string_view directory) {
+  const std::string host = HostDirectory(dos, directory);
+  const int dir = host.empty() ? -1 : open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
 }

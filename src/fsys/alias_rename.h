@@ -35,7 +35,10 @@ std::optional<FindEntry> LongNamedEntry(const DosSystem& dos, std::string_view d
 // symbolic link, kNotRegularFile for anything else that is no regular file).
 // An existing entry is never replaced: renameat2 with RENAME_NOREPLACE, or,
 // on a file system without it, a second link made exclusively and the old
-// name removed. The directory is synced after. The directory search's
-// remembered count is dropped.
+// name removed. The directory search's remembered count is dropped.
 int RenameToAlias(DosSystem& dos, std::string_view directory, const std::string& longName,
                   const std::string& alias);
+
+// Syncs the directory, so that the renames made in it are on the disk (once
+// after many renames).
+void SyncDirectory(const DosSystem& dos, std::string_view directory);

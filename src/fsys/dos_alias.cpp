@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fsys/plain_name.h"
@@ -150,23 +151,47 @@ std::optional<std::string> PlainDosAlias(std::string_view longName) {
   return WithExtension(base, extension);
 }
 
-std::optional<std::string> DosAliasOf(std::string_view longName, const TakenName& taken) {
-  std::string_view stem;
-  std::string extension;
-  SplitLongName(longName, stem, extension);
-  const std::string letters = DosLetters(stem);
-  if (letters.empty()) return std::nullopt;
+
+namespace {
+
+// The alias of a name's letters and extension: the plain one when free, else
+// the first free one with a tail from ~firstTail on; the tail used (0 for
+// none) goes to usedTail. A candidate found taken stays taken while names
+// are only ever added, so a plan may go on from the tail it used last.
+std::optional<std::string> AliasFrom(const std::string& letters, const std::string& extension,
+                                     const TakenName& taken, int firstTail, int& usedTail) {
   const auto isFree = [&](const std::string& name) {
     return IsPlainFileName(name) && !taken(name);
   };
+  usedTail = 0;
   std::string alias = WithExtension(letters.substr(0, 8), extension);
   if (isFree(alias)) return alias;
-  for (int n = 1; n <= kLastTail; ++n) {
+  for (int n = std::max(firstTail, 1); n <= kLastTail; ++n) {
     const std::string tail = "~" + std::to_string(n);
     alias = WithExtension(letters.substr(0, 8 - tail.size()) + tail, extension);
-    if (isFree(alias)) return alias;
+    if (isFree(alias)) {
+      usedTail = n;
+      return alias;
+    }
   }
   return std::nullopt;
+}
+
+// The letters of the name before its extension and the extension's DOS form.
+void LettersOf(std::string_view longName, std::string& letters, std::string& extension) {
+  std::string_view stem;
+  SplitLongName(longName, stem, extension);
+  letters = DosLetters(stem);
+}
+
+}  // namespace
+
+std::optional<std::string> DosAliasOf(std::string_view longName, const TakenName& taken) {
+  std::string letters, extension;
+  LettersOf(longName, letters, extension);
+  if (letters.empty()) return std::nullopt;
+  int usedTail = 0;
+  return AliasFrom(letters, extension, taken, 1, usedTail);
 }
 
 std::vector<AliasPlan> PlanAliases(std::vector<std::string> longNames, const TakenName& taken) {
@@ -175,11 +200,21 @@ std::vector<AliasPlan> PlanAliases(std::vector<std::string> longNames, const Tak
   const TakenName takenOrGiven = [&](const std::string& name) {
     return given.count(name) > 0 || taken(name);
   };
+  // Per plain alias, the tail to try next: a thousand photos that shorten
+  // alike cost a thousand look-ups, not half a million.
+  std::unordered_map<std::string, int> nextTail;
   std::vector<AliasPlan> plans;
   plans.reserve(longNames.size());
   for (std::string& name : longNames) {
     AliasPlan plan{std::move(name), std::nullopt};
-    plan.alias = DosAliasOf(plan.longName, takenOrGiven);
+    std::string letters, extension;
+    LettersOf(plan.longName, letters, extension);
+    if (!letters.empty()) {
+      int& next = nextTail[WithExtension(letters.substr(0, 8), extension)];
+      int usedTail = 0;
+      plan.alias = AliasFrom(letters, extension, takenOrGiven, next, usedTail);
+      if (usedTail > 0) next = usedTail + 1;
+    }
     if (plan.alias) given.insert(*plan.alias);
     plans.push_back(std::move(plan));
   }

@@ -63,6 +63,7 @@ LongNamePass GiveDosNames(DosSystem& dos, const std::string& directory,
     pass.longNameOfAlias[*plan.alias] = plan.longName;
     pass.renamed.push_back({std::move(plan.longName), std::move(*plan.alias)});
   }
+  if (!dryRun && !pass.renamed.empty()) SyncDirectory(dos, directory);
   return pass;
 }
 

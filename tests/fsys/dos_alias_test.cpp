@@ -93,6 +93,25 @@ TEST(DosAliasTest, APlanDependsOnTheNamesNotOnTheirOrder) {
   EXPECT_EQ(aliasOf("日本語.txt"), std::nullopt);
 }
 
+TEST(DosAliasTest, ManyNamesThatShortenAlikeGetDistinctAliases) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("My Holiday Picture " + std::to_string(i) + ".jpeg");
+  names.push_back("My Holiday Pictures.jpg");
+  const std::vector<AliasPlan> plan = PlanAliases(names, TakenFrom({"MYHOLI~2.JPG"}));
+  std::set<std::string> aliases;
+  for (const AliasPlan& p : plan) {
+    ASSERT_TRUE(p.alias.has_value()) << p.longName;
+    EXPECT_TRUE(IsValid83Name(*p.alias)) << *p.alias;
+    aliases.insert(*p.alias);
+  }
+  EXPECT_EQ(aliases.size(), names.size());
+  EXPECT_EQ(aliases.count("MYHOLI~2.JPG"), 0u);
+  EXPECT_EQ(aliases.count("MYHOLIDA.JPG"), 1u);
+  EXPECT_EQ(aliases.count("MYHO~999.JPG"), 1u);
+  EXPECT_EQ(aliases.count("MYH~1000.JPG"), 1u);
+  EXPECT_EQ(aliases.count("MYH~3001.JPG"), 1u);  // 3001 names with tails, ~2 was taken
+}
+
 TEST(DosAliasTest, LongNamesAreKeptAsUtf8) {
   EXPECT_EQ(LongNameAsUtf8("Café.txt"), "Café.txt");
   EXPECT_EQ(LongNameAsUtf8("caf\xE9.txt"), "café.txt");
