@@ -39,9 +39,7 @@ const std::string& NameKeys() {
 class ReviewNames {
  public:
   ReviewNames(State& s, const AddingRun& run, const IndexTable& table)
-      : run_(run),
-        near_(TakenNear(s.dos, s.scanDirectory,
-                        {&table, kAnyArea, ListingsNear(s.db, s.scanDirectory, kAnyArea)})) {}
+      : run_(run), near_(TakenNear(s.dos, s.scanDirectory, {&table, kAnyArea, Listings(s, run)})) {}
   bool Taken(const std::string& name) const {
     return given_.count(name) > 0 || near_(name) || InNewFileList(run_, name);
   }
@@ -51,6 +49,16 @@ class ReviewNames {
   void Give(const std::string& name) { given_.insert(name); }
 
  private:
+  // The directory's own FILES.BBS and, in an area import, the area's listing.
+  static std::vector<std::string> Listings(State& s, const AddingRun& run) {
+    std::vector<std::string> listings = ListingsNear(s.db, s.scanDirectory, kAnyArea);
+    const std::string listPath = TrimRight(run.area.listPath);
+    if (run.kind == AddKind::areaImport && !listPath.empty() &&
+        !EqualsIgnoreCase(listPath, listings.front()))
+      listings.push_back(listPath);
+    return listings;
+  }
+
   const AddingRun& run_;
   TakenName near_;
   std::unordered_set<std::string> given_;
@@ -88,7 +96,8 @@ std::string AskForName(State& s, const std::string& proposed, const ReviewNames&
   const ColorSet& w = s.cfg.Window1Colors;
   std::string field = PadRight(proposed, 12);
   s.con.Locate(9, kNameColumn);
-  const std::string name = UpperCase(Trim(KeyIn(s, NameKeys(), field, {Reversed(w.highlight), 3, 3})));
+  const std::string name =
+      UpperCase(Trim(KeyIn(s, NameKeys(), field, {Reversed(w.highlight), 3, 3})));
   s.con.ShowCursor(false);
   if (name.empty()) return "";
   if (!IsPlainFileName(name)) {

@@ -42,9 +42,8 @@ std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& ses
   // The night gives long-named files their DOS names unless told otherwise.
   ImportRequest import = invocation.import;
   if (!import.longNames) import.longNames = LongNameAction::rename;
-  steps.push_back({"import", false, [&session, &log, import] {
-                     return RunImportCommand(import, session, log);
-                   }});
+  steps.push_back({"import", false,
+                   [&session, &log, import] { return RunImportCommand(import, session, log); }});
   const TransferMode mode = invocation.nightly.copy ? TransferMode::copy : TransferMode::move;
   for (const std::string& directory : invocation.nightly.uploads) {
     TransferRequest request = invocation.transfer;

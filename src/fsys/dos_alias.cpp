@@ -18,6 +18,7 @@ struct Spelling {
   int count;
   const char* ascii;
 };
+// clang-format off
 constexpr Spelling kLatin[] = {
     // U+00C0-U+00FF
     {6, "A"}, {1, "AE"}, {1, "C"}, {4, "E"}, {4, "I"}, {1, "D"}, {1, "N"}, {5, "O"}, {1, ""},
@@ -28,6 +29,7 @@ constexpr Spelling kLatin[] = {
     {6, "A"}, {8, "C"}, {4, "D"}, {10, "E"}, {8, "G"}, {4, "H"}, {10, "I"}, {2, "IJ"}, {2, "J"},
     {3, "K"}, {10, "L"}, {9, "N"}, {6, "O"}, {2, "OE"}, {6, "R"}, {8, "S"}, {6, "T"}, {12, "U"},
     {2, "W"}, {3, "Y"}, {6, "Z"}, {1, "S"}};
+// clang-format on
 
 // The table above spread out, one spelling per code point from U+00C0.
 const std::array<const char*, 0x180 - 0xC0>& LatinSpellings() {
@@ -106,7 +108,7 @@ struct ExtensionForm {
   std::string_view dos;
 };
 constexpr ExtensionForm kExtensionForms[] = {
-    {".tar.gz", "TGZ"}, {".tar.bz2", "TBZ"}, {".tar.xz", "TXZ"}, {".tgz", "TGZ"},
+    {".tar.gz", "TGZ"}, {".tar.bz2", "TBZ"}, {".tar.xz", "TXZ"},  {".tgz", "TGZ"},
     {".jpeg", "JPG"},   {".html", "HTM"},    {".markdown", "MD"}, {".md", "MD"}};
 
 bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
@@ -150,7 +152,6 @@ std::optional<std::string> PlainDosAlias(std::string_view longName) {
   if (base.empty()) return std::nullopt;
   return WithExtension(base, extension);
 }
-
 
 namespace {
 

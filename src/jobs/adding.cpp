@@ -400,8 +400,9 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
-  const AliasNeighbours neighbours{&table, AreaOfKnownNames(policy, place),
-                                   ListingsNear(db, scanDirectory, place.area)};
+  // An alias takes no name any record holds, whatever its area: copy and
+  // move find a file's area by its name.
+  const AliasNeighbours neighbours{&table, kAnyArea, ListingsNear(db, scanDirectory, place.area)};
   outcome.longNames = GiveDosNames(dos, scanDirectory, neighbours, policy.longNames, policy.dryRun);
   EventsOf(policy).LongNamesGiven(outcome.longNames);
   DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));

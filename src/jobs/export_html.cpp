@@ -579,9 +579,8 @@ class HtmlExport {
   void AddToSearch(const CatalogueEntry& entry, int page, int position) {
     if (searchFiles_++ > 0) searchJson_ += ",\n";
     searchJson_ += "[" + JsonString(entry.name) + "," + LongNameJson(entry.longName) + "," +
-                   std::to_string(entry.area) + "," +
-                   std::to_string(page) + "," + std::to_string(position) + "," +
-                   std::to_string(entry.size) + ",\"" +
+                   std::to_string(entry.area) + "," + std::to_string(page) + "," +
+                   std::to_string(position) + "," + std::to_string(entry.size) + ",\"" +
                    (entry.fileDate ? DayText(*entry.fileDate) : "") + "\"," +
                    JsonString(EntryLine(entry, 1)) + "]";
     // search.json of a million files is large: it goes out in pieces.

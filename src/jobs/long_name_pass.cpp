@@ -30,8 +30,8 @@ TakenName TakenNear(const DosSystem& dos, const std::string& directory,
                     const AliasNeighbours& neighbours) {
   auto onDisk = std::make_shared<std::unordered_set<std::string>>(
       ReadLongNamedFiles(dos, directory).takenNames);
-  auto listed = std::make_shared<std::unordered_set<std::string>>(
-      ListedNamesOf(dos, neighbours.listings));
+  auto listed =
+      std::make_shared<std::unordered_set<std::string>>(ListedNamesOf(dos, neighbours.listings));
   const IndexTable* table = neighbours.table;
   const std::int16_t area = neighbours.area;
   return [onDisk, listed, table, area](const std::string& name) {

@@ -44,9 +44,9 @@ struct RenameFailure {
 };
 
 struct LongNamePass {
-  std::vector<RenamedFile> renamed;      // in alias order of giving (a dry run: would be)
-  std::vector<std::string> skipped;      // left by the action skip
-  std::vector<std::string> unmappable;   // nothing of them maps to a DOS name
+  std::vector<RenamedFile> renamed;     // in alias order of giving (a dry run: would be)
+  std::vector<std::string> skipped;     // left by the action skip
+  std::vector<std::string> unmappable;  // nothing of them maps to a DOS name
   std::vector<RenameFailure> failed;
   // The long name each alias given on disk stands for.
   std::unordered_map<std::string, std::string> longNameOfAlias;

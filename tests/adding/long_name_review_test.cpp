@@ -28,10 +28,10 @@ class LongNameReviewTest : public ::testing::Test {
 };
 
 TEST_F(LongNameReviewTest, TheReviewProposesTheAliasShowsTheLongNameAndRenamesOnEnter) {
-  Keys({key::kEsc});                          // ONE.ZIP, reviewed first
-  Keys({key::kEnter});                        // My Game v1.2.zip as MYGAMEV1.ZIP
-  Keys({key::kEsc});                          // My Game v1.3.zip left
-  Keys({key::kEnter, key::kEsc});             // nothing to map: Enter beeps, Esc leaves it
+  Keys({key::kEsc});               // ONE.ZIP, reviewed first
+  Keys({key::kEnter});             // My Game v1.2.zip as MYGAMEV1.ZIP
+  Keys({key::kEsc});               // My Game v1.3.zip left
+  Keys({key::kEnter, key::kEsc});  // nothing to map: Enter beeps, Esc leaves it
   const int beepsBefore = scripted::Current().beeps;
   AddFiles(b.s(), b.run);
   EXPECT_TRUE(scripted::Current().keys.empty());

@@ -93,7 +93,7 @@ class AddingCommandTest : public ScreenAndCommandTest {
       if (name == "PLAIN.TXT") keys.push_back(key::kEnter);
     }
     keys.push_back(renameLongNames ? key::kEnter : key::kEsc);  // My Upload 2024.zip
-    keys.push_back(key::kEnter);  // MANUAL.DOC on the CD-ROM
+    keys.push_back(key::kEnter);                                // MANUAL.DOC on the CD-ROM
     keys.insert(keys.end(), {' ', 'q'});
     return keys;
   }

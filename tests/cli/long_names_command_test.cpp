@@ -47,7 +47,8 @@ TEST_F(LongNamesCommandTest, AddRenamesLogsAndKeepsTheLongNameAndASecondRunChang
   EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(Has(run.log, "renamed 'My Game v1.2.zip' to MYGAMEV1.ZIP\n")) << run.log;
   EXPECT_TRUE(Has(run.log, "renamed 'doom-src.tar.gz' to DOOMSRC.TGZ\n")) << run.log;
-  EXPECT_TRUE(Has(run.log, "warning: skipped '日本語.txt': nothing of the name maps to a DOS name\n"))
+  EXPECT_TRUE(
+      Has(run.log, "warning: skipped '日本語.txt': nothing of the name maps to a DOS name\n"))
       << run.log;
   EXPECT_TRUE(Has(run.log, "added MYGAMEV1.ZIP to 1 Games")) << run.log;
   EXPECT_TRUE(run.log.ends_with(
@@ -65,8 +66,8 @@ TEST_F(LongNamesCommandTest, AddRenamesLogsAndKeepsTheLongNameAndASecondRunChang
   ASSERT_EQ(RunCommandOn(bbs, "export json " + bbs.Host("out.json")).status, 0);
   const nlohmann::json doc = nlohmann::json::parse(bbs.ReadFile("out.json"));
   for (const nlohmann::json& file : doc["files"])
-    EXPECT_EQ(file["longName"], file["name"] == "MYGAMEV1.ZIP" ? "My Game v1.2.zip"
-                                                                : "doom-src.tar.gz");
+    EXPECT_EQ(file["longName"],
+              file["name"] == "MYGAMEV1.ZIP" ? "My Game v1.2.zip" : "doom-src.tar.gz");
   ASSERT_EQ(RunCommandOn(bbs, "export html " + bbs.Host("site")).status, 0);
   EXPECT_TRUE(Has(bbs.ReadFile("site/area-1-1.html"),
                   "MYGAMEV1.ZIP<br><span class=\"long\">My Game v1.2.zip</span>"));
@@ -85,13 +86,14 @@ TEST_F(LongNamesCommandTest, AddRenamesLogsAndKeepsTheLongNameAndASecondRunChang
 TEST_F(LongNamesCommandTest, SkipIsTheDefaultOfAddAndImportAndLogsEachName) {
   bbs.WriteFile("UPLOAD/My Game v1.2.zip", "upload");
   bbs.WriteFile("FILES/GAMES/Area File.zip", "area");
-  for (const std::string line : {"add C:\\UPLOAD --area 1", "import",
-                                 "add C:\\UPLOAD --area 1 --long-names skip"}) {
+  for (const std::string line :
+       {"add C:\\UPLOAD --area 1", "import", "add C:\\UPLOAD --area 1 --long-names skip"}) {
     CommandRun run = RunCommandOn(bbs, line);
     EXPECT_EQ(run.status, 0) << line;
     const std::string name = line == "import" ? "Area File.zip" : "My Game v1.2.zip";
     EXPECT_TRUE(Has(run.log, "warning: skipped '" + name + "': not a DOS 8.3 name\n"))
-        << line << "\n" << run.log;
+        << line << "\n"
+        << run.log;
     EXPECT_FALSE(Has(run.log, "renamed")) << run.log;
   }
   EXPECT_TRUE(bbs.Exists("UPLOAD/My Game v1.2.zip"));

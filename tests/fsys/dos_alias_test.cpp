@@ -95,7 +95,8 @@ TEST(DosAliasTest, APlanDependsOnTheNamesNotOnTheirOrder) {
 
 TEST(DosAliasTest, ManyNamesThatShortenAlikeGetDistinctAliases) {
   std::vector<std::string> names;
-  for (int i = 0; i < 3000; ++i) names.push_back("My Holiday Picture " + std::to_string(i) + ".jpeg");
+  for (int i = 0; i < 3000; ++i)
+    names.push_back("My Holiday Picture " + std::to_string(i) + ".jpeg");
   names.push_back("My Holiday Pictures.jpg");
   const std::vector<AliasPlan> plan = PlanAliases(names, TakenFrom({"MYHOLI~2.JPG"}));
   std::set<std::string> aliases;
