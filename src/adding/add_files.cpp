@@ -138,7 +138,9 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   const DosError failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
   s.screens.spinnerPhase = 0;
-  if (failure != DosError::none) {
+  // A directory of long-named files only has files to review all the same.
+  const bool onlyLongNames = failure == DosError::noMoreFiles && HoldsLongNamedFiles(s);
+  if (failure != DosError::none && !onlyLongNames) {
     ShowSearchError(s, failure);
     run.aborted = true;
     return;

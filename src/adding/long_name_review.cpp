@@ -170,6 +170,10 @@ void ReviewOne(State& s, AddingRun& run, IndexTable& table, ReviewNames& names,
 
 }  // namespace
 
+bool HoldsLongNamedFiles(State& s) {
+  return !ReadLongNamedFiles(s.dos, s.scanDirectory).longNames.empty();
+}
+
 void ReviewLongNamedFiles(State& s, AddingRun& run, IndexTable& table, char availability) {
   LongNamedFiles files = ReadLongNamedFiles(s.dos, s.scanDirectory);
   if (files.longNames.empty()) return;

@@ -8,6 +8,9 @@ struct State;
 struct IndexTable;
 struct AddingRun;
 
+// True when the scan directory holds a long-named regular file to review.
+bool HoldsLongNamedFiles(State& s);
+
 // Reviews the long-named regular files of the scan directory, in the order
 // their aliases are planned; availability is the mark of the pass's files.
 void ReviewLongNamedFiles(State& s, AddingRun& run, IndexTable& table, char availability);

@@ -92,3 +92,23 @@ TEST_F(LongNameReviewTest, ANameOfTheSysopsOwnIsCheckedAsADosNameAndForCollision
 }
 
 }  // namespace
+
+namespace {
+
+// A directory that holds long-named files only is no empty directory.
+TEST(LongNameOnlyDirectoryTest, ItsFilesAreReviewedInsteadOfNoFilesFound) {
+  AddingBbs b;
+  b.bbs.MakeDir("UP");
+  b.bbs.WriteFile("UP/Only Long Names.txt", "text");
+  Keys({'d'});
+  TypePath("C:\\UP");
+  Keys({key::kEnter});
+  AddFiles(b.s(), b.run);
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_FALSE(b.run.aborted);
+  EXPECT_FALSE(SawText("No files found."));
+  EXPECT_EQ(NewNames(b.run), std::vector<std::string>{"ONLYLONG.TXT"});
+  EXPECT_EQ(b.bbs.ReadFile("UP/ONLYLONG.TXT"), "text");
+}
+
+}  // namespace
