@@ -50,6 +50,7 @@ LongNamedFiles ReadLongNamedFiles(const DosSystem& dos, std::string_view directo
         fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
     found.longNames.push_back(name);
+    found.modified.push_back(static_cast<std::int64_t>(st.st_mtime));
   }
   closedir(d);
   return found;

@@ -3,6 +3,7 @@
 // never touches anything but a regular file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ struct LongNamedFiles {
   // The regular files (never a symbolic link, nothing starting with a dot)
   // whose names in upper case are no DOS names, in the directory's order.
   std::vector<std::string> longNames;
+  // When each of them was last modified (host seconds since the epoch).
+  std::vector<std::int64_t> modified;
   // Every entry's name in upper case, of whatever kind: what an alias must
   // not be.
   std::unordered_set<std::string> takenNames;

@@ -403,7 +403,10 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   // An alias takes no name any record holds, whatever its area: copy and
   // move find a file's area by its name.
   const AliasNeighbours neighbours{&table, kAnyArea, ListingsNear(db, scanDirectory, place.area)};
-  outcome.longNames = GiveDosNames(dos, scanDirectory, neighbours, policy.longNames, policy.dryRun);
+  outcome.longNames = GiveDosNames(dos, scanDirectory, neighbours, policy.longNames, policy.dryRun,
+                                   policy.minAgeSeconds);
+  for (const auto& [name, seconds] : outcome.longNames.tooRecent)
+    outcome.tooRecent.push_back({name, seconds});
   EventsOf(policy).LongNamesGiven(outcome.longNames);
   DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));
   if ((outcome.searchFailure = scan.Start()) != DosError::none) return outcome;

@@ -1,5 +1,7 @@
 #include "jobs/long_name_pass.h"
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <unordered_set>
 
@@ -41,7 +43,8 @@ TakenName TakenNear(const DosSystem& dos, const std::string& directory,
 }
 
 LongNamePass GiveDosNames(DosSystem& dos, const std::string& directory,
-                          const AliasNeighbours& neighbours, LongNameAction action, bool dryRun) {
+                          const AliasNeighbours& neighbours, LongNameAction action, bool dryRun,
+                          std::int64_t minAgeSeconds) {
   LongNamePass pass;
   LongNamedFiles files = ReadLongNamedFiles(dos, directory);
   if (files.longNames.empty()) return pass;
@@ -49,8 +52,18 @@ LongNamePass GiveDosNames(DosSystem& dos, const std::string& directory,
     pass.skipped = std::move(files.longNames);
     return pass;
   }
+  // Upload times come from the host clock, as for the other files.
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  std::vector<std::string> settled;
+  for (std::size_t i = 0; i < files.longNames.size(); ++i) {
+    const std::int64_t age = std::max<std::int64_t>(0, now - files.modified[i]);
+    if (minAgeSeconds > 0 && age < minAgeSeconds)
+      pass.tooRecent.emplace_back(files.longNames[i], age);
+    else
+      settled.push_back(std::move(files.longNames[i]));
+  }
   const TakenName taken = TakenNear(dos, directory, neighbours);
-  for (AliasPlan& plan : PlanAliases(std::move(files.longNames), taken)) {
+  for (AliasPlan& plan : PlanAliases(std::move(settled), taken)) {
     if (!plan.alias) {
       pass.unmappable.push_back(std::move(plan.longName));
       continue;

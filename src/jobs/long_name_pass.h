@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fsys/dos_alias.h"
@@ -48,6 +49,10 @@ struct LongNamePass {
   std::vector<std::string> skipped;     // left by the action skip
   std::vector<std::string> unmappable;  // nothing of them maps to a DOS name
   std::vector<RenameFailure> failed;
+  // Left for the next pass: modified too recently, they may still be
+  // arriving (an upload in progress keeps the name its sender gave it).
+  std::vector<std::pair<std::string, std::int64_t>> tooRecent;  // name, seconds since
+
   // The long name each alias given on disk stands for.
   std::unordered_map<std::string, std::string> longNameOfAlias;
 };
@@ -59,9 +64,11 @@ TakenName TakenNear(const DosSystem& dos, const std::string& directory,
 
 // Plans the aliases of the directory's long-named regular files and, with
 // rename and not dryRun, renames each (RenameToAlias: never replacing, never
-// a link). A symbolic link with a long name is never touched.
+// a link). A symbolic link with a long name is never touched. A file
+// modified less than minAgeSeconds ago is left (0 takes every file).
 LongNamePass GiveDosNames(DosSystem& dos, const std::string& directory,
-                          const AliasNeighbours& neighbours, LongNameAction action, bool dryRun);
+                          const AliasNeighbours& neighbours, LongNameAction action, bool dryRun,
+                          std::int64_t minAgeSeconds = 0);
 
 // The listings whose names an alias in the directory of a place must avoid:
 // the directory's own FILES.BBS and, for an area, the area's listing.

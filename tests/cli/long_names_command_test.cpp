@@ -100,6 +100,17 @@ TEST_F(LongNamesCommandTest, SkipIsTheDefaultOfAddAndImportAndLogsEachName) {
   EXPECT_TRUE(bbs.Exists("FILES/GAMES/Area File.zip"));
 }
 
+// An upload still arriving keeps the name its sender writes it under.
+TEST_F(LongNamesCommandTest, AFileStillArrivingIsNotRenamed) {
+  bbs.WriteFile("UPLOAD/Arriving Now.zip", "half");
+  CommandRun run = RunCommandOn(bbs, "add C:\\UPLOAD --area 1 --long-names rename --min-age 3600");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_TRUE(Has(run.log, "passed over Arriving Now.zip: modified ")) << run.log;
+  EXPECT_FALSE(Has(run.log, "renamed")) << run.log;
+  EXPECT_TRUE(bbs.Exists("UPLOAD/Arriving Now.zip"));
+  EXPECT_FALSE(bbs.Exists("UPLOAD/ARRIVING.ZIP"));
+}
+
 TEST_F(LongNamesCommandTest, NightlyRenamesByDefaultUnlessToldToSkip) {
   bbs.WriteFile("FILES/GAMES/Area File.zip", "area");
   CommandRun run = RunCommandOn(bbs, "nightly --long-names skip --dry-run");
