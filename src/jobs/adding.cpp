@@ -137,9 +137,9 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;
-    if (!policy.dryRun && ((outcome.error = KeepLongName(dos, entry)) ||
-                           (outcome.error = AppendNewRecord(db, entry, place, master, index,
-                                                            description))))
+    if (!policy.dryRun &&
+        ((outcome.error = KeepLongName(dos, entry)) ||
+         (outcome.error = AppendNewRecord(db, entry, place, master, index, description))))
       break;
     ++outcome.recordsAdded;
     ImportedFile& file = *added[TrimRight(entry.name)];
