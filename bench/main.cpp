@@ -30,6 +30,7 @@
 #include "floors.h"
 #include "jobs/adding/adding.h"
 #include "jobs/adding/archive_description.h"
+#include "jobs/adding/long_name_pass.h"
 #include "jobs/catalogue/export_html.h"
 #include "jobs/catalogue/find_files.h"
 #include "jobs/editor/record_search.h"
@@ -919,6 +920,38 @@ void AddReportJobs(std::vector<Job>& jobs) {
   jobs.push_back(find);
 }
 
+// Job 13: the alias pass of a directory of long-named uploads (planned
+// and renamed on disk), a third of them shortening to one alias.
+constexpr int kLongNamedUploads = 10000;
+
+void PrepareLongNamedUploads(const std::string& root, int) {
+  fs::create_directories(root + "/LONG");
+  const char* forms[] = {"Holiday Photo %05d.jpeg", "Linux Distribution v%d.tar.gz",
+                         "Café Menü %d.pdf"};
+  char name[64];
+  for (int i = 0; i < kLongNamedUploads; ++i) {
+    std::snprintf(name, sizeof name, forms[i % 3], i);
+    WriteBytes(root + "/LONG/" + name, "long");
+  }
+}
+
+void AddAliasJob(std::vector<Job>& jobs) {
+  Job aliases;
+  aliases.name = "13 DOS aliases of " + WithCommas(kLongNamedUploads) + " long names";
+  aliases.prepare = PrepareLongNamedUploads;
+  aliases.footprint = [](const std::string&) {
+    Footprint f;
+    f.scans = {"LONG"};
+    return f;
+  };
+  aliases.run = [](State& s) {
+    GiveDosNames(s.dos, "C:\\LONG\\", {}, LongNameAction::rename, false);
+  };
+  aliases.inWorstRatio = false;
+  aliases.floorTarget = false;  // judged by its time: a listing is no floor for renames
+  jobs.push_back(aliases);
+}
+
 std::vector<Job> Jobs(const Bench& bench) {
   std::vector<Job> jobs;
   auto add = [&](std::string name, std::function<Footprint(const std::string&)> footprint,
@@ -1028,6 +1061,7 @@ std::vector<Job> Jobs(const Bench& bench) {
   move->limit = 2;
   move->inWorstRatio = false;
   AddReportJobs(jobs);
+  AddAliasJob(jobs);
   // The commands, each timed from its start (session, lock, configuration,
   // database) to its end, against the job it runs, with that job's floor.
   struct Command {

@@ -6,6 +6,7 @@
 #include "adding/adding_windows.h"
 #include "adding/file_review.h"
 #include "adding/listing_pass.h"
+#include "adding/long_name_review.h"
 #include "console/editing_help.h"
 #include "console/field_editor.h"
 #include "console/key_reader.h"
@@ -137,7 +138,9 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   const DosError failure = scan.Start();
   PrintAt(s.con, 5, 6, w.normal, "Checking DIRECTORY For New Files.");
   s.screens.spinnerPhase = 0;
-  if (failure != DosError::none) {
+  // A directory of long-named files only has files to review all the same.
+  const bool onlyLongNames = failure == DosError::noMoreFiles && HoldsLongNamedFiles(s);
+  if (failure != DosError::none && !onlyLongNames) {
     ShowSearchError(s, failure);
     run.aborted = true;
     return;
@@ -151,6 +154,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
     file.availability = AvailabilityOfFound(run);
     ReviewFile(s, run, table, file);
   }
+  ReviewLongNamedFiles(s, run, table, AvailabilityOfFound(run));
   EndPass(s, run);
 }
 

@@ -121,6 +121,8 @@ void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
   replacement.name = file.entry.name;
   replacement.size = file.entry.size;
   replacement.description = ReplacingDescription(s, run, file);
+  replacement.longName = file.longName;
+  EndOnFileError(s, KeepLongName(s.dos, replacement));
   std::string oldFile;
   EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, entry, replacement, oldFile));
   if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, run, oldFile);

@@ -16,6 +16,8 @@ struct ReviewedFile {
   FindEntry entry;  // name as on disk (12, blank-padded), date, time, size
   char availability = '+';
   std::string description = std::string(512, ' ');
+  // The name it arrived with, when the review gave it its DOS name; "" for none.
+  std::string longName;
 };
 
 enum class DuplicateOutcome { none, replaced, deleted };

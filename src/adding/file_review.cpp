@@ -99,6 +99,7 @@ void AppendNewFile(AddingRun& run, const ReviewedFile& file) {
   entry.size = file.entry.size;
   entry.availability = file.availability;
   entry.description = PadRight(file.description, 512);
+  entry.longName = file.longName;
   run.newFiles.push_back(std::move(entry));
   run.newFileCount = static_cast<std::int32_t>(run.newFiles.size());
 }

@@ -13,6 +13,7 @@
 #include "fsys/fsys.h"
 #include "jobs/adding/adding.h"
 #include "jobs/adding/known_files.h"
+#include "platform/host_files.h"
 #include "store/areas.h"
 
 namespace {
@@ -57,6 +58,7 @@ struct AddingTally {
   std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
   std::int32_t withoutScratch = 0;  // the same: the scratch directory is gone
   std::int32_t limitsHit = 0;   // archives whose description read met a limit
+  std::int32_t renamed = 0;     // long-named files given their DOS names
 };
 
 std::string AreaName(const AreaText& area) {
@@ -117,9 +119,10 @@ void LogSearchFailure(DosError failure, const std::string& directory, const Area
 class LoggedImport : public ImportEvents {
  public:
   LoggedImport(CommandSession& session, EventLog& log, DuplicateAction duplicates,
-               int minAgeSeconds, bool dryRun)
+               int minAgeSeconds, bool dryRun, LongNameAction longNames)
       : session_(session), log_(log), progress_(log.bar()) {
     policy_.minAgeSeconds = minAgeSeconds;
+    policy_.longNames = longNames;
     policy_.dryRun = dryRun;
     policy_.duplicates =
         duplicates == DuplicateAction::skip ? DuplicatePolicy::skipNew : DuplicatePolicy::keepBoth;
@@ -160,7 +163,6 @@ class LoggedImport : public ImportEvents {
       Fail(e);
       return;
     }
-    LogSkippedNames(NamesOutsideDos(session_.dos, directory));
     side_ = &sides_[area.number];
     side_->text = area;
     side_->directory = directory;
@@ -178,8 +180,7 @@ class LoggedImport : public ImportEvents {
   // The editor's Import, or the part of it the scope names; false after a
   // data file error (logged).
   bool ImportAreas(const ImportScope& scope) {
-    // What the log says of each area, and the names its directory hides,
-    // taken before the import (it adds no such names).
+    // What the log says of each area.
     for (int a = 1; a <= session_.db.areaCount; ++a) {
       if (!scope.areas.empty() && std::count(scope.areas.begin(), scope.areas.end(), a) == 0)
         continue;
@@ -188,8 +189,6 @@ class LoggedImport : public ImportEvents {
       if (!ReadAreaRecord(a, current, side.text)) return false;
       const std::string directory = TrimRight(current.filesPath);
       if (!directory.empty()) side.directory = WithBackslash(directory);
-      if (scope.directories && !directory.empty())
-        side.hiddenNames = NamesOutsideDos(session_.dos, side.directory);
     }
     ImportAllAreas(session_.db, session_.dos, HomePath(session_.dos), policy_, progress_, scope);
     return true;
@@ -198,7 +197,24 @@ class LoggedImport : public ImportEvents {
   void PassStarted(int area, bool fromListing) override {
     side_ = &sides_[area];
     fromListing_ = fromListing;
-    if (!fromListing && !side_->directory.empty()) LogSkippedNames(side_->hiddenNames);
+  }
+
+  // Each long name as the pass dealt with it, before the files it added.
+  void LongNamesGiven(const LongNamePass& pass) override {
+    for (const RenamedFile& file : pass.renamed) {
+      log_.Info("renamed " + Quoted(file.longName) + " to " + file.alias);
+      ++tally_.renamed;
+    }
+    LogSkippedNames(pass.skipped);
+    for (const std::string& name : pass.unmappable) {
+      log_.Warning("skipped " + Quoted(name) + ": nothing of the name maps to a DOS name");
+      ++tally_.skipped;
+    }
+    for (const RenameFailure& failed : pass.failed) {
+      log_.Warning("skipped " + Quoted(failed.longName) + ": can't rename it to " + failed.alias +
+                   ": " + ReasonOf(failed.reason));
+      ++tally_.skipped;
+    }
   }
 
   void FileSettled(const ImportedFile& file) override {
@@ -267,6 +283,8 @@ class LoggedImport : public ImportEvents {
     const std::string counts =
         Counted(tally_.leftOut, "duplicate", "duplicates") + " left out, " +
         Counted(tally_.skipped, "name", "names") + " skipped" +
+        (tally_.renamed > 0 ? ", " + Counted(tally_.renamed, "file", "files") + " renamed"
+                            : std::string()) +
         (tally_.withoutArj > 0 ? ", " + Counted(tally_.withoutArj, "ARJ archive", "ARJ archives") +
                                      " without description (no arj)"
                                : std::string()) +
@@ -319,7 +337,6 @@ class LoggedImport : public ImportEvents {
   struct AreaSide {
     AreaText text;
     std::string directory;  // its files directory ending in a backslash; "" for none
-    std::vector<std::string> hiddenNames;
   };
 
   CommandSession& session_;
@@ -336,7 +353,8 @@ class LoggedImport : public ImportEvents {
 }  // namespace
 
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log) {
-  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
+  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun,
+                request.longNames.value_or(LongNameAction::skip));
   if (int status = run.Start(request.areas, "import"))
     return status == exit_status::kUsage ? status : run.Finish("import");
   ImportScope scope;
@@ -353,7 +371,8 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
     log.UsageError("add", source.error);
     return exit_status::kUsage;
   }
-  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun);
+  LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun,
+                request.longNames);
   if (int status = run.Start({request.area}, "add"))
     return status == exit_status::kUsage ? status : run.Finish("add");
   CurrentArea current;
@@ -401,6 +420,7 @@ constexpr OptionRule kImportOptions[] = {
        return option::ParseDuplicates(v.import.duplicates, value);
      }},
     {"--min-age", true, option::SetMinAge},
+    {"--long-names", true, option::SetLongNames},
     {"--dry-run", false, option::SetDryRun},
 };
 
@@ -414,6 +434,7 @@ constexpr OptionRule kAddOptions[] = {
        return option::ParseDuplicates(v.add.duplicates, value);
      }},
     {"--min-age", true, option::SetMinAge},
+    {"--long-names", true, option::SetLongNames},
     {"--dry-run", false, option::SetDryRun},
 };
 
@@ -431,7 +452,8 @@ extern const CommandEntry kImportCommand = {
     .summary = "add the new files of every area: listings first, then directories",
     .usage =
         "Usage: corvantile import [--area N ...] [--listings-only | --directories-only]\n"
-        "                         [--duplicates add|skip] [--min-age SECONDS] [--dry-run]\n"
+        "                         [--duplicates add|skip] [--min-age SECONDS]\n"
+        "                         [--long-names rename|skip] [--dry-run]\n"
         "\n"
         "Adds the new files of every area (or of the areas named), each accepted without\n"
         "review: first the files its FILES.BBS lists, then the files in its directory,\n"
@@ -444,9 +466,13 @@ extern const CommandEntry kImportCommand = {
         "  --duplicates skip   log it and leave it out\n"
         "  --min-age SECONDS   pass over files modified less than SECONDS ago (default\n"
         "                      120; 0 takes every file), each with a log line\n"
+        "  --long-names rename give each file of an area's directory whose name is no\n"
+        "                      DOS name its DOS name (MYGAMEV1.ZIP for My Game v1.2.zip),\n"
+        "                      keep the long name with its record, and log it\n"
+        "  --long-names skip   log such names and leave the files alone (default)\n"
         "  --dry-run           tell every event as it would happen and write nothing\n"
         "\n"
-        "Names that are not DOS 8.3 names are logged and skipped.\n",
+        "Listed names that are not DOS 8.3 names are logged and skipped.\n",
     .options = kImportOptions,
     .run = [](const Invocation& v, CommandSession& session,
               EventLog& log) { return RunImportCommand(v.import, session, log); },
@@ -458,7 +484,7 @@ extern const CommandEntry kAddCommand = {
     .summary = "add the new files of an upload directory to one area",
     .usage =
         "Usage: corvantile add DIR --area N [--duplicates add|skip] [--min-age SECONDS]\n"
-        "                      [--dry-run]\n"
+        "                      [--long-names rename|skip] [--dry-run]\n"
         "\n"
         "Adds the new files of the upload directory DIR as records of area N, with the\n"
         "area's files directory as their path and their descriptions from the archives,\n"
@@ -469,6 +495,10 @@ extern const CommandEntry kAddCommand = {
         "  --duplicates skip   log it and leave it out\n"
         "  --min-age SECONDS   pass over files modified less than SECONDS ago (default\n"
         "                      120; 0 takes every file), each with a log line\n"
+        "  --long-names rename give each upload whose name is no DOS name its DOS name\n"
+        "                      (MYGAMEV1.ZIP for My Game v1.2.zip), keep the long name\n"
+        "                      with its record, and log it\n"
+        "  --long-names skip   log such names and leave the files alone (default)\n"
         "  --dry-run           tell every event as it would happen and write nothing\n",
     .options = kAddOptions,
     .operands = TakeAddOperands,

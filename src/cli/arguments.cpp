@@ -212,6 +212,17 @@ std::string SetMinAge(Invocation& v, const std::string& value) {
   return "";
 }
 
+std::string SetLongNames(Invocation& v, const std::string& value) {
+  LongNameAction action = LongNameAction::skip;
+  if (value == "rename") {
+    action = LongNameAction::rename;
+  } else if (value != "skip") {
+    return "'--long-names' is rename or skip, not '" + value + "'";
+  }
+  v.import.longNames = v.add.longNames = action;
+  return "";
+}
+
 std::string SetDryRun(Invocation& v, const std::string&) {
   v.import.dryRun = v.add.dryRun = v.transfer.dryRun = v.lists.dryRun = true;
   return "";

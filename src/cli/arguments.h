@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobs/lists/new_files_list.h"
+#include "jobs/adding/long_name_pass.h"
 #include "jobs/transfer/copy_move.h"
 
 enum class CommandKind {
@@ -59,6 +60,8 @@ struct ImportRequest {
   DuplicateAction duplicates = DuplicateAction::add;
   int minAgeSeconds = kDefaultMinAgeSeconds;
   bool dryRun = false;
+  // --long-names; none given: skip for import, rename for nightly.
+  std::optional<LongNameAction> longNames;
 };
 
 struct AddRequest {
@@ -67,6 +70,7 @@ struct AddRequest {
   DuplicateAction duplicates = DuplicateAction::add;
   int minAgeSeconds = kDefaultMinAgeSeconds;
   bool dryRun = false;
+  LongNameAction longNames = LongNameAction::skip;  // --long-names
 };
 
 struct TransferRequest {

@@ -63,6 +63,9 @@ std::string SetFlag(bool& flag);
 std::string ParseDuplicates(DuplicateAction& action, const std::string& value);
 // --min-age counts for whichever of add, import, copy and move is parsed.
 std::string SetMinAge(Invocation& v, const std::string& value);
+// --long-names rename|skip counts for whichever of add, import and nightly
+// is parsed.
+std::string SetLongNames(Invocation& v, const std::string& value);
 // --dry-run counts for whichever of nightly, import, add, copy, move and
 // lists is parsed (nightly runs its steps with the others' requests).
 std::string SetDryRun(Invocation& v, const std::string&);

@@ -39,8 +39,11 @@ std::vector<NightStep> StepsOf(const Invocation& invocation, CommandSession& ses
   steps.push_back({dryRun ? "check" : "check --repair", true, [&session, &log, dryRun] {
                      return RunCheckCommand(CheckRequest{!dryRun}, session, log);
                    }});
-  steps.push_back(
-      {"import", false, [&] { return RunImportCommand(invocation.import, session, log); }});
+  // The night gives long-named files their DOS names unless told otherwise.
+  ImportRequest import = invocation.import;
+  if (!import.longNames) import.longNames = LongNameAction::rename;
+  steps.push_back({"import", false,
+                   [&session, &log, import] { return RunImportCommand(import, session, log); }});
   const TransferMode mode = invocation.nightly.copy ? TransferMode::copy : TransferMode::move;
   for (const std::string& directory : invocation.nightly.uploads) {
     TransferRequest request = invocation.transfer;
@@ -98,6 +101,7 @@ constexpr OptionRule kNightlyOptions[] = {
     {"--copy", false,
      [](Invocation& v, const std::string&) { return option::SetFlag(v.nightly.copy); }},
     {"--min-age", true, option::SetMinAge},
+    {"--long-names", true, option::SetLongNames},
     {"--dry-run", false, option::SetDryRun},
 };
 
@@ -109,7 +113,7 @@ extern const CommandEntry kNightlyCommand = {
     .summary = "the nightly event: check, import, the uploads, sort, lists",
     .usage =
         "Usage: corvantile nightly [--uploads DIR ...] [--copy] [--min-age SECONDS]\n"
-        "                          [--dry-run]\n"
+        "                          [--long-names rename|skip] [--dry-run]\n"
         "\n"
         "The nightly event as one command under one lock, each step logged with its\n"
         "time: check --repair, import, move (or copy) each upload directory's known\n"
@@ -120,6 +124,9 @@ extern const CommandEntry kNightlyCommand = {
         "  --copy             copy the uploads instead of moving them\n"
         "  --min-age SECONDS  pass over files modified less than SECONDS ago (default\n"
         "                     120; 0 takes every file)\n"
+        "  --long-names skip  the import logs the names that are no DOS names and\n"
+        "                     leaves their files alone, instead of giving each file\n"
+        "                     its DOS name (--long-names rename, the default)\n"
         "  --dry-run          tell every event as it would happen and write nothing (the\n"
         "                     check repairs nothing and the sort is left out)\n",
     .options = kNightlyOptions,

@@ -28,6 +28,7 @@ void AppendNewRecords(State& s, AddingRun& run, const RecordPlace& place, bool i
       entry.description = buffer;
     }
     KnowNewFile(s.dos, s.scanDirectory, entry);
+    EndOnFileError(s, KeepLongName(s.dos, entry));
     MasterRecord master;
     IndexRecord index;
     DescriptionRecord description;

@@ -10,6 +10,7 @@
 #include "editor/add_commands.h"
 #include "editor/edit_record.h"
 #include "editor/form_drawing.h"
+#include "editor/long_name_line.h"
 #include "editor/search_command.h"
 #include "maintenance/sort_window.h"
 #include "platform/cp437.h"
@@ -63,6 +64,7 @@ void ShowRecordValues(State& s) {
   s.con.Locate(6, 66);
   s.con.Print(empty ? std::string(10, ' ') : SizeText(s.editor.master.size));
   PrintDescriptionLines(s, empty ? "" : s.editor.description.text);
+  ShowLongNameLine(s, s.editor.master, empty);
 }
 
 void DeleteShownRecord(State& s) {

@@ -595,3 +595,7 @@ int CountWords(std::string_view text) {
   }
   return words;
 }
+
+FindEntry FindEntryOf(const std::string& name, const struct stat& st) {
+  return MakeEntry(name, st);
+}

@@ -16,6 +16,8 @@
 #include "platform/dos_error.h"
 #include "platform/drives.h"
 
+struct stat;
+
 namespace attr {
 inline constexpr int kReadOnly = 1;
 inline constexpr int kHidden = 2;
@@ -81,6 +83,10 @@ void ForgetCount(DosSystem& dos);
 int FindFirst(DosSystem& dos, FindEntry& entry, std::string_view pattern, int attributeMask);
 // 0 found; DosCode(DosError::noMoreFiles) when there are no more entries.
 int FindNext(DosSystem& dos, FindEntry& entry);
+
+// The entry a directory search would give for a host file of that name and
+// stat (the name as given: a long name stays long).
+FindEntry FindEntryOf(const std::string& name, const struct stat& st);
 
 // Free bytes on a drive, capped at 2147483647; -1 for an empty text or a
 // drive that does not exist (the letter must be upper case).

@@ -123,3 +123,17 @@ std::optional<std::string> LongNames::At(std::uint32_t offset) const {
   if (!IsValidUtf8(name)) return std::nullopt;
   return name;
 }
+
+std::optional<std::string> ReadLongName(const DosSystem& dos, std::uint32_t offset) {
+  const int fd = OpenNamesFile(HostPathOf(dos, kLongNamesFileName), false);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(2 + kLongNameLimit, '\0');
+  const ssize_t got = pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  close(fd);
+  if (got < 2) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(got));
+  // The piece read is a names file of one name, at offset 0.
+  LongNames one;
+  one.bytes_ = std::move(bytes);
+  return one.At(0);
+}

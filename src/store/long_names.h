@@ -32,5 +32,11 @@ class LongNames {
   std::optional<std::string> At(std::uint32_t offset) const;
 
  private:
+  friend std::optional<std::string> ReadLongName(const DosSystem& dos, std::uint32_t offset);
   std::string bytes_;
 };
+
+// The one name at an offset, read without reading the whole file (for a
+// screen that shows one record); nullopt as LongNames::At gives it, or when
+// the file cannot be read.
+std::optional<std::string> ReadLongName(const DosSystem& dos, std::uint32_t offset);

@@ -78,8 +78,10 @@ class AddingCommandTest : public ScreenAndCommandTest {
   // directories accepted; the two that share their first four characters
   // with a known file (NEWTOOL2.ZIP with NEWTOOL1.ZIP, GAME12.ZIP with
   // GAMEPK10.ZIP) accepted after the duplicate check ('c') or skipped at
-  // their review (Esc). The listing's files are known by then.
-  std::vector<KeyCode> ImportAnswers(bool keepDuplicates) {
+  // their review (Esc). The listing's files are known by then. The upload
+  // under a long name is reviewed after the others of its directory: added
+  // under its proposed DOS name (Enter) or left (Esc).
+  std::vector<KeyCode> ImportAnswers(bool keepDuplicates, bool renameLongNames = false) {
     std::vector<KeyCode> keys = {'i'};
     auto duplicate = [&] {
       if (keepDuplicates) keys.insert(keys.end(), {key::kEnter, 'c'});
@@ -90,7 +92,8 @@ class AddingCommandTest : public ScreenAndCommandTest {
       if (name == "GAME12.ZIP") duplicate();
       if (name == "PLAIN.TXT") keys.push_back(key::kEnter);
     }
-    keys.push_back(key::kEnter);  // MANUAL.DOC on the CD-ROM
+    keys.push_back(renameLongNames ? key::kEnter : key::kEsc);  // My Upload 2024.zip
+    keys.push_back(key::kEnter);                                // MANUAL.DOC on the CD-ROM
     keys.insert(keys.end(), {' ', 'q'});
     return keys;
   }
@@ -100,13 +103,14 @@ class AddingCommandTest : public ScreenAndCommandTest {
 struct ImportCase {
   const char* line;
   bool keepDuplicates;
+  bool renameLongNames = false;
 };
 
 class ImportTest : public AddingCommandTest, public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(ImportTest, WritesWhatTheEditorsImportWrites) {
   PutImports();
-  RunMenuItem(1, ImportAnswers(GetParam().keepDuplicates));
+  RunMenuItem(1, ImportAnswers(GetParam().keepDuplicates, GetParam().renameLongNames));
   CommandRun run = RunCommandOn(command, GetParam().line);
   EXPECT_EQ(run.status, 0) << run.log;
   ExpectSameFiles(GetParam().line);
@@ -114,7 +118,8 @@ TEST_P(ImportTest, WritesWhatTheEditorsImportWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Duplicates, ImportTest,
                          ::testing::Values(ImportCase{"import", true},
-                                           ImportCase{"import --duplicates skip", false}));
+                                           ImportCase{"import --duplicates skip", false},
+                                           ImportCase{"import --long-names rename", true, true}));
 
 TEST_F(AddingCommandTest, ImportLogsEveryFileThenTheSummary) {
   PutImports();

@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Invocation& v) { return v.add.minAgeSeconds == 0 && v.add.dryRun; }},
         GoodCase{"import --min-age=600",
                  [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
+        GoodCase{"import",
+                 [](const Invocation& v) {
+                   return !v.import.longNames && v.add.longNames == LongNameAction::skip;
+                 }},
+        GoodCase{"import --long-names rename",
+                 [](const Invocation& v) { return v.import.longNames == LongNameAction::rename; }},
+        GoodCase{"add C:\\UP --area 1 --long-names=rename",
+                 [](const Invocation& v) { return v.add.longNames == LongNameAction::rename; }},
+        GoodCase{"nightly --long-names skip",
+                 [](const Invocation& v) { return v.import.longNames == LongNameAction::skip; }},
         GoodCase{"lists --dry-run", [](const Invocation& v) { return v.lists.dryRun; }},
         GoodCase{"lists --new-since 2026-12-20",
                  [](const Invocation& v) {
@@ -225,6 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "add takes one directory, and 'C:\\OTHER' is one too many"},
         WrongCase{"add C:\\UP --area 1 --duplicates ask",
                   "'--duplicates' is add or skip, not 'ask'"},
+        WrongCase{"add C:\\UP --area 1 --long-names all",
+                  "'--long-names' is rename or skip, not 'all'"},
+        WrongCase{"nightly --long-names", "option '--long-names' needs a value"},
         WrongCase{"import --area 2,x", "'--area' needs an area number (1 to 32767), not 'x'"},
         WrongCase{"import --area 40000", "'--area' needs an area number (1 to 32767), not '40000'"},
         WrongCase{"import --listings-only --directories-only",

@@ -140,7 +140,8 @@ void AppendAccepted(Database& db, DosSystem& dos, const std::string& scanDirecto
     IndexRecord index;
     DescriptionRecord description;
     if (!policy.dryRun &&
-        (outcome.error = AppendNewRecord(db, entry, place, master, index, description)))
+        ((outcome.error = KeepLongName(dos, entry)) ||
+         (outcome.error = AppendNewRecord(db, entry, place, master, index, description))))
       break;
     ++outcome.recordsAdded;
     ImportedFile& file = *added[TrimRight(entry.name)];
@@ -401,27 +402,49 @@ ImportOutcome ImportDirectory(Database& db, DosSystem& dos, IndexTable& table,
   // The records appended since the table was read (by an earlier import).
   if ((outcome.error = RefreshIndexTable(db, table, true))) return outcome;
   if (!(outcome.refused = RefusedAreaPath(dos, scanDirectory)).empty()) return outcome;
+  // An alias takes no name any record holds, whatever its area: copy and
+  // move find a file's area by its name.
+  const AliasNeighbours neighbours{&table, kAnyArea, ListingsNear(db, scanDirectory, place.area)};
+  outcome.longNames = GiveDosNames(dos, scanDirectory, neighbours, policy.longNames, policy.dryRun,
+                                   policy.minAgeSeconds);
+  for (const auto& [name, seconds] : outcome.longNames.tooRecent)
+    outcome.tooRecent.push_back({name, seconds});
+  EventsOf(policy).LongNamesGiven(outcome.longNames);
   DirectoryScan scan(dos, scanDirectory, AreaOfKnownNames(policy, place));
   if ((outcome.searchFailure = scan.Start()) != DosError::none) return outcome;
   outcome.linksPassedOver = LinksPassedOver(dos, scanDirectory);
   AcceptedFiles accepted;
   if (alsoKnown) accepted.names = *alsoKnown;
   progress.Begin(JobStage::scanningDirectory, 0);
-  while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+  // Takes a found file in; false when the pass must end.
+  const auto take = [&](const FindEntry& found, const std::string& longName) {
     if (progress.StopRequested()) {
       outcome.stopped = true;
-      return outcome;
+      return false;
     }
-    if (IsTooRecent(dos, scanDirectory, found->name, policy, outcome)) continue;
+    if (IsTooRecent(dos, scanDirectory, found.name, policy, outcome)) return true;
     NewFileEntry entry;
-    entry.name = PadRight(found->name, kNameLength);
-    entry.size = found->size;
-    if (found->fullSize > found->size)
-      outcome.sizesCapped.emplace_back(found->name, found->fullSize);
+    entry.name = PadRight(found.name, kNameLength);
+    entry.size = found.size;
+    if (found.fullSize > found.size) outcome.sizesCapped.emplace_back(found.name, found.fullSize);
     entry.availability = availability;
+    entry.longName = longName;
     KnowNewFile(dos, scanDirectory, entry);
-    if ((outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome)))
-      return outcome;
+    outcome.error = Accept(db, table, policy, place, std::move(entry), accepted, outcome);
+    return !outcome.error;
+  };
+  const auto& renamed = outcome.longNames.longNameOfAlias;
+  while (std::optional<FindEntry> found = scan.Next(table, accepted.names, progress)) {
+    // The renamed files come after the others, as the screens review them.
+    if (renamed.count(TrimRight(found->name))) continue;
+    if (!take(*found, "")) return outcome;
+  }
+  for (const RenamedFile& file : outcome.longNames.renamed) {
+    FindEntry found;
+    if (FindFirst(dos, found, scanDirectory + file.alias, attr::kArchive) != 0 ||
+        IsKnownOrAccepted(table, accepted.names, found.name, AreaOfKnownNames(policy, place)))
+      continue;
+    if (!take(found, file.longName)) return outcome;
   }
   progress.End(JobStage::scanningDirectory);
   // An area's own files are known every night; only an upload's known

@@ -20,6 +20,7 @@
 #include "jobs/adding/content_table.h"
 #include "jobs/adding/known_files.h"
 #include "jobs/adding/listing_lines.h"
+#include "jobs/adding/long_name_pass.h"
 #include "jobs/adding/new_file_entry.h"
 #include "jobs/progress.h"
 #include "platform/archive.h"
@@ -222,6 +223,9 @@ class ImportEvents {
   // A new file's fate is settled: left out as a duplicate (when found), or
   // its record written (then written is true).
   virtual void FileSettled(const ImportedFile& file) { (void)file; }
+  // A directory pass has given its long-named files their DOS names (or
+  // left them, as its policy says), before it looks for new files.
+  virtual void LongNamesGiven(const LongNamePass& pass) { (void)pass; }
   // ImportAllAreas is done with one source of an area, however it ended.
   virtual void PassDone(int area, bool fromListing, const ImportOutcome& outcome) {
     (void)area;
@@ -252,6 +256,8 @@ struct ImportPolicy {
   // The records known by their content, shared by the passes of one run
   // (none: each pass reads its own).
   ContentTable* contents = nullptr;
+  // What a directory pass does with files whose names are no DOS names.
+  LongNameAction longNames = LongNameAction::skip;
 };
 
 // A file passed over because it was modified too recently.
@@ -298,6 +304,8 @@ struct ImportOutcome {
   std::vector<ImportedFile> files;               // every new file, in order
   // Listed names that are no DOS names, passed over (a listing only).
   std::vector<std::string> passedOver;
+  // The long-named files of a directory pass: renamed, left or unmappable.
+  LongNamePass longNames;
   // Uploads that are symbolic links, passed over as no files (a directory only).
   std::vector<std::string> linksPassedOver;
   // Why the area's listing or directory was not read ("" when it was): a

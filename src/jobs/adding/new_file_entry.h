@@ -16,4 +16,7 @@ struct NewFileEntry {
   // What the record's block will say: the date added (the moment of
   // appending when none is set), the content hash, the long name.
   RecordExtension extension;
+  // The name the file arrived with when the pass gave it its DOS name; "" for
+  // none. KeepLongName puts it into the names file and the block.
+  std::string longName;
 };

@@ -72,6 +72,37 @@ std::string JsonString(std::string_view cp437) {
   return out + "\"";
 }
 
+// A long name (UTF-8) with its control characters shown as '?': a name
+// from an upload may hold any byte but '/'.
+std::string PrintableLongName(std::string_view utf8) {
+  std::string out(utf8);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+// The long name of an entry as HTML text, "" for none.
+std::string LongNameHtml(const std::optional<std::string>& longName) {
+  std::string out;
+  if (longName) AppendEscaped(out, PrintableLongName(*longName));
+  return out;
+}
+
+// The long name of an entry as a JSON string, null for none.
+std::string LongNameJson(const std::optional<std::string>& longName) {
+  if (!longName) return "null";
+  std::string out = "\"";
+  for (char c : PrintableLongName(*longName)) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '<') {
+      out += "\\u003c";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string WithSeparators(std::int64_t n) {
   std::string digits = std::to_string(n < 0 ? -n : n);
   std::string out;
@@ -322,6 +353,7 @@ constexpr const char* kSearchScript = R"js((function () {
 
 struct FileRow {
   std::string name;                                   // escaped
+  std::string longName;                               // escaped, "" for none
   std::string link;                                   // escaped href, "" when not linked
   std::string size, date, availability, description;  // escaped
 };
@@ -347,6 +379,7 @@ std::string FileTableHead(const std::string& caption) {
 std::string FileTableRow(const FileRow& row, const std::string& id, const std::string& extra) {
   std::string name =
       row.link.empty() ? row.name : "<a href=\"" + row.link + "\">" + row.name + "</a>";
+  if (!row.longName.empty()) name += "<br><span class=\"long\">" + row.longName + "</span>";
   return "<tr" + (id.empty() ? std::string() : " id=\"" + id + "\"") + "><th scope=\"row\">" +
          name + extra + "</th><td class=\"n\">" + row.size + "</td><td>" + row.date + "</td><td>" +
          row.availability + "</td><td>" +
@@ -463,6 +496,7 @@ class HtmlExport {
   FileRow RowOf(const CatalogueEntry& entry) const {
     FileRow row;
     row.name = Html(entry.name);
+    row.longName = LongNameHtml(entry.longName);
     row.link = LinkOf(entry);
     row.size = WithSeparators(entry.size);
     row.date = entry.fileDate ? DayText(*entry.fileDate) : "";
@@ -544,9 +578,9 @@ class HtmlExport {
 
   void AddToSearch(const CatalogueEntry& entry, int page, int position) {
     if (searchFiles_++ > 0) searchJson_ += ",\n";
-    searchJson_ += "[" + JsonString(entry.name) + ",null," + std::to_string(entry.area) + "," +
-                   std::to_string(page) + "," + std::to_string(position) + "," +
-                   std::to_string(entry.size) + ",\"" +
+    searchJson_ += "[" + JsonString(entry.name) + "," + LongNameJson(entry.longName) + "," +
+                   std::to_string(entry.area) + "," + std::to_string(page) + "," +
+                   std::to_string(position) + "," + std::to_string(entry.size) + ",\"" +
                    (entry.fileDate ? DayText(*entry.fileDate) : "") + "\"," +
                    JsonString(EntryLine(entry, 1)) + "]";
     // search.json of a million files is large: it goes out in pieces.
