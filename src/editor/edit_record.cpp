@@ -46,6 +46,20 @@ const std::string& NameKeys() {
   return keys;
 }
 
+// Gives the record a new name. Its block, sealed to the old name, travels
+// with it: the date it was added and its long name are kept; the hashes are
+// dropped, as the new name may stand for another file (check --hash reads
+// it again).
+void RenameShownRecord(MasterRecord& master, const std::string& name) {
+  if (name == master.name) return;
+  std::optional<RecordExtension> block = ReadExtension(master);
+  master.name = name;
+  if (!block) return;
+  block->crc32.reset();
+  block->sha256.reset();
+  WriteExtension(master, *block);
+}
+
 // Edits the name until it is a DOS file name (or Esc): a name the rule
 // refuses beeps and stays in the field to be mended.
 void EditName(State& s) {
@@ -56,7 +70,7 @@ void EditName(State& s) {
     s.con.Beep();
   }
   if (!result.empty()) {
-    s.editor.master.name = PadRight(result, 12);
+    RenameShownRecord(s.editor.master, PadRight(result, 12));
     s.editor.changesMade = true;
   }
   PrintValue(s, 6, kValueColumn, s.editor.master.name, 12);

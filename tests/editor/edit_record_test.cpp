@@ -205,6 +205,30 @@ TEST_F(FormTest, RenamingWritesBothNames) {
   EXPECT_EQ(IndexOnDisk(1).area, 1);
 }
 
+// A renamed record keeps its block: the date it was added and its long name
+// stay; the hashes, which belong to the file of the old name, go.
+TEST_F(FormTest, RenamingKeepsTheBlockWithoutItsHashes) {
+  MasterRecord before = MasterOnDisk(1);
+  RecordExtension block;
+  block.added = DateTime{2026, 12, 1, 10, 30, 0};
+  block.crc32 = 0x12345678u;
+  block.sha256 = std::array<std::uint8_t, 32>{1, 2, 3};
+  block.longName = 77;
+  WriteExtension(before, block);
+  ASSERT_FALSE(WriteMaster(bbs.s().db, 1, before));
+  scripted::PushKeys({'e', kDown, kDown, kEnter, kCtrlEnd});
+  scripted::PushText("GAME.ZIP");
+  EXPECT_FALSE(Run({kEnter, 'q', 'y', 'q'}));
+  const MasterRecord after = MasterOnDisk(1);
+  ASSERT_EQ(after.name, "GAME.ZIP    ");
+  const std::optional<RecordExtension> kept = ReadExtension(after);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->added, block.added);
+  EXPECT_EQ(kept->longName, block.longName);
+  EXPECT_FALSE(kept->crc32);
+  EXPECT_FALSE(kept->sha256);
+}
+
 // The Name field takes only what a DOS file name is made of: a blank or a
 // wildcard beeps and is not typed; a name the rule refuses as a whole (too
 // long before its dot) beeps on Enter and stays in the field.

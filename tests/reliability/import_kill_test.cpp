@@ -17,8 +17,8 @@ namespace {
 constexpr int kUploads = 3000;
 const double kKillPoints[] = {0.03, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9};
 
-// Names whose first four characters differ, so that no duplicate check
-// slows the import down or logs.
+// Names whose first four characters differ and contents that differ, so
+// that no duplicate check, by name or by content, slows the import or logs.
 std::string UploadName(int i) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d.TXT", i);
@@ -30,7 +30,8 @@ void MakeBbs(TestBbs& bbs) {
   bbs.WriteConfig();
   bbs.WriteAreas({{"Uploads", "C:\\FILES\\UP\\FILES.BBS", "C:\\FILES\\UP\\", '0'}});
   bbs.MakeDir("FILES/UP");
-  for (int i = 1; i <= kUploads; ++i) bbs.WriteFile("FILES/UP/" + UploadName(i), "upload");
+  for (int i = 1; i <= kUploads; ++i)
+    bbs.WriteFile("FILES/UP/" + UploadName(i), "upload " + UploadName(i));
 }
 
 // How many records in use hold each name.
