@@ -15,6 +15,7 @@
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "jobs/adding/adding.h"
+#include "platform/text.h"
 #include "platform/cp437.h"
 #include "store/records.h"
 
@@ -94,12 +95,20 @@ void ShowPassHeader(State& s) {
   PrintAt(s.con, 8, 15, w.normal, "~~~~~~~~~ ~~~~~~~~~~~~  ~~~~~~~~~~ ~~~~~~~~ ~~~~~");
 }
 
-// The uploads that are symbolic links, on the pass's progress line: they
-// are no files and are never offered.
-void ShowLinksPassedOver(State& s, std::size_t links) {
-  if (links == 0) return;
-  const std::string text =
-      std::to_string(links) + (links == 1 ? " link" : " links") + " passed over (not files)";
+// What the pass has passed over so far, on its progress line: uploads that
+// are symbolic links (no files, never offered) and, in an Add from an upload
+// directory, uploads whose names a record holds already (an area's Import
+// passes over its own files, which says nothing).
+void ShowPassedOver(State& s, std::size_t links, std::size_t known) {
+  std::string text;
+  if (known == 0) {
+    if (links == 0) return;
+    text = Counted(links, "link", "links") + " passed over (not files)";
+  } else if (links == 0) {
+    text = Counted(known, "known name", "known names") + " passed over";
+  } else {
+    text = Counted(links, "link", "links") + ", " + std::to_string(known) + " known passed over";
+  }
   PrintAt(s.con, 5, 41, s.cfg.Window1Colors.highlight, text.substr(0, 34));
 }
 
@@ -145,15 +154,25 @@ void RunDirectoryPass(State& s, AddingRun& run) {
     run.aborted = true;
     return;
   }
-  ShowLinksPassedOver(s, LinksPassedOver(s.dos, s.scanDirectory).size());
+  const std::size_t links = LinksPassedOver(s.dos, s.scanDirectory).size();
+  ShowPassedOver(s, links, 0);
+  const bool tellKnown = run.kind == AddKind::interactive;
+  std::size_t knownShown = 0;
   IndexTable& table = PassIndexTable(s, run, scan.Names());
   DirectoryProgress progress(s);
   ReviewedFile file;
+  const auto tellKnownNames = [&] {
+    if (!tellKnown || scan.KnownNames().size() == knownShown) return;
+    knownShown = scan.KnownNames().size();
+    ShowPassedOver(s, links, knownShown);
+  };
   while (std::optional<FindEntry> found = scan.Next(table, run.newFileNames, progress)) {
+    tellKnownNames();
     file.entry = *found;
     file.availability = AvailabilityOfFound(run);
     ReviewFile(s, run, table, file);
   }
+  tellKnownNames();
   ReviewLongNamedFiles(s, run, table, AvailabilityOfFound(run));
   EndPass(s, run);
 }

@@ -133,10 +133,6 @@ std::string CleanLine(std::string_view line) {
   return IsUtf8(line) ? CleanUtf8(line) : CleanCp437(line);
 }
 
-std::string Counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string Quoted(std::string_view name) {
   return "'" + CleanLine(name) + "'";
 }

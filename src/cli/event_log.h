@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 class ProgressBar;
 
 enum class EventLevel { info, warning, error };
@@ -67,8 +69,6 @@ class EventLog {
 // character (below 32, 127, and U+0080 to U+009F) is written as \xNN.
 std::string CleanLine(std::string_view line);
 
-// A count and its noun for a summary: "1 record", "2 records".
-std::string Counted(std::size_t n, const char* one, const char* many);
 
 // A name from outside in single quotes, its control bytes written as \xNN.
 std::string Quoted(std::string_view name);

@@ -139,3 +139,7 @@ std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width) 
   lines.push_back(line);
   return lines;
 }
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}

@@ -3,6 +3,7 @@
 // message into lines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,3 +37,6 @@ std::string StripTerminalControls(std::string_view line);
 // The text cut to width by putting "..." in place of its middle, both ends
 // kept (the drive and the file name of a path); a text that fits is kept.
 std::string ShortenInside(std::string_view text, std::size_t width);
+
+// A count and its noun: "1 record", "2 records".
+std::string Counted(std::size_t n, const char* one, const char* many);

@@ -64,6 +64,23 @@ TEST_F(DirectoryPassTest, KnownFilesAndListingsArePassedOverAndCaseMatters) {
     if (RowText(w.page, 22, 3, 20).find("ENTER-Add") != std::string::npos) ++reviews;
   EXPECT_EQ(reviews, 2);
   EXPECT_TRUE(scripted::Current().keys.empty());
+  // The upload of a known name is told on the pass's progress line.
+  EXPECT_FALSE(WaitsShowing(5, 41, "1 known name passed over").empty());
+}
+
+// An area's Import passes over the area's own files: nothing to tell.
+TEST_F(DirectoryPassTest, AnAreaImportDoesNotCountItsOwnFilesAsPassedOver) {
+  b.AddRecord("KNOWN.ZIP", 1, "C:\\FILES\\GAMES\\");
+  b.MakeFile("FILES/GAMES/KNOWN.ZIP");
+  b.MakeFile("FILES/GAMES/NEW.ZIP");
+  b.ChooseArea(1);
+  b.run.kind = AddKind::areaImport;
+  b.run.source = AddSource::directory;
+  Keys({key::kEnter});
+  AddFiles(b.s(), b.run);
+  ASSERT_EQ(NewNames(b.run), std::vector<std::string>{"NEW.ZIP"});
+  for (const auto& w : scripted::Current().waits)
+    EXPECT_EQ(RowText(w.page, 5, 41, 10).find("known"), std::string::npos);
 }
 
 // Two host files whose names differ only in case are one DOS name: the
