@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/test_bbs.h"
+
 namespace hostile {
 
 FileState StateOf(const std::string& hostPath) {
@@ -108,6 +110,7 @@ std::vector<std::string> HostileTree::Strangers() const {
 }
 
 bool FinishesWithin(double seconds, const std::function<int()>& fn, int* status) {
+  seconds = TimeLimit(seconds);  // a sanitizer build runs several times slower
   pid_t child = ::fork();
   if (child == 0) {
     ::setpgid(0, 0);

@@ -61,8 +61,8 @@ class HostileTree {
   std::map<std::string, FileState> victims_;
 };
 
-// Runs fn in a child process and waits at most seconds for it; the child is
-// killed when it runs over. Returns true when fn returned in time, and puts
+// Runs fn in a child process and waits at most seconds for it (TimeLimit:
+// longer in a sanitizer build); the child is killed when it runs over. Returns true when fn returned in time, and puts
 // its exit status (0 when fn returned) into *status.
 bool FinishesWithin(double seconds, const std::function<int()>& fn, int* status = nullptr);
 
