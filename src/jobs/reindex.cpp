@@ -266,10 +266,10 @@ ReindexOutcome RebuildIndexFrom(Database& db, std::string_view masterBytes, Prog
   return WriteIndexFrom(
       db,
       [masterBytes](EntryWriter& writer) {
-        constexpr std::size_t kBlock = ((256 << 10) / kMasterLength) * kMasterLength;
-        for (std::size_t at = 0; at < masterBytes.size(); at += kBlock)
-          writer.Write(masterBytes.substr(at, kBlock),
-                       static_cast<std::int32_t>(at / kMasterLength + 1));
+        ForEachRecordBlockOf(masterBytes, kMasterLength,
+                             [&writer](std::int64_t first, std::string_view records) {
+                               writer.Write(records, static_cast<std::int32_t>(first));
+                             });
         return FileError{};
       },
       progress);

@@ -130,9 +130,13 @@ FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes
   return file.ErrorOf(err);
 }
 
+std::int64_t RecordsPerBlock(int recordLength) {
+  return std::max<std::int64_t>(1, (256 << 10) / recordLength);
+}
+
 FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int64_t to,
                              const RecordBlockVisitor& visit) {
-  const std::int64_t blockRecords = std::max<std::int64_t>(1, (256 << 10) / file.recordLength());
+  const std::int64_t blockRecords = RecordsPerBlock(file.recordLength());
   std::string block;
   for (std::int64_t first = from; first <= to; first += blockRecords) {
     if (int err = file.ReadRecords(first, std::min(blockRecords, to - first + 1), block))
@@ -140,6 +144,23 @@ FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int
     visit(first, block);
   }
   return {};
+}
+
+FileError ForEachRecord(const RecordFile& file, std::int64_t from, std::int64_t to,
+                        const RecordVisitor& visit) {
+  const auto length = static_cast<std::size_t>(file.recordLength());
+  return ForEachRecordBlock(file, from, to, [&](std::int64_t first, std::string_view block) {
+    for (std::size_t i = 0; (i + 1) * length <= block.size(); ++i)
+      visit(first + static_cast<std::int64_t>(i), block.substr(i * length, length));
+  });
+}
+
+void ForEachRecordBlockOf(std::string_view records, int recordLength,
+                          const RecordBlockVisitor& visit) {
+  const auto block = static_cast<std::size_t>(RecordsPerBlock(recordLength) * recordLength);
+  for (std::size_t at = 0; at < records.size(); at += block)
+    visit(static_cast<std::int64_t>(at / static_cast<std::size_t>(recordLength)) + 1,
+          records.substr(at, block));
 }
 
 FileError SyncDatabase(Database& db) {

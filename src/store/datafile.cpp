@@ -35,6 +35,16 @@ int RecordFile::Open(const std::string& hostPath, const std::string& displayName
   return fd_ < 0 ? errno : 0;
 }
 
+int RecordFile::OpenForReading(const std::string& hostPath, const std::string& displayName,
+                               int recordLength) {
+  Close();
+  name_ = displayName;
+  hostPath_ = hostPath;
+  recordLength_ = recordLength;
+  fd_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ < 0 ? errno : 0;
+}
+
 void RecordFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;

@@ -31,6 +31,11 @@ class RecordFile {
   // still created). On failure returns the errno value; 0 on success.
   int Open(const std::string& hostPath, const std::string& displayName, int recordLength,
            bool readOnly = false);
+  // Opens an existing file for reading only and never creates one, for a
+  // pass that must leave the files as it found them. errno value or 0;
+  // ENOENT for a missing file.
+  int OpenForReading(const std::string& hostPath, const std::string& displayName,
+                     int recordLength);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
