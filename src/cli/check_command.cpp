@@ -9,9 +9,9 @@
 #include "jobs/content_pass.h"
 #include "jobs/integrity_check.h"
 #include "jobs/record_blocks.h"
+#include "store/areas.h"
 #include "store/database.h"
 #include "store/long_names.h"
-#include "store/areas.h"
 #include "store/records.h"
 
 namespace {
@@ -52,8 +52,7 @@ std::string Describe(const Finding& f) {
              f.path + " by a run that was stopped";
     case FindingKind::nameInSeveralAreas: {
       std::string areas;
-      for (std::int16_t area : f.areas)
-        areas += (areas.empty() ? "" : ", ") + std::to_string(area);
+      for (std::int16_t area : f.areas) areas += (areas.empty() ? "" : ", ") + std::to_string(area);
       return f.name + " is in several areas: " + areas;
     }
     case FindingKind::blockNotOwn:
@@ -174,11 +173,12 @@ int RunContentPass(const CheckRequest& request, CommandSession& session, EventLo
   if (request.verify)
     summary += ", " + Counted(outcome.verified, "file verified", "files verified") + ", " +
                Counted(outcome.changed, "changed", "changed");
-  if (outcome.unreadable > 0) summary += ", " + Counted(outcome.unreadable, "unreadable", "unreadable");
+  if (outcome.unreadable > 0)
+    summary += ", " + Counted(outcome.unreadable, "unreadable", "unreadable");
   if (outcome.stopped) summary += " (stopped: the next run goes on from there)";
   log.Summary(summary);
-  const bool sound = !outcome.error && !outcome.stopped && outcome.changed == 0 &&
-                     outcome.unreadable == 0;
+  const bool sound =
+      !outcome.error && !outcome.stopped && outcome.changed == 0 && outcome.unreadable == 0;
   return sound ? exit_status::kDone : exit_status::kErrors;
 }
 
@@ -209,7 +209,8 @@ int CheckDatabase(const CheckRequest& request, CommandSession& session, EventLog
   if (!Repair(session, found, log)) return exit_status::kErrors;
   CloseDatabase(session.db);
   std::size_t left = 0;
-  if (!Examine(session, image, [&left](const Finding& f) { left += IsProblem(f) ? 1 : 0; }, log))
+  if (!Examine(
+          session, image, [&left](const Finding& f) { left += IsProblem(f) ? 1 : 0; }, log))
     return exit_status::kErrors;
   log.Summary(
       "check: " + Counted(problems, "problem", "problems") + ", " +
@@ -268,8 +269,9 @@ constexpr OptionRule kCheckOptions[] = {
 extern const CommandEntry kCheckCommand = {
     .name = "check",
     .kind = CommandKind::check,
-    .summary = "check the database; --repair mends the index, double records, sizes;\n"
-               "            --hash stores the files' content hashes, --verify compares them",
+    .summary =
+        "check the database; --repair mends the index, double records, sizes;\n"
+        "            --hash stores the files' content hashes, --verify compares them",
     .usage =
         "Usage: corvantile check [--repair] [--hash] [--verify]\n"
         "\n"

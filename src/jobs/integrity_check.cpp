@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +116,7 @@ MasterDigest DigestMaster(const DatabaseImage& image) {
   MasterDigest digest;
   const std::int64_t records = image.MasterRecords();
   digest.names.reserve(static_cast<std::size_t>(std::max<std::int64_t>(records, 0)));
+  digest.digests.reserve(digest.names.capacity());
   ForEachImageRecord(image, image.master, records, [&](std::int64_t n, std::string_view master) {
     digest.names.push_back(Name12Of(NameOf(master)));
     if (!IsDeletedRecord(master))
@@ -158,7 +159,8 @@ IndexView ExamineIndex(const DatabaseImage& image, const MasterDigest& master,
         if (!entryDeleted && recordDeleted) {
           f.kind = FindingKind::entryAtDeleted;
           sink(f);
-        } else if (entryDeleted || Name12Of(name) != master.names[static_cast<std::size_t>(m - 1)]) {
+        } else if (entryDeleted ||
+                   Name12Of(name) != master.names[static_cast<std::size_t>(m - 1)]) {
           f.kind = FindingKind::entryNameDiffers;
           f.recordName = master.NameText(m);
           sink(f);
@@ -213,8 +215,8 @@ std::vector<std::vector<std::int32_t>> GroupsOfEqualRecords(const DatabaseImage&
 }
 
 // The copies of each group but the one that stays; marks them in isCopy.
-void FindSecondCopies(const DatabaseImage& image, const MasterDigest& master,
-                      const IndexView& view, std::vector<bool>& isCopy, const FindingSink& sink) {
+void FindSecondCopies(const DatabaseImage& image, const MasterDigest& master, const IndexView& view,
+                      std::vector<bool>& isCopy, const FindingSink& sink) {
   for (const auto& group : GroupsOfEqualRecords(image, master)) {
     std::int32_t kept = group.front();
     for (std::int32_t n : group) {
@@ -404,15 +406,15 @@ void FindNamesInSeveralAreas(const DatabaseImage& image, const FindingSink& sink
     }
   };
   std::vector<NamedArea> entries;
-  ForEachImageRecord(image, image.index, image.IndexEntries(),
-                     [&entries](std::int64_t, std::string_view entry) {
-                       std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
-                       if (IsDeletedName(name)) return;
-                       entries.push_back(
-                           {Name12Of(name), GetInt16(reinterpret_cast<const std::uint8_t*>(
-                                                         entry.data()) +
-                                                     kIndexAreaOffset)});
-                     });
+  entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(image.IndexEntries(), 0)));
+  ForEachImageRecord(
+      image, image.index, image.IndexEntries(), [&entries](std::int64_t, std::string_view entry) {
+        std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
+        if (IsDeletedName(name)) return;
+        entries.push_back(
+            {Name12Of(name),
+             GetInt16(reinterpret_cast<const std::uint8_t*>(entry.data()) + kIndexAreaOffset)});
+      });
   std::sort(entries.begin(), entries.end());
   std::vector<Finding> found;
   for (std::size_t i = 0; i < entries.size();) {
@@ -448,7 +450,8 @@ FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePat
   if (FileError e =
           OpenOrNothing(dos, kMasterFileName, kMasterLength, image.master, image.masterLength))
     return e;
-  if (FileError e = OpenOrNothing(dos, kIndexFileName, kIndexLength, image.index, image.indexLength))
+  if (FileError e =
+          OpenOrNothing(dos, kIndexFileName, kIndexLength, image.index, image.indexLength))
     return e;
   if (FileError e = LengthOrNothing(dos, kDescriptionFileName, image.descriptionLength)) return e;
   image.areaFileName = areaFilePath;

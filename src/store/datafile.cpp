@@ -11,9 +11,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/host_files.h"
 #include "fsys/fsys.h"
 #include "fsys/temporary.h"
+#include "platform/host_files.h"
 
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   std::int64_t q = numerator / denominator;

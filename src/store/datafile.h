@@ -34,8 +34,7 @@ class RecordFile {
   // Opens an existing file for reading only and never creates one, for a
   // pass that must leave the files as it found them. errno value or 0;
   // ENOENT for a missing file.
-  int OpenForReading(const std::string& hostPath, const std::string& displayName,
-                     int recordLength);
+  int OpenForReading(const std::string& hostPath, const std::string& displayName, int recordLength);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
