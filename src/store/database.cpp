@@ -93,25 +93,6 @@ FileError WriteArea(Database& db, int n, const AreaRecord& record) {
   return db.areaFile.ErrorOf(db.areaFile.Write(n, record.bytes.data()));
 }
 
-FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
-                          std::string* tail, MissingFile missing) {
-  int err = ReadWholeHostFile(file.hostPath(), bytes);
-  if (err == ENOENT && missing == MissingFile::holdsNoRecords) {
-    bytes.clear();
-    err = 0;
-  }
-  if (err != 0) {
-    bytes.clear();
-    return file.ErrorOf(err);
-  }
-  const std::size_t length = static_cast<std::size_t>(file.recordLength());
-  const std::size_t block = count < 0 ? (bytes.size() + length - 1) / length * length
-                                      : static_cast<std::size_t>(count) * length;
-  if (tail) *tail = bytes.size() > block ? bytes.substr(block) : std::string();
-  bytes.resize(block, '\0');
-  return {};
-}
-
 FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
                          MissingFile missing, bool populate) {
   const std::size_t length = static_cast<std::size_t>(file.recordLength());

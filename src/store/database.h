@@ -54,19 +54,14 @@ FileError WriteIndex(Database& db, std::int32_t k, const IndexRecord& record);
 FileError ReadArea(const Database& db, int n, AreaRecord& record);
 FileError WriteArea(Database& db, int n, const AreaRecord& record);
 
-// How a whole-file read treats a file removed since it was opened.
+// How a whole-file mapping treats a file removed since it was opened.
 enum class MissingFile { isError, holdsNoRecords };
 
-// The first count records of an open data file read whole, by its path, as
-// count x recordLength bytes; bytes past the end of the file are zero, as a
-// record read gives them. A negative count reads every record the file
-// holds, the last one zero-padded to its full length. When tail is given it
-// receives the bytes of the file beyond the block.
-FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
-                          std::string* tail = nullptr, MissingFile missing = MissingFile::isError);
-
-// The same block mapped instead of read (see MappedBytes), without a tail:
-// no copy and no fresh memory. Populate for a job that reads every record.
+// The first count records of an open data file mapped whole, by its path
+// (see MappedBytes), as count x recordLength bytes: no copy and no fresh
+// memory; bytes past the end of the file are zero, as a record read gives
+// them. A negative count maps every record the file holds, the last one
+// zero-padded to its full length. Populate for a job that reads every record.
 FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
                          MissingFile missing = MissingFile::isError, bool populate = true);
 

@@ -303,7 +303,6 @@ MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
     std::swap(base_, other.base_);
     std::swap(mapped_, other.mapped_);
     std::swap(size_, other.size_);
-    std::swap(fileLength_, other.fileLength_);
   }
   return *this;
 }
@@ -311,7 +310,7 @@ MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
 void MappedBytes::Unmap() {
   if (base_ && mapped_ > 0) munmap(base_, mapped_);
   base_ = nullptr;
-  mapped_ = size_ = fileLength_ = 0;
+  mapped_ = size_ = 0;
 }
 
 int MappedBytes::Map(const std::string& hostPath, std::size_t size, bool populate) {
@@ -349,7 +348,6 @@ int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
   base_ = base;
   mapped_ = reserved;
   size_ = size;
-  fileLength_ = length;
   return 0;
 }
 

@@ -146,14 +146,11 @@ class MappedBytes {
   std::string_view view() const { return {static_cast<const char*>(base_), size_}; }
   const char* data() const { return static_cast<const char*>(base_); }
   std::size_t size() const { return size_; }
-  // The length the file had when it was mapped.
-  std::size_t fileLength() const { return fileLength_; }
 
  private:
   void* base_ = nullptr;
   std::size_t mapped_ = 0;  // bytes of address space reserved
   std::size_t size_ = 0;
-  std::size_t fileLength_ = 0;
 };
 
 // A count from a byte length, rounded to the nearest whole number, an exact

@@ -234,10 +234,10 @@ TEST_F(FsysTest, DrivesDirectoriesAndFreeSpace) {
   EXPECT_EQ(ChangeDir(dos(), "C:\\GONE"), -1);
   SelectDrive(dos(), "Q");
   EXPECT_EQ(CurrentDrive(dos()), "C:");
-  EXPECT_GT(DiskFree(dos(), "C"), 0);
-  EXPECT_EQ(DiskFree(dos(), "c"), -1);
-  EXPECT_EQ(DiskFree(dos(), "Q"), -1);
-  EXPECT_EQ(DiskFree(dos(), ""), -1);
+  EXPECT_GT(DiskFreeBytes(dos(), "C"), 0);
+  EXPECT_EQ(DiskFreeBytes(dos(), "c"), -1);
+  EXPECT_EQ(DiskFreeBytes(dos(), "Q"), -1);
+  EXPECT_EQ(DiskFreeBytes(dos(), ""), -1);
   bbs.WriteFile("S.TXT", "s");
   EXPECT_EQ(SetFileStamp(dos(), "C:\\S.TXT", 10, 20, 30, 12, 22, 2026), 0);
   FindEntry e;
@@ -254,12 +254,6 @@ TEST(TextRoutinesTest, Table) {
   EXPECT_EQ(FindCharFromRight("", "\\", 1), -1);
   EXPECT_EQ(FindCharFromRight("ABC", "", 1), -1);
   EXPECT_EQ(FindCharFromRight("ABC", "A", 0), -1);
-  EXPECT_EQ(CountWords("  A  B C "), 3);
-  EXPECT_EQ(CountWords("   "), 0);
-  EXPECT_EQ(CountWords(""), 0);
-  EXPECT_EQ(RemoveChar("A.B.C", "."), "ABC");
-  EXPECT_EQ(RemoveChar("", "."), "");
-  EXPECT_EQ(RemoveChar("ABC", ""), "");
   std::string t = "C:/BBS/";
   ReplaceChar(t, "/", "\\");
   EXPECT_EQ(t, "C:\\BBS\\");
