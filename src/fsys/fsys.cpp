@@ -572,4 +572,3 @@ std::string WithBackslash(std::string_view directory) {
 std::string NormalizeDirectory(std::string_view typed) {
   return WithBackslash(TrimRight(UpperCase(typed)));
 }
-
