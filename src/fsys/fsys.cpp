@@ -323,14 +323,6 @@ std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive) {
   return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT64_MAX));
 }
 
-int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
-                 int day, int year) {
-  ForgetCount(dos);
-  auto r = Resolve(dos, path);
-  if (!r) return -1;
-  return SetHostFileStamp(r->host, hour, minute, second, month, day, year);
-}
-
 int SetHostFileStamp(const std::string& host, int hour, int minute, int second, int month, int day,
                      int year) {
   std::tm tm{};

@@ -86,11 +86,7 @@ int FindNext(DosSystem& dos, FindEntry& entry);
 // exist (the letter must be upper case).
 std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive);
 
-// 0 set; non-zero failure. Local time.
-int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
-                 int day, int year);
-
-// SetFileStamp on a host path already resolved.
+// Sets a host file's time stamp (local time): 0 set; non-zero failure.
 int SetHostFileStamp(const std::string& host, int hour, int minute, int second, int month, int day,
                      int year);
 

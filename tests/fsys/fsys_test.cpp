@@ -239,12 +239,12 @@ TEST_F(FsysTest, DrivesDirectoriesAndFreeSpace) {
   EXPECT_EQ(DiskFreeBytes(dos(), "Q"), -1);
   EXPECT_EQ(DiskFreeBytes(dos(), ""), -1);
   bbs.WriteFile("S.TXT", "s");
-  EXPECT_EQ(SetFileStamp(dos(), "C:\\S.TXT", 10, 20, 30, 12, 22, 2026), 0);
+  EXPECT_EQ(SetHostFileStamp(bbs.Host("S.TXT"), 10, 20, 30, 12, 22, 2026), 0);
   FindEntry e;
   ASSERT_EQ(FindFirst(dos(), e, "C:\\S.TXT", 0), 0);
   EXPECT_EQ(e.dateText, "12/22/26");
   EXPECT_EQ(e.timeText, "10:20");
-  EXPECT_NE(SetFileStamp(dos(), "C:\\NONE.TXT", 1, 2, 3, 4, 5, 2000), 0);
+  EXPECT_NE(SetHostFileStamp(bbs.Host("NONE.TXT"), 1, 2, 3, 4, 5, 2000), 0);
 }
 
 TEST(TextRoutinesTest, Table) {
