@@ -472,6 +472,7 @@ void ExamineRecords(const DatabaseImage& image, const FindingSink& sink) {
   CheckLength(sink, image.areaFileName, image.areaFileLength, kAreaLength);
   {
     const MasterDigest master = DigestMaster(image);
+    if (image.readError) return;  // what the names say is incomplete
     const IndexView view = ExamineIndex(image, master, sink);
     std::vector<bool> isCopy(master.names.size() + 1);
     FindSecondCopies(image, master, view, isCopy, sink);
