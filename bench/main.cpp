@@ -878,11 +878,15 @@ void AddImportJobs(std::vector<Job>& jobs) {
 void AddReportJobs(std::vector<Job>& jobs) {
   Job check;
   check.name = "10 corvantile check";
-  // The configuration, the master file and index whole, the areas, and
-  // every area's directory listed once (the description file's length is a
-  // stat, made by the listing too).
+  // The configuration, the areas, and every area's directory listed once
+  // (the description file's length is a stat, made by the listing too);
+  // the master file four times and the index three times, one pass each for
+  // the records, the blocks, the missing files and the sizes, and for the
+  // entries, the names in several areas and the names of the listings: the
+  // check keeps a few bytes per record instead of the files whole.
   check.footprint = [](const std::string& root) {
-    Footprint f = Reads({"CORV/CORVANTI.CNF", kMaster, kIndex, kAreas});
+    Footprint f = Reads(
+        {"CORV/CORVANTI.CNF", kMaster, kMaster, kMaster, kMaster, kIndex, kIndex, kIndex, kAreas});
     f.scans = AreaDirectories(root);
     return f;
   };

@@ -6,10 +6,12 @@
 #include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/bar_progress.h"
 #include "jobs/maintenance/content_pass.h"
 #include "jobs/maintenance/integrity_check.h"
 #include "jobs/maintenance/record_blocks.h"
 #include "store/areas.h"
+#include "store/database.h"
 #include "store/long_names.h"
 #include "store/records.h"
 
@@ -51,8 +53,7 @@ std::string Describe(const Finding& f) {
              f.path + " by a run that was stopped";
     case FindingKind::nameInSeveralAreas: {
       std::string areas;
-      for (std::int16_t area : f.areas)
-        areas += (areas.empty() ? "" : ", ") + std::to_string(area);
+      for (std::int16_t area : f.areas) areas += (areas.empty() ? "" : ", ") + std::to_string(area);
       return f.name + " is in several areas: " + areas;
     }
     case FindingKind::blockNotOwn:
@@ -64,71 +65,85 @@ std::string Describe(const Finding& f) {
   return "";
 }
 
+// What one examination of the database leaves: the number of problems
+// and, for a repair, the findings it mends (the others are only reported).
+struct Examination {
+  std::size_t problems = 0;
+  std::vector<Finding> toMend;
+  bool newIndex = false;  // a finding that re-creating the index mends
+};
+
+// True for the findings the repair mends one by one.
+bool IsMendedOneByOne(const Finding& f) {
+  switch (f.kind) {
+    case FindingKind::recordTwice:
+    case FindingKind::blockNotOwn:
+    case FindingKind::longNameBroken:
+    case FindingKind::sizeDiffers:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Removes the second copies, then re-creates the index when a finding asks
 // for it; false after a data file error (logged).
-bool Repair(CommandSession& session, const std::vector<Finding>& findings, EventLog& log) {
+bool Repair(CommandSession& session, const Examination& examination, EventLog& log) {
   if (FileError e = OpenDatabase(session)) {
     log.Error(FileErrorText(e));
     return false;
   }
-  RemovalOutcome removal = RemoveSecondCopies(session.db, findings);
+  RemovalOutcome removal = RemoveSecondCopies(session.db, examination.toMend);
   for (std::int32_t n : removal.removed)
     log.Info("removed record " + std::to_string(n) + ", a second copy");
   if (removal.error) {
     log.Error(FileErrorText(removal.error));
     return false;
   }
-  RemovalOutcome blocks = MendBlocks(session.db, findings);
+  RemovalOutcome blocks = MendBlocks(session.db, examination.toMend);
   for (std::int32_t n : blocks.removed)
     log.Info("cleared what was not its own in the block of record " + std::to_string(n));
   if (blocks.error) {
     log.Error(FileErrorText(blocks.error));
     return false;
   }
-  RemovalOutcome sizes = StoreFileSizes(session.db, findings);
+  RemovalOutcome sizes = StoreFileSizes(session.db, examination.toMend);
   for (std::int32_t n : sizes.removed)
     log.Info("stored the file's size in record " + std::to_string(n));
   if (sizes.error) {
     log.Error(FileErrorText(sizes.error));
     return false;
   }
-  for (const Finding& f : findings)
-    if (IsMendedByNewIndex(f)) return RecreateIndex(session, log) == exit_status::kDone;
+  if (examination.newIndex) return RecreateIndex(session, log) == exit_status::kDone;
   return true;
 }
 
-// The findings of the database and its files; false after a data file
-// error (logged).
-bool Examine(CommandSession& session, DatabaseImage& image, std::vector<Finding>& findings,
+bool Stopped(const FileError& e, EventLog& log) {
+  log.Error(FileErrorText(e));
+  log.Summary("check: " + StoppedText(e));
+  return false;
+}
+
+// Examines the database and its files, handing each finding to sink as it
+// is found, so that a database of any size is checked in bounded memory;
+// false after a data file error (logged).
+bool Examine(CommandSession& session, DatabaseImage& image, const FindingSink& sink,
              EventLog& log) {
-  if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.cfg), image)) {
-    log.Error(FileErrorText(e));
-    log.Summary("check: " + StoppedText(e));
-    return false;
-  }
-  findings = ExamineRecords(image);
+  if (FileError e = ReadDatabaseImage(session.dos, AreaFilePath(session.cfg), image))
+    return Stopped(e, log);
   LongNames names;
-  if (FileError e = names.Load(session.dos)) {
-    log.Error(FileErrorText(e));
-    log.Summary("check: " + StoppedText(e));
-    return false;
-  }
-  std::vector<Finding> blocks = ExamineBlocks(image.master, names);
-  findings.insert(findings.end(), blocks.begin(), blocks.end());
-  for (auto* examine : {ExamineFiles, ExamineSizes}) {
-    std::vector<Finding> files = examine(session.dos, image);
-    findings.insert(findings.end(), files.begin(), files.end());
-  }
+  if (FileError e = names.Load(session.dos)) return Stopped(e, log);
+  ExamineRecords(image, sink);
+  ExamineBlocks(image, names, sink);
+  ExamineFiles(session.dos, image, sink);
+  ExamineSizes(session.dos, image, sink);
+  if (image.readError) return Stopped(image.readError, log);
   return true;
-}
-
-std::size_t ProblemCount(const std::vector<Finding>& findings) {
-  return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), IsProblem));
 }
 
 std::string CountsOf(const DatabaseImage& image) {
-  return Counted(image.master.size() / kMasterLength, "record", "records") + ", " +
-         Counted(image.index.size() / kIndexLength, "index entry", "index entries");
+  return Counted(static_cast<std::size_t>(image.MasterRecords()), "record", "records") + ", " +
+         Counted(static_cast<std::size_t>(image.IndexEntries()), "index entry", "index entries");
 }
 
 // The content pass of --hash and --verify, after the check: 1 when a file
@@ -157,21 +172,30 @@ int RunContentPass(const CheckRequest& request, CommandSession& session, EventLo
   if (request.verify)
     summary += ", " + Counted(outcome.verified, "file verified", "files verified") + ", " +
                Counted(outcome.changed, "changed", "changed");
-  if (outcome.unreadable > 0) summary += ", " + Counted(outcome.unreadable, "unreadable", "unreadable");
+  if (outcome.unreadable > 0)
+    summary += ", " + Counted(outcome.unreadable, "unreadable", "unreadable");
   if (outcome.stopped) summary += " (stopped: the next run goes on from there)";
   log.Summary(summary);
-  const bool sound = !outcome.error && !outcome.stopped && outcome.changed == 0 &&
-                     outcome.unreadable == 0;
+  const bool sound =
+      !outcome.error && !outcome.stopped && outcome.changed == 0 && outcome.unreadable == 0;
   return sound ? exit_status::kDone : exit_status::kErrors;
 }
 
 int CheckDatabase(const CheckRequest& request, CommandSession& session, EventLog& log) {
   DatabaseImage image;
-  std::vector<Finding> findings;
-  if (!Examine(session, image, findings, log)) return exit_status::kErrors;
-  for (const Finding& f : findings)
-    log.Write(IsProblem(f) ? EventLevel::warning : EventLevel::info, Describe(f));
-  const std::size_t problems = ProblemCount(findings);
+  Examination found;
+  const bool examined = Examine(
+      session, image,
+      [&](const Finding& f) {
+        log.Write(IsProblem(f) ? EventLevel::warning : EventLevel::info, Describe(f));
+        if (IsProblem(f)) ++found.problems;
+        if (!request.repair) return;
+        if (IsMendedOneByOne(f)) found.toMend.push_back(f);
+        if (IsMendedByNewIndex(f)) found.newIndex = true;
+      },
+      log);
+  if (!examined) return exit_status::kErrors;
+  const std::size_t problems = found.problems;
   if (problems == 0) {
     log.Summary("check: sound (" + CountsOf(image) + ")");
     return exit_status::kDone;
@@ -181,10 +205,12 @@ int CheckDatabase(const CheckRequest& request, CommandSession& session, EventLog
                 ")");
     return exit_status::kErrors;
   }
-  if (!Repair(session, findings, log)) return exit_status::kErrors;
+  if (!Repair(session, found, log)) return exit_status::kErrors;
   CloseDatabase(session.db);
-  if (!Examine(session, image, findings, log)) return exit_status::kErrors;
-  const std::size_t left = ProblemCount(findings);
+  std::size_t left = 0;
+  if (!Examine(
+          session, image, [&left](const Finding& f) { left += IsProblem(f) ? 1 : 0; }, log))
+    return exit_status::kErrors;
   log.Summary(
       "check: " + Counted(problems, "problem", "problems") + ", " +
       (left == 0 ? "sound after the repair" : std::to_string(left) + " left after the repair") +
@@ -244,8 +270,9 @@ constexpr OptionRule kCheckOptions[] = {
 extern const CommandEntry kCheckCommand = {
     .name = "check",
     .kind = CommandKind::check,
-    .summary = "check the database; --repair mends the index, double records, sizes;\n"
-               "            --hash stores the files' content hashes, --verify compares them",
+    .summary =
+        "check the database; --repair mends the index, double records, sizes;\n"
+        "            --hash stores the files' content hashes, --verify compares them",
     .usage =
         "Usage: corvantile check [--repair] [--hash] [--verify]\n"
         "\n"

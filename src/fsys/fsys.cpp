@@ -313,11 +313,6 @@ int FindNext(DosSystem& dos, FindEntry& entry) {
   return 0;
 }
 
-std::int32_t DiskFree(DosSystem& dos, std::string_view drive) {
-  const std::int64_t bytes = DiskFreeBytes(dos, drive);
-  return static_cast<std::int32_t>(std::min<std::int64_t>(bytes, 2147483647));
-}
-
 std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive) {
   if (drive.empty() || drive[0] < 'A' || drive[0] > 'Z') return -1;
   int d = drive[0] - 'A';
@@ -326,14 +321,6 @@ std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive) {
   if (statvfs(dos.roots[d].c_str(), &vfs) != 0) return -1;
   const unsigned long long bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
   return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT64_MAX));
-}
-
-int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
-                 int day, int year) {
-  ForgetCount(dos);
-  auto r = Resolve(dos, path);
-  if (!r) return -1;
-  return SetHostFileStamp(r->host, hour, minute, second, month, day, year);
 }
 
 int SetHostFileStamp(const std::string& host, int hour, int minute, int second, int month, int day,
@@ -568,14 +555,6 @@ void ReplaceChar(std::string& text, std::string_view from, std::string_view to) 
     if (c == from[0]) c = to[0];
 }
 
-std::string RemoveChar(std::string_view text, std::string_view ch) {
-  if (text.empty() || ch.empty()) return "";
-  std::string out;
-  for (char c : text)
-    if (c != ch[0]) out += c;
-  return out;
-}
-
 std::string WithBackslash(std::string_view directory) {
   std::string dir(directory);
   if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -584,16 +563,6 @@ std::string WithBackslash(std::string_view directory) {
 
 std::string NormalizeDirectory(std::string_view typed) {
   return WithBackslash(TrimRight(UpperCase(typed)));
-}
-
-int CountWords(std::string_view text) {
-  int words = 0;
-  bool previousBlank = true;
-  for (char c : text) {
-    if (c != ' ' && previousBlank) ++words;
-    previousBlank = c == ' ';
-  }
-  return words;
 }
 
 FindEntry FindEntryOf(const std::string& name, const struct stat& st) {

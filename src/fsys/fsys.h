@@ -88,17 +88,11 @@ int FindNext(DosSystem& dos, FindEntry& entry);
 // stat (the name as given: a long name stays long).
 FindEntry FindEntryOf(const std::string& name, const struct stat& st);
 
-// Free bytes on a drive, capped at 2147483647; -1 for an empty text or a
-// drive that does not exist (the letter must be upper case).
-std::int32_t DiskFree(DosSystem& dos, std::string_view drive);
-// The same figure uncapped, for decisions about files of 2 GiB and more.
+// Free bytes on a drive; -1 for an empty text or a drive that does not
+// exist (the letter must be upper case).
 std::int64_t DiskFreeBytes(DosSystem& dos, std::string_view drive);
 
-// 0 set; non-zero failure. Local time.
-int SetFileStamp(DosSystem& dos, std::string_view path, int hour, int minute, int second, int month,
-                 int day, int year);
-
-// SetFileStamp on a host path already resolved.
+// Sets a host file's time stamp (local time): 0 set; non-zero failure.
 int SetHostFileStamp(const std::string& host, int hour, int minute, int second, int month, int day,
                      int year);
 
@@ -175,10 +169,6 @@ std::string HostPathOfName(const DosSystem& dos, std::string_view path);
 int FindCharFromRight(std::string_view text, std::string_view ch, int n);
 // Replaces every from by to; nothing when from or to is not one character.
 void ReplaceChar(std::string& text, std::string_view from, std::string_view to);
-// The text without any occurrence of the character's first character.
-std::string RemoveChar(std::string_view text, std::string_view ch);
-// Number of maximal runs of non-blank characters.
-int CountWords(std::string_view text);
 
 // The directory with a backslash at its end (one is added when missing).
 std::string WithBackslash(std::string_view directory);

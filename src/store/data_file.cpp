@@ -35,6 +35,16 @@ int RecordFile::Open(const std::string& hostPath, const std::string& displayName
   return fd_ < 0 ? errno : 0;
 }
 
+int RecordFile::OpenForReading(const std::string& hostPath, const std::string& displayName,
+                               int recordLength) {
+  Close();
+  name_ = displayName;
+  hostPath_ = hostPath;
+  recordLength_ = recordLength;
+  fd_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ < 0 ? errno : 0;
+}
+
 void RecordFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
@@ -293,7 +303,6 @@ MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
     std::swap(base_, other.base_);
     std::swap(mapped_, other.mapped_);
     std::swap(size_, other.size_);
-    std::swap(fileLength_, other.fileLength_);
   }
   return *this;
 }
@@ -301,7 +310,7 @@ MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
 void MappedBytes::Unmap() {
   if (base_ && mapped_ > 0) munmap(base_, mapped_);
   base_ = nullptr;
-  mapped_ = size_ = fileLength_ = 0;
+  mapped_ = size_ = 0;
 }
 
 int MappedBytes::Map(const std::string& hostPath, std::size_t size, bool populate) {
@@ -339,7 +348,6 @@ int MappedBytes::MapOpen(int fd, std::size_t size, bool populate) {
   base_ = base;
   mapped_ = reserved;
   size_ = size;
-  fileLength_ = length;
   return 0;
 }
 

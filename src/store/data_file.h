@@ -31,6 +31,10 @@ class RecordFile {
   // still created). On failure returns the errno value; 0 on success.
   int Open(const std::string& hostPath, const std::string& displayName, int recordLength,
            bool readOnly = false);
+  // Opens an existing file for reading only and never creates one, for a
+  // pass that must leave the files as it found them. errno value or 0;
+  // ENOENT for a missing file.
+  int OpenForReading(const std::string& hostPath, const std::string& displayName, int recordLength);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -142,14 +146,11 @@ class MappedBytes {
   std::string_view view() const { return {static_cast<const char*>(base_), size_}; }
   const char* data() const { return static_cast<const char*>(base_); }
   std::size_t size() const { return size_; }
-  // The length the file had when it was mapped.
-  std::size_t fileLength() const { return fileLength_; }
 
  private:
   void* base_ = nullptr;
   std::size_t mapped_ = 0;  // bytes of address space reserved
   std::size_t size_ = 0;
-  std::size_t fileLength_ = 0;
 };
 
 // A count from a byte length, rounded to the nearest whole number, an exact

@@ -93,25 +93,6 @@ FileError WriteArea(Database& db, int n, const AreaRecord& record) {
   return db.areaFile.ErrorOf(db.areaFile.Write(n, record.bytes.data()));
 }
 
-FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
-                          std::string* tail, MissingFile missing) {
-  int err = ReadWholeHostFile(file.hostPath(), bytes);
-  if (err == ENOENT && missing == MissingFile::holdsNoRecords) {
-    bytes.clear();
-    err = 0;
-  }
-  if (err != 0) {
-    bytes.clear();
-    return file.ErrorOf(err);
-  }
-  const std::size_t length = static_cast<std::size_t>(file.recordLength());
-  const std::size_t block = count < 0 ? (bytes.size() + length - 1) / length * length
-                                      : static_cast<std::size_t>(count) * length;
-  if (tail) *tail = bytes.size() > block ? bytes.substr(block) : std::string();
-  bytes.resize(block, '\0');
-  return {};
-}
-
 FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
                          MissingFile missing, bool populate) {
   const std::size_t length = static_cast<std::size_t>(file.recordLength());
@@ -130,9 +111,13 @@ FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes
   return file.ErrorOf(err);
 }
 
+std::int64_t RecordsPerBlock(int recordLength) {
+  return std::max<std::int64_t>(1, (256 << 10) / recordLength);
+}
+
 FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int64_t to,
                              const RecordBlockVisitor& visit) {
-  const std::int64_t blockRecords = std::max<std::int64_t>(1, (256 << 10) / file.recordLength());
+  const std::int64_t blockRecords = RecordsPerBlock(file.recordLength());
   std::string block;
   for (std::int64_t first = from; first <= to; first += blockRecords) {
     if (int err = file.ReadRecords(first, std::min(blockRecords, to - first + 1), block))
@@ -140,6 +125,23 @@ FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int
     visit(first, block);
   }
   return {};
+}
+
+FileError ForEachRecord(const RecordFile& file, std::int64_t from, std::int64_t to,
+                        const RecordVisitor& visit) {
+  const auto length = static_cast<std::size_t>(file.recordLength());
+  return ForEachRecordBlock(file, from, to, [&](std::int64_t first, std::string_view block) {
+    for (std::size_t i = 0; (i + 1) * length <= block.size(); ++i)
+      visit(first + static_cast<std::int64_t>(i), block.substr(i * length, length));
+  });
+}
+
+void ForEachRecordBlockOf(std::string_view records, int recordLength,
+                          const RecordBlockVisitor& visit) {
+  const auto block = static_cast<std::size_t>(RecordsPerBlock(recordLength) * recordLength);
+  for (std::size_t at = 0; at < records.size(); at += block)
+    visit(static_cast<std::int64_t>(at / static_cast<std::size_t>(recordLength)) + 1,
+          records.substr(at, block));
 }
 
 FileError SyncDatabase(Database& db) {

@@ -54,31 +54,39 @@ FileError WriteIndex(Database& db, std::int32_t k, const IndexRecord& record);
 FileError ReadArea(const Database& db, int n, AreaRecord& record);
 FileError WriteArea(Database& db, int n, const AreaRecord& record);
 
-// How a whole-file read treats a file removed since it was opened.
+// How a whole-file mapping treats a file removed since it was opened.
 enum class MissingFile { isError, holdsNoRecords };
 
-// The first count records of an open data file read whole, by its path, as
-// count x recordLength bytes; bytes past the end of the file are zero, as a
-// record read gives them. A negative count reads every record the file
-// holds, the last one zero-padded to its full length. When tail is given it
-// receives the bytes of the file beyond the block.
-FileError ReadRecordBlock(const RecordFile& file, std::int64_t count, std::string& bytes,
-                          std::string* tail = nullptr, MissingFile missing = MissingFile::isError);
-
-// The same block mapped instead of read (see MappedBytes), without a tail:
-// no copy and no fresh memory. Populate for a job that reads every record.
+// The first count records of an open data file mapped whole, by its path
+// (see MappedBytes), as count x recordLength bytes: no copy and no fresh
+// memory; bytes past the end of the file are zero, as a record read gives
+// them. A negative count maps every record the file holds, the last one
+// zero-padded to its full length. Populate for a job that reads every record.
 FileError MapRecordBlock(const RecordFile& file, std::int64_t count, MappedBytes& bytes,
                          MissingFile missing = MissingFile::isError, bool populate = true);
 
 // A block of whole records, the first of them numbered first.
 using RecordBlockVisitor = std::function<void(std::int64_t first, std::string_view records)>;
 
-// Records from..to of an open data file handed to visit in blocks of about
-// a quarter mebibyte of whole records, read into one buffer used again for
+// The way every job reads a data file a block at a time: records from..to
+// of an open data file handed to visit in blocks of about a quarter mebibyte
+// of whole records (RecordsPerBlock), read into one buffer used again for
 // every block, so a file of any size is read in bounded memory; records
 // past the end of a short file read as zeros, as a record read gives them.
 FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int64_t to,
                              const RecordBlockVisitor& visit);
+
+// The same, one record at a time: record n and its bytes.
+using RecordVisitor = std::function<void(std::int64_t n, std::string_view record)>;
+FileError ForEachRecord(const RecordFile& file, std::int64_t from, std::int64_t to,
+                        const RecordVisitor& visit);
+
+// Records already in memory handed to visit in the same blocks.
+void ForEachRecordBlockOf(std::string_view records, int recordLength,
+                          const RecordBlockVisitor& visit);
+
+// The whole records of one block of a file of records of a length.
+std::int64_t RecordsPerBlock(int recordLength);
 
 // Puts a new CORVDATA.IDX that the caller wrote into `file` (opened on the
 // index's path: a temporary file beside it) in place of the old one by a

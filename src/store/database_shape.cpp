@@ -30,24 +30,40 @@ FileError Measure(const DosSystem& dos, FileLength& file) {
   return {errno == ENOENT ? "" : file.name, errno == ENOENT ? 0 : errno};
 }
 
+// A data file of the three opened for one pass, by its host path; a
+// missing file holds no records.
+FileError OpenForPass(const DosSystem& dos, const FileLength& f, RecordFile& file) {
+  const int err = file.OpenForReading(HostPathOf(dos, f.name), f.name, f.recordLength);
+  return err == ENOENT ? FileError{} : file.ErrorOf(err);
+}
+
 // True when the master file holds a record in use.
-bool HoldsRecordInUse(std::string_view master) {
-  for (std::size_t at = 0; at + kMasterLength <= master.size(); at += kMasterLength)
-    if (!IsDeletedName(master.substr(at + kMasterNameOffset, kNameLength))) return true;
-  return false;
+FileError HoldsRecordInUse(const DosSystem& dos, const FileLength& f, bool& inUse) {
+  inUse = false;
+  RecordFile master;
+  if (FileError e = OpenForPass(dos, f, master)) return e;
+  if (!master.IsOpen()) return {};
+  return ForEachRecord(master, 1, f.length / kMasterLength, [&](std::int64_t, std::string_view r) {
+    inUse = inUse || !IsDeletedName(r.substr(kMasterNameOffset, kNameLength));
+  });
 }
 
 // The first index entry naming no record of a master file of `records`
 // records, as a sentence; "" when every entry names one.
-std::string EntryOutside(std::string_view index, std::int64_t records) {
-  for (std::size_t at = 0; at + kIndexLength <= index.size(); at += kIndexLength) {
+FileError EntryOutside(const DosSystem& dos, const FileLength& f, std::int64_t records,
+                       std::string& outside) {
+  outside.clear();
+  RecordFile index;
+  if (FileError e = OpenForPass(dos, f, index)) return e;
+  if (!index.IsOpen()) return {};
+  return ForEachRecord(index, 1, f.length / kIndexLength, [&](std::int64_t k, std::string_view e) {
+    if (!outside.empty()) return;
     const std::int32_t m =
-        GetInt32(reinterpret_cast<const std::uint8_t*>(index.data()) + at + kIndexMasterOffset);
-    if (m >= 1 && m <= records) continue;
-    return std::string(kIndexFileName) + " entry " + std::to_string(at / kIndexLength + 1) +
-           " points at record " + std::to_string(m) + ", outside " + kMasterFileName;
-  }
-  return "";
+        GetInt32(reinterpret_cast<const std::uint8_t*>(e.data()) + kIndexMasterOffset);
+    if (m >= 1 && m <= records) return;
+    outside = std::string(kIndexFileName) + " entry " + std::to_string(k) + " points at record " +
+              std::to_string(m) + ", outside " + kMasterFileName;
+  });
 }
 
 std::string ShapeProblem(const DosSystem& dos, FileLength (&files)[3], DatabaseShape& shape) {
@@ -63,21 +79,14 @@ std::string ShapeProblem(const DosSystem& dos, FileLength (&files)[3], DatabaseS
     if (f.length % f.recordLength != 0)
       return std::string(f.name) + " is not a whole number of records (" +
              std::to_string(f.length % f.recordLength) + " bytes over)";
-  std::string indexBytes;
-  if (int err = ReadWholeHostFile(HostPathOf(dos, index.name), indexBytes); err && err != ENOENT) {
-    shape.error = {index.name, err};
-    return "";
-  }
-  const std::string outside = EntryOutside(indexBytes, master.length / kMasterLength);
+  std::string outside;
+  if ((shape.error = EntryOutside(dos, index, master.length / kMasterLength, outside))) return "";
   if (!outside.empty()) return outside;
   if (index.length > 0 || master.length == 0) return "";
   // Records without an index: sound only when none of them is in use.
-  std::string masterBytes;
-  if (int err = ReadWholeHostFile(HostPathOf(dos, master.name), masterBytes)) {
-    shape.error = {master.name, err};
-    return "";
-  }
-  if (!HoldsRecordInUse(masterBytes)) return "";
+  bool inUse = false;
+  if ((shape.error = HoldsRecordInUse(dos, master, inUse))) return "";
+  if (!inUse) return "";
   return std::string(kIndexFileName) + " is empty";
 }
 
@@ -122,10 +131,9 @@ FileError AreaOfPath(const Database& db, const std::string& path, std::int16_t& 
 // True when an index entry points at master record n.
 FileError IsIndexed(const Database& db, std::int32_t n, bool& indexed) {
   indexed = false;
-  return ForEachRecordBlock(db.indexFile, 1, db.indexCount, [&](std::int64_t, std::string_view b) {
-    for (std::size_t at = 0; !indexed && at + kIndexLength <= b.size(); at += kIndexLength)
-      indexed = GetInt32(reinterpret_cast<const std::uint8_t*>(b.data()) + at +
-                         kIndexMasterOffset) == n;
+  return ForEachRecord(db.indexFile, 1, db.indexCount, [&](std::int64_t, std::string_view e) {
+    indexed = indexed ||
+              GetInt32(reinterpret_cast<const std::uint8_t*>(e.data()) + kIndexMasterOffset) == n;
   });
 }
 

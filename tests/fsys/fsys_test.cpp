@@ -234,17 +234,17 @@ TEST_F(FsysTest, DrivesDirectoriesAndFreeSpace) {
   EXPECT_EQ(ChangeDir(dos(), "C:\\GONE"), -1);
   SelectDrive(dos(), "Q");
   EXPECT_EQ(CurrentDrive(dos()), "C:");
-  EXPECT_GT(DiskFree(dos(), "C"), 0);
-  EXPECT_EQ(DiskFree(dos(), "c"), -1);
-  EXPECT_EQ(DiskFree(dos(), "Q"), -1);
-  EXPECT_EQ(DiskFree(dos(), ""), -1);
+  EXPECT_GT(DiskFreeBytes(dos(), "C"), 0);
+  EXPECT_EQ(DiskFreeBytes(dos(), "c"), -1);
+  EXPECT_EQ(DiskFreeBytes(dos(), "Q"), -1);
+  EXPECT_EQ(DiskFreeBytes(dos(), ""), -1);
   bbs.WriteFile("S.TXT", "s");
-  EXPECT_EQ(SetFileStamp(dos(), "C:\\S.TXT", 10, 20, 30, 12, 22, 2026), 0);
+  EXPECT_EQ(SetHostFileStamp(bbs.Host("S.TXT"), 10, 20, 30, 12, 22, 2026), 0);
   FindEntry e;
   ASSERT_EQ(FindFirst(dos(), e, "C:\\S.TXT", 0), 0);
   EXPECT_EQ(e.dateText, "12/22/26");
   EXPECT_EQ(e.timeText, "10:20");
-  EXPECT_NE(SetFileStamp(dos(), "C:\\NONE.TXT", 1, 2, 3, 4, 5, 2000), 0);
+  EXPECT_NE(SetHostFileStamp(bbs.Host("NONE.TXT"), 1, 2, 3, 4, 5, 2000), 0);
 }
 
 TEST(TextRoutinesTest, Table) {
@@ -254,12 +254,6 @@ TEST(TextRoutinesTest, Table) {
   EXPECT_EQ(FindCharFromRight("", "\\", 1), -1);
   EXPECT_EQ(FindCharFromRight("ABC", "", 1), -1);
   EXPECT_EQ(FindCharFromRight("ABC", "A", 0), -1);
-  EXPECT_EQ(CountWords("  A  B C "), 3);
-  EXPECT_EQ(CountWords("   "), 0);
-  EXPECT_EQ(CountWords(""), 0);
-  EXPECT_EQ(RemoveChar("A.B.C", "."), "ABC");
-  EXPECT_EQ(RemoveChar("", "."), "");
-  EXPECT_EQ(RemoveChar("ABC", ""), "");
   std::string t = "C:/BBS/";
   ReplaceChar(t, "/", "\\");
   EXPECT_EQ(t, "C:\\BBS\\");

@@ -1,5 +1,4 @@
-// A data file larger than the memory the process can get: the whole-file
-// reader gives ENOMEM for the file instead of throwing, and the rebuild of
+// A data file larger than the memory the process can get: the rebuild of
 // the index, which streams the file, indexes it whole. The memory is limited with
 // RLIMIT_AS around the read; the data file is sparse, so it takes no room on
 // the disk.
@@ -56,24 +55,6 @@ class HugeDataFileTest : public ::testing::Test {
   }
   TestBbs bbs;
 };
-
-TEST_F(HugeDataFileTest, TheReaderGivesNotEnoughMemoryForTheFile) {
-  std::string bytes = "left over";
-  std::string areas;
-  FileError error, areaError;
-  {
-    MemoryLimit limit;
-    if (!limit.ok()) GTEST_SKIP() << "the address space cannot be limited here";
-    error = ReadRecordBlock(bbs.s().db.masterFile, bbs.s().db.masterCount, bytes);
-    // A file that fits still reads under the same limit.
-    areaError = ReadRecordBlock(bbs.s().db.areaFile, -1, areas);
-  }
-  EXPECT_EQ(error.fileName, "CORVDATA.BBS");
-  EXPECT_EQ(error.number, ENOMEM);
-  EXPECT_TRUE(bytes.empty());
-  EXPECT_FALSE(areaError);
-  EXPECT_EQ(areas, bbs.ReadFile("BBS/FILECFG.PRO"));
-}
 
 // The rebuild streams the master file through a buffer of its own, so a
 // master file far larger than the memory at hand is indexed whole: every

@@ -26,7 +26,6 @@ TEST(MappedBytesTest, GivesTheFilesBytesAndZerosPastItsEnd) {
     MappedBytes m;
     ASSERT_EQ(m.Map(bbs.Host("CORV/DATA.BIN"), size, size > 100), 0) << size;
     EXPECT_EQ(m.view(), Padded(contents, size)) << size;
-    EXPECT_EQ(m.fileLength(), contents.size());
   }
   MappedBytes missing;
   EXPECT_EQ(missing.Map(bbs.Host("CORV/NONE.BIN"), 10, true), ENOENT);

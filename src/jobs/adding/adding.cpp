@@ -307,17 +307,6 @@ FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
   return {};
 }
 
-FileError IndexNamesAt(const Database& db, const std::vector<std::int32_t>& positions,
-                       std::vector<std::string>& names) {
-  names.clear();
-  for (std::int32_t k : positions) {
-    IndexRecord entry;
-    if (FileError error = ReadIndex(db, k, entry)) return error;
-    names.push_back(TrimRight(entry.name));
-  }
-  return {};
-}
-
 FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
                              const IndexRecord& entry, const NewFileEntry& file,
                              std::string& oldFile) {

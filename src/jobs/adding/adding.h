@@ -163,11 +163,6 @@ FileError FindPossibleDuplicates(const Database& db, const IndexTable& table,
                                  std::size_t limit = SIZE_MAX, std::int32_t* count = nullptr,
                                  std::vector<std::string>* names = nullptr);
 
-// The index names (trailing blanks removed) at the positions of a duplicate
-// look-up, in order.
-FileError IndexNamesAt(const Database& db, const std::vector<std::int32_t>& positions,
-                       std::vector<std::string>& names);
-
 // Gives the record of index position k the new file's name and size, and its
 // description when the new one is not blank; a record far past the end of
 // the master file (a damaged entry, IsMasterNumberInFile) is not written,

@@ -25,16 +25,13 @@ std::string ContentHolderText(const MasterRecord& record) {
 FileError ContentTable::Load(const Database& db) {
   holders_.clear();
   loaded_ = true;
-  return ForEachRecordBlock(
-      db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view records) {
-        for (std::size_t at = 0; at + kMasterLength <= records.size(); at += kMasterLength) {
-          MasterRecord record;
-          DecodeMaster(reinterpret_cast<const std::uint8_t*>(records.data()) + at, record);
-          if (IsDeletedName(record.name)) continue;
-          const std::optional<RecordExtension> block = ReadExtension(record);
-          if (block && block->sha256) Add(record.size, *block->sha256, ContentHolderText(record));
-        }
-      });
+  return ForEachRecord(db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view bytes) {
+    MasterRecord record;
+    DecodeMaster(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
+    if (IsDeletedName(record.name)) return;
+    const std::optional<RecordExtension> block = ReadExtension(record);
+    if (block && block->sha256) Add(record.size, *block->sha256, ContentHolderText(record));
+  });
 }
 
 std::string ContentTable::Holder(std::int32_t size,

@@ -142,9 +142,10 @@ void AddName(IndexTable& table, const IndexName& name, std::int16_t area) {
   const std::size_t hash = HashOf(name);
   std::size_t free = 0;
   const std::size_t found = FindName(table, name, hash, &free);
-  CountCopy(table,
-            found != kNoSlot ? PositionOf(table.nameSlots[found]) : NewName(table, name, hash, free),
-            area);
+  CountCopy(
+      table,
+      found != kNoSlot ? PositionOf(table.nameSlots[found]) : NewName(table, name, hash, free),
+      area);
 }
 
 // Takes an asked name in, held by no record yet; room must have been reserved.
@@ -251,11 +252,10 @@ std::string_view NameAt(std::string_view bytes, std::size_t i) {
 // take; bytes past the end of a short file read as zeros.
 template <typename Take>
 FileError ReadIndexBlocks(const Database& db, std::int32_t from, std::int32_t to, Take take) {
-  return ForEachRecordBlock(db.indexFile, from, to,
-                            [&take](std::int64_t first, std::string_view bytes) {
-                              take(bytes, static_cast<std::int32_t>(first),
-                                   bytes.size() / kIndexLength);
-                            });
+  return ForEachRecordBlock(
+      db.indexFile, from, to, [&take](std::int64_t first, std::string_view bytes) {
+        take(bytes, static_cast<std::int32_t>(first), bytes.size() / kIndexLength);
+      });
 }
 
 // Adds records first..first+count-1, held in bytes, to the names.
@@ -324,8 +324,13 @@ void CountAskedRecords(IndexTable& table, std::string_view bytes, std::int32_t f
     table.prefixRecords.push_back(first + static_cast<std::int32_t>(i));
     table.nextWithPrefix.push_back(0);
     Chain(table, slot, static_cast<std::int32_t>(table.prefixRecords.size()));
-    if (const std::uint32_t p = PositionOfName(table, NameOf(name)); p != kNoPosition)
-      CountCopy(table, p, AreaAt(bytes, i));
+    const std::uint32_t p = PositionOfName(table, NameOf(name));
+    if (p == kNoPosition) continue;
+    CountCopy(table, p, AreaAt(bytes, i));
+    if (table.firstMasters[p] == 0 && !IsDeletedName(name))
+      table.firstMasters[p] =
+          RecordNumberOf(GetInt32(reinterpret_cast<const std::uint8_t*>(bytes.data()) +
+                                  i * kIndexLength + kIndexMasterOffset));
   }
 }
 
@@ -445,6 +450,7 @@ FileError LoadIndexTableFor(const Database& db, IndexTable& table,
     AskName(table, name12);
     AskPrefix(table, PrefixOf(std::string_view(name12.data(), name12.size())));
   }
+  table.firstMasters.assign(table.names.size(), 0);
   FileError error = ReadIndexBlocks(
       db, 1, db.indexCount, [&table](std::string_view bytes, std::int32_t first, std::size_t n) {
         CountAskedRecords(table, bytes, first, n);
@@ -527,6 +533,12 @@ PrefixRecords FirstRecordsWithPrefix(const IndexTable& table, std::string_view n
 
 std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12) {
   return FirstRecordsWithPrefix(table, name12, SIZE_MAX).records;
+}
+
+std::int32_t MasterRecordOfAskedName(const IndexTable& table, std::string_view name) {
+  if (!table.askedOnly || name.size() > kNameLength) return 0;
+  const std::uint32_t p = PositionOfName(table, NameOf(name));
+  return p == kNoPosition ? 0 : table.firstMasters[p];
 }
 
 FileError IndexTableError(const IndexTable& table) {

@@ -83,6 +83,9 @@ struct IndexTable {
   // small filter tells so without a look in the slots.
   std::vector<std::uint64_t> askedPrefixBits;
   std::vector<IndexRename> renames;  // in the order told
+  // The master record of the first index entry in use holding each asked
+  // name (at its position in `names`; 0 for none), as the reading found it.
+  std::vector<std::int32_t> firstMasters;
   mutable std::unique_ptr<IndexTable> whole;
   mutable FileError wholeError;  // `whole` could not be read
 };
@@ -127,6 +130,11 @@ bool IsKnownListedName(const IndexTable& table, std::string_view name,
 // The lowest area whose records hold the name (0 for none; kSomeArea when
 // the only record holding it was renamed, its area not told).
 std::int16_t AreaHoldingName(const IndexTable& table, std::string_view name12);
+
+// The master record the first index entry in use holding an asked name
+// points at, as the index was read (0 for none, and for a name the table
+// of the asked names was not asked about): the look-up of copy and move.
+std::int32_t MasterRecordOfAskedName(const IndexTable& table, std::string_view name);
 
 // The index records whose names begin with the same four characters, in order.
 std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string_view name12);

@@ -110,7 +110,6 @@ class ListingReader {
   bool Next(ListingEntry& entry, Progress& progress);
 
   ListingLayout layout() const { return layout_; }
-  std::int32_t linesRead() const { return linesRead_; }
   const std::vector<ListingNotice>& notices() const { return notices_; }
   std::int64_t notDosNames() const { return notDosNames_; }
   std::int64_t unplacedLines() const { return unplacedLines_; }

@@ -77,11 +77,9 @@ FileError Work(const Database& db, const SearchQuery& q, Answers& answers) {
   // the file reads as zeros).
   const std::int64_t records = db.masterFile.RoundedCount();
   answers.master.resize(static_cast<std::size_t>(records));
-  FileError error = ForEachRecordBlock(
-      db.masterFile, 1, records, [&](std::int64_t first, std::string_view block) {
-        for (std::size_t i = 0; i * kMasterLength < block.size(); ++i)
-          answers.master[static_cast<std::size_t>(first - 1) + i] =
-              RecordMatches(q, block.substr(i * kMasterLength, kMasterLength));
+  FileError error =
+      ForEachRecord(db.masterFile, 1, records, [&](std::int64_t n, std::string_view record) {
+        answers.master[static_cast<std::size_t>(n - 1)] = RecordMatches(q, record);
       });
   if (error) return error;
   static const std::string kEmptyRecord(kMasterLength, '\0');

@@ -76,19 +76,17 @@ FileError FindContentSets(const Database& db, std::vector<ContentSet>& sets) {
   // Key: size and digest; value: the set's place in sets.
   std::map<std::pair<std::int32_t, std::string>, std::size_t> place;
   std::vector<ContentSet> all;
-  FileError error = ForEachRecordBlock(
-      db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view records) {
-        for (std::size_t at = 0; at + kMasterLength <= records.size(); at += kMasterLength) {
-          MasterRecord record;
-          DecodeMaster(reinterpret_cast<const std::uint8_t*>(records.data()) + at, record);
-          if (IsDeletedName(record.name)) continue;
-          const std::optional<RecordExtension> block = ReadExtension(record);
-          if (!block || !block->sha256) continue;
-          const std::string digest = HexOf(*block->sha256);
-          auto [it, isNew] = place.try_emplace({record.size, digest}, all.size());
-          if (isNew) all.push_back({digest, record.size, {}});
-          all[it->second].files.push_back(FileOf(record));
-        }
+  FileError error =
+      ForEachRecord(db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view bytes) {
+        MasterRecord record;
+        DecodeMaster(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
+        if (IsDeletedName(record.name)) return;
+        const std::optional<RecordExtension> block = ReadExtension(record);
+        if (!block || !block->sha256) return;
+        const std::string digest = HexOf(*block->sha256);
+        auto [it, isNew] = place.try_emplace({record.size, digest}, all.size());
+        if (isNew) all.push_back({digest, record.size, {}});
+        all[it->second].files.push_back(FileOf(record));
       });
   for (ContentSet& set : all)
     if (set.files.size() > 1) sets.push_back(std::move(set));

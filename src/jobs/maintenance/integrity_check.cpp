@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,11 +17,16 @@
 
 namespace {
 
-// A whole file, or nothing when it does not exist.
-FileError ReadWholeOrNothing(const DosSystem& dos, const char* fileName, std::string& bytes) {
-  int err = ReadWholeHostFile(HostPathOf(dos, fileName), bytes);
-  if (err == ENOENT) err = 0;
-  return {err ? fileName : "", err};
+// Opens a data file for the passes, or leaves it closed and empty when it
+// does not exist.
+FileError OpenOrNothing(const DosSystem& dos, const char* fileName, int recordLength,
+                        RecordFile& file, std::int64_t& length) {
+  length = 0;
+  const int err = file.OpenForReading(HostPathOf(dos, fileName), fileName, recordLength);
+  if (err == ENOENT) return {};
+  if (err != 0) return file.ErrorOf(err);
+  length = file.Length();
+  return length < 0 ? file.ErrorOf(errno) : FileError{};
 }
 
 FileError LengthOrNothing(const DosSystem& dos, const std::string& fileName, std::int64_t& length) {
@@ -34,9 +39,12 @@ FileError LengthOrNothing(const DosSystem& dos, const std::string& fileName, std
   return {errno == ENOENT ? "" : fileName, errno == ENOENT ? 0 : errno};
 }
 
-// The bytes of record n (1-based) of a file of records of a length.
-std::string_view RecordAt(const std::string& bytes, std::int64_t n, int length) {
-  return std::string_view(bytes).substr(static_cast<std::size_t>(n - 1) * length, length);
+// Every record of a data file of the image, one at a time; a failed read
+// is kept in the image and ends the pass.
+void ForEachImageRecord(const DatabaseImage& image, const RecordFile& file, std::int64_t count,
+                        const RecordVisitor& visit) {
+  if (count <= 0 || image.readError) return;
+  if (FileError e = ForEachRecord(file, 1, count, visit)) image.readError = e;
 }
 
 std::string EncodedMaster(const MasterRecord& record) {
@@ -53,12 +61,27 @@ std::string_view NameOf(std::string_view master) {
   return master.substr(kMasterNameOffset, kNameLength);
 }
 
-// Two 12-byte names are the same name when they are equal without trailing blanks.
-bool SameName(std::string_view a, std::string_view b) {
-  return TrimRight(a) == TrimRight(b);
+// A 12-byte name as a value. Two names are the same name when they are
+// equal without trailing blanks, which for 12-byte names is when all 12
+// bytes are equal.
+using Name12 = std::array<char, kNameLength>;
+
+Name12 Name12Of(std::string_view name) {
+  Name12 out;
+  out.fill(' ');
+  std::copy_n(name.begin(), std::min(name.size(), out.size()), out.begin());
+  return out;
 }
 
-void CheckLength(std::vector<Finding>& findings, const std::string& fileName, std::int64_t length,
+std::string Trimmed(const Name12& name) {
+  return TrimRight(std::string_view(name.data(), name.size()));
+}
+
+bool IsDeleted(const Name12& name) {
+  return static_cast<unsigned char>(name[0]) == kDeletedMark;
+}
+
+void CheckLength(const FindingSink& sink, const std::string& fileName, std::int64_t length,
                  int recordLength) {
   if (length % recordLength == 0) return;
   Finding f;
@@ -66,7 +89,43 @@ void CheckLength(std::vector<Finding>& findings, const std::string& fileName, st
   f.fileName = fileName;
   f.length = length;
   f.recordLength = recordLength;
-  findings.push_back(f);
+  sink(f);
+}
+
+// What one pass over the master file keeps of its records: each record's
+// name (at n - 1), and a digest of each record in use, sorted, so that the
+// records equal in all their bytes lie side by side.
+struct MasterDigest {
+  std::vector<Name12> names;
+  struct Entry {
+    std::uint64_t digest;
+    std::int32_t record;
+    bool operator<(const Entry& o) const {
+      return digest != o.digest ? digest < o.digest : record < o.record;
+    }
+  };
+  std::vector<Entry> digests;
+
+  bool Deleted(std::int64_t n) const { return IsDeleted(names[static_cast<std::size_t>(n - 1)]); }
+  std::string NameText(std::int64_t n) const {
+    return Trimmed(names[static_cast<std::size_t>(n - 1)]);
+  }
+};
+
+MasterDigest DigestMaster(const DatabaseImage& image) {
+  MasterDigest digest;
+  const std::int64_t records = image.MasterRecords();
+  digest.names.reserve(static_cast<std::size_t>(std::max<std::int64_t>(records, 0)));
+  digest.digests.reserve(digest.names.capacity());
+  ForEachImageRecord(image, image.master, records, [&](std::int64_t n, std::string_view master) {
+    digest.names.push_back(Name12Of(NameOf(master)));
+    if (!IsDeletedRecord(master))
+      digest.digests.push_back(
+          {std::hash<std::string_view>{}(master), static_cast<std::int32_t>(n)});
+  });
+  digest.names.resize(static_cast<std::size_t>(std::max<std::int64_t>(records, 0)), Name12Of(""));
+  std::sort(digest.digests.begin(), digest.digests.end());
+  return digest;
 }
 
 // The records as the index sees them: which ones an entry points at, and
@@ -76,67 +135,89 @@ struct IndexView {
   std::vector<bool> confirmed;
 };
 
-IndexView ExamineIndex(const DatabaseImage& image, std::int64_t records,
-                       std::vector<Finding>& findings) {
+IndexView ExamineIndex(const DatabaseImage& image, const MasterDigest& master,
+                       const FindingSink& sink) {
+  const std::int64_t records = image.MasterRecords();
   IndexView view{std::vector<bool>(records + 1), std::vector<bool>(records + 1)};
-  const std::int64_t entries = static_cast<std::int64_t>(image.index.size()) / kIndexLength;
-  for (std::int64_t k = 1; k <= entries; ++k) {
-    std::string_view entry = RecordAt(image.index, k, kIndexLength);
-    std::int32_t m =
-        GetInt32(reinterpret_cast<const std::uint8_t*>(entry.data()) + kIndexMasterOffset);
-    std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
-    Finding f;
-    f.entry = static_cast<std::int32_t>(k);
-    f.record = m;
-    f.name = IsDeletedName(name) ? std::string() : TrimRight(name);
-    if (m < 1 || m > records) {
-      f.kind = FindingKind::entryPastEnd;
-      findings.push_back(f);
-      continue;
-    }
-    view.pointedAt[m] = true;
-    std::string_view master = RecordAt(image.master, m, kMasterLength);
-    bool entryDeleted = IsDeletedName(name);
-    bool recordDeleted = IsDeletedRecord(master);
-    if (entryDeleted && recordDeleted) continue;
-    if (!entryDeleted && recordDeleted) {
-      f.kind = FindingKind::entryAtDeleted;
-      findings.push_back(f);
-    } else if (entryDeleted || !SameName(name, NameOf(master))) {
-      f.kind = FindingKind::entryNameDiffers;
-      f.recordName = TrimRight(NameOf(master));
-      findings.push_back(f);
-    } else {
-      view.confirmed[m] = true;
-    }
-  }
+  ForEachImageRecord(
+      image, image.index, image.IndexEntries(), [&](std::int64_t k, std::string_view entry) {
+        std::int32_t m =
+            GetInt32(reinterpret_cast<const std::uint8_t*>(entry.data()) + kIndexMasterOffset);
+        std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
+        Finding f;
+        f.entry = static_cast<std::int32_t>(k);
+        f.record = m;
+        f.name = IsDeletedName(name) ? std::string() : TrimRight(name);
+        if (m < 1 || m > records) {
+          f.kind = FindingKind::entryPastEnd;
+          return sink(f);
+        }
+        view.pointedAt[m] = true;
+        bool entryDeleted = IsDeletedName(name);
+        bool recordDeleted = master.Deleted(m);
+        if (entryDeleted && recordDeleted) return;
+        if (!entryDeleted && recordDeleted) {
+          f.kind = FindingKind::entryAtDeleted;
+          sink(f);
+        } else if (entryDeleted ||
+                   Name12Of(name) != master.names[static_cast<std::size_t>(m - 1)]) {
+          f.kind = FindingKind::entryNameDiffers;
+          f.recordName = master.NameText(m);
+          sink(f);
+        } else {
+          view.confirmed[m] = true;
+        }
+      });
   return view;
 }
 
-// Records in use that are equal in all their bytes, each group in record order.
-std::vector<std::vector<std::int32_t>> GroupsOfEqualRecords(const DatabaseImage& image,
-                                                            std::int64_t records) {
-  std::unordered_map<std::string_view, std::int32_t> first;
-  first.reserve(static_cast<std::size_t>(records));
-  std::map<std::int32_t, std::vector<std::int32_t>> groups;  // by the first record
-  for (std::int64_t n = 1; n <= records; ++n) {
-    std::string_view master = RecordAt(image.master, n, kMasterLength);
-    if (IsDeletedRecord(master)) continue;
-    auto [at, inserted] = first.try_emplace(master, static_cast<std::int32_t>(n));
-    if (inserted) continue;
-    auto& group = groups[at->second];
-    if (group.empty()) group.push_back(at->second);
-    group.push_back(static_cast<std::int32_t>(n));
+// Splits records of one digest (in record order) into the groups equal in
+// all their bytes, read again one by one; groups of one are left out.
+void SplitEqualRecords(const DatabaseImage& image, const std::vector<std::int32_t>& sameDigest,
+                       std::vector<std::vector<std::int32_t>>& groups) {
+  std::vector<std::pair<std::string, std::vector<std::int32_t>>> split;
+  std::string bytes(kMasterLength, '\0');
+  for (std::int32_t n : sameDigest) {
+    if (int err = image.master.Read(n, reinterpret_cast<std::uint8_t*>(bytes.data()))) {
+      image.readError = image.master.ErrorOf(err);
+      return;
+    }
+    auto same = std::find_if(split.begin(), split.end(),
+                             [&bytes](const auto& group) { return group.first == bytes; });
+    if (same == split.end())
+      split.push_back({bytes, {n}});
+    else
+      same->second.push_back(n);
   }
-  std::vector<std::vector<std::int32_t>> result;
-  for (auto& [firstRecord, group] : groups) result.push_back(std::move(group));
-  return result;
+  for (auto& [record, group] : split)
+    if (group.size() > 1) groups.push_back(std::move(group));
+}
+
+// Records in use that are equal in all their bytes, each group in record
+// order, the groups in the order of their first records.
+std::vector<std::vector<std::int32_t>> GroupsOfEqualRecords(const DatabaseImage& image,
+                                                            const MasterDigest& master) {
+  std::vector<std::vector<std::int32_t>> groups;
+  const auto& digests = master.digests;
+  for (std::size_t i = 0; i < digests.size();) {
+    std::size_t end = i + 1;
+    while (end < digests.size() && digests[end].digest == digests[i].digest) ++end;
+    if (end - i > 1) {
+      std::vector<std::int32_t> sameDigest;
+      for (std::size_t j = i; j < end; ++j) sameDigest.push_back(digests[j].record);
+      SplitEqualRecords(image, sameDigest, groups);
+    }
+    i = end;
+  }
+  std::sort(groups.begin(), groups.end(),
+            [](const auto& a, const auto& b) { return a.front() < b.front(); });
+  return groups;
 }
 
 // The copies of each group but the one that stays; marks them in isCopy.
-void FindSecondCopies(const DatabaseImage& image, std::int64_t records, const IndexView& view,
-                      std::vector<bool>& isCopy, std::vector<Finding>& findings) {
-  for (const auto& group : GroupsOfEqualRecords(image, records)) {
+void FindSecondCopies(const DatabaseImage& image, const MasterDigest& master, const IndexView& view,
+                      std::vector<bool>& isCopy, const FindingSink& sink) {
+  for (const auto& group : GroupsOfEqualRecords(image, master)) {
     std::int32_t kept = group.front();
     for (std::int32_t n : group) {
       if (view.confirmed[n]) {
@@ -151,107 +232,147 @@ void FindSecondCopies(const DatabaseImage& image, std::int64_t records, const In
       f.kind = FindingKind::recordTwice;
       f.record = n;
       f.keptRecord = kept;
-      f.name = TrimRight(NameOf(RecordAt(image.master, n, kMasterLength)));
-      findings.push_back(f);
+      f.name = master.NameText(n);
+      sink(f);
     }
   }
 }
 
-void FindRecordsNotIndexed(const DatabaseImage& image, std::int64_t records, const IndexView& view,
-                           const std::vector<bool>& isCopy, std::vector<Finding>& findings) {
+void FindRecordsNotIndexed(const MasterDigest& master, const IndexView& view,
+                           const std::vector<bool>& isCopy, const FindingSink& sink) {
+  const auto records = static_cast<std::int64_t>(master.names.size());
   for (std::int64_t n = 1; n <= records; ++n) {
-    std::string_view master = RecordAt(image.master, n, kMasterLength);
-    if (IsDeletedRecord(master) || view.pointedAt[n] || isCopy[n]) continue;
+    if (master.Deleted(n) || view.pointedAt[n] || isCopy[n]) continue;
     Finding f;
     f.kind = FindingKind::recordNotIndexed;
     f.record = static_cast<std::int32_t>(n);
-    f.name = TrimRight(NameOf(master));
-    findings.push_back(f);
+    f.name = master.NameText(n);
+    sink(f);
   }
 }
 
-// The names of the files in a directory as the program sees them (upper
-// case, 8.3) with their sizes, each directory listed once.
+// The files of a directory as the program sees them (upper case, 8.3) with
+// their sizes, sorted by name: 16 bytes a file, so that a million files
+// on disk cost a few mebibytes.
+class DirectoryListing {
+ public:
+  struct File {
+    Name12 name;
+    std::int32_t size;
+  };
+
+  void Add(std::string_view name, std::int32_t size) {
+    const std::string trimmed = TrimRight(name);
+    if (trimmed.size() > kNameLength)
+      ++overlong_;  // a name no record can hold
+    else
+      files_.push_back({Name12Of(trimmed), size});
+  }
+  // Sorts the files; of a name listed twice the first one counts.
+  void Seal() {
+    std::stable_sort(files_.begin(), files_.end(),
+                     [](const File& a, const File& b) { return a.name < b.name; });
+    files_.erase(std::unique(files_.begin(), files_.end(),
+                             [](const File& a, const File& b) { return a.name == b.name; }),
+                 files_.end());
+  }
+  const File* Find(const Name12& name) const {
+    auto at = std::lower_bound(files_.begin(), files_.end(), name,
+                               [](const File& f, const Name12& n) { return f.name < n; });
+    return at != files_.end() && at->name == name ? &*at : nullptr;
+  }
+  const std::vector<File>& files() const { return files_; }
+  std::int32_t overlong() const { return overlong_; }
+
+ private:
+  std::vector<File> files_;
+  std::int32_t overlong_ = 0;
+};
+
+// Each directory listed once.
 class DirectoryListings {
  public:
   explicit DirectoryListings(DosSystem& dos) : dos_(dos) {}
 
-  const std::unordered_map<std::string, std::int32_t>& Names(const std::string& directory) {
+  const DirectoryListing& Of(const std::string& directory) {
     auto [at, inserted] = listings_.try_emplace(directory);
     if (!inserted) return at->second;
     FindEntry entry;
     for (int found = FindFirst(dos_, entry, directory + "*.*", attr::kArchive); found == 0;
          found = FindNext(dos_, entry))
-      at->second.emplace(TrimRight(entry.name), entry.size);
+      at->second.Add(entry.name, entry.size);
+    at->second.Seal();
     return at->second;
   }
 
  private:
   DosSystem& dos_;
-  std::unordered_map<std::string, std::unordered_map<std::string, std::int32_t>> listings_;
+  std::unordered_map<std::string, DirectoryListing> listings_;
 };
 
 // The on-line records whose file is missing from its path (sizes false)
 // or whose file's size is not the record's (sizes true), in record order.
 void FindOnLineFileFindings(const DatabaseImage& image, DirectoryListings& listings, bool sizes,
-                            std::vector<Finding>& findings) {
-  const std::int64_t records = static_cast<std::int64_t>(image.master.size()) / kMasterLength;
-  for (std::int64_t n = 1; n <= records; ++n) {
-    std::string_view master = RecordAt(image.master, n, kMasterLength);
-    if (IsDeletedRecord(master) || master[kMasterAvailabilityOffset] != '+') continue;
-    std::string path = WithBackslash(TrimRight(master.substr(kMasterPathOffset, kPathLength)));
-    std::string name = TrimRight(NameOf(master));
-    const auto& names = listings.Names(path);
-    const auto found = names.find(UpperCase(name));
-    const std::int32_t size =
-        GetInt32(reinterpret_cast<const std::uint8_t*>(master.data() + kMasterSizeOffset));
-    if (sizes ? found == names.end() || found->second == size : found != names.end()) continue;
-    Finding f;
-    f.kind = sizes ? FindingKind::sizeDiffers : FindingKind::fileMissing;
-    if (sizes) {
-      f.recordSize = size;
-      f.fileSize = found->second;
-    }
-    f.record = static_cast<std::int32_t>(n);
-    f.name = name;
-    f.path = path;
-    findings.push_back(f);
-  }
+                            const FindingSink& sink) {
+  ForEachImageRecord(
+      image, image.master, image.MasterRecords(), [&](std::int64_t n, std::string_view master) {
+        if (IsDeletedRecord(master) || master[kMasterAvailabilityOffset] != '+') return;
+        std::string path = WithBackslash(TrimRight(master.substr(kMasterPathOffset, kPathLength)));
+        std::string name = TrimRight(NameOf(master));
+        const DirectoryListing::File* found = listings.Of(path).Find(Name12Of(UpperCase(name)));
+        const std::int32_t size =
+            GetInt32(reinterpret_cast<const std::uint8_t*>(master.data() + kMasterSizeOffset));
+        if (sizes ? !found || found->size == size : found != nullptr) return;
+        Finding f;
+        f.kind = sizes ? FindingKind::sizeDiffers : FindingKind::fileMissing;
+        if (sizes) {
+          f.recordSize = size;
+          f.fileSize = found->size;
+        }
+        f.record = static_cast<std::int32_t>(n);
+        f.name = name;
+        f.path = path;
+        sink(f);
+      });
 }
 
-// The names the index knows, as the known-file test of adding sees them.
-std::unordered_set<std::string> IndexNames(const DatabaseImage& image) {
-  std::unordered_set<std::string> names{"FILES.BBS", "FILES.BAK"};
-  const std::int64_t entries = static_cast<std::int64_t>(image.index.size()) / kIndexLength;
-  for (std::int64_t k = 1; k <= entries; ++k)
-    names.insert(
-        TrimRight(RecordAt(image.index, k, kIndexLength).substr(kIndexNameOffset, kNameLength)));
+// The names the index knows, as the known-file test of adding sees them,
+// sorted.
+std::vector<Name12> IndexNames(const DatabaseImage& image) {
+  std::vector<Name12> names{Name12Of("FILES.BBS"), Name12Of("FILES.BAK")};
+  names.reserve(static_cast<std::size_t>(std::max<std::int64_t>(image.IndexEntries(), 0)) + 2);
+  ForEachImageRecord(image, image.index, image.IndexEntries(),
+                     [&names](std::int64_t, std::string_view entry) {
+                       names.push_back(Name12Of(entry.substr(kIndexNameOffset, kNameLength)));
+                     });
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 void CountFilesNotInDatabase(const DatabaseImage& image, DirectoryListings& listings,
-                             std::vector<Finding>& findings) {
-  const std::unordered_set<std::string> known = IndexNames(image);
+                             const FindingSink& sink) {
+  const std::vector<Name12> known = IndexNames(image);
   for (std::size_t a = 0; a < image.areas.size(); ++a) {
     std::string directory = TrimRight(image.areas[a].Text(AreaField::filesPath));
     if (directory.empty()) continue;
     directory = WithBackslash(directory);
     Finding f;
     f.kind = FindingKind::filesNotInDatabase;
-    for (const auto& [name, size] : listings.Names(directory))
-      if (!known.count(name)) ++f.count;
+    const DirectoryListing& listing = listings.Of(directory);
+    f.count = listing.overlong();
+    for (const DirectoryListing::File& file : listing.files())
+      if (!std::binary_search(known.begin(), known.end(), file.name)) ++f.count;
     if (f.count == 0) continue;
     f.area = static_cast<std::int16_t>(a + 1);
     f.areaDescription = TrimRight(image.areas[a].Text(AreaField::description));
     f.path = directory;
-    findings.push_back(f);
+    sink(f);
   }
 }
 
 // The temporary files left in the program's directory and in every area's
 // files and listing directories, each directory once.
-void FindTemporariesLeft(DosSystem& dos, const DatabaseImage& image,
-                         std::vector<Finding>& findings) {
+void FindTemporariesLeft(DosSystem& dos, const DatabaseImage& image, const FindingSink& sink) {
   std::vector<std::string> directories = {CurrentDrive(dos) + "\\" + CurrentDir(dos)};
   for (const AreaRecord& area : image.areas) {
     directories.push_back(TrimRight(area.Text(AreaField::filesPath)));
@@ -269,37 +390,50 @@ void FindTemporariesLeft(DosSystem& dos, const DatabaseImage& image,
     f.kind = FindingKind::temporariesLeft;
     f.path = directory;
     f.count = static_cast<std::int32_t>(count);
-    findings.push_back(f);
+    sink(f);
   }
 }
 
-}  // namespace
-
-namespace {
-
-// The names of the index entries in use held in more than one area.
-void FindNamesInSeveralAreas(const DatabaseImage& image, std::vector<Finding>& findings) {
-  std::map<std::string, std::set<std::int16_t>> areasOf;
-  std::unordered_map<std::string_view, std::int16_t> firstArea;
-  const std::size_t entries = image.index.size() / kIndexLength;
-  for (std::size_t k = 1; k <= entries; ++k) {
-    std::string_view entry = RecordAt(image.index, static_cast<std::int64_t>(k), kIndexLength);
-    std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
-    if (IsDeletedName(name)) continue;
-    const std::int16_t area =
-        GetInt16(reinterpret_cast<const std::uint8_t*>(entry.data()) + kIndexAreaOffset);
-    auto [first, inserted] = firstArea.try_emplace(name, area);
-    if (inserted || first->second == area) continue;
-    std::set<std::int16_t>& areas = areasOf[TrimRight(name)];
-    areas.insert({first->second, area});
-  }
-  for (const auto& [name, areas] : areasOf) {
+// The names of the index entries in use held in more than one area, in
+// name order: the entries' names and areas sorted, so that the entries of
+// one name lie side by side.
+void FindNamesInSeveralAreas(const DatabaseImage& image, const FindingSink& sink) {
+  struct NamedArea {
+    Name12 name;
+    std::int16_t area;
+    bool operator<(const NamedArea& o) const {
+      return name != o.name ? name < o.name : area < o.area;
+    }
+  };
+  std::vector<NamedArea> entries;
+  entries.reserve(static_cast<std::size_t>(std::max<std::int64_t>(image.IndexEntries(), 0)));
+  ForEachImageRecord(
+      image, image.index, image.IndexEntries(), [&entries](std::int64_t, std::string_view entry) {
+        std::string_view name = entry.substr(kIndexNameOffset, kNameLength);
+        if (IsDeletedName(name)) return;
+        entries.push_back(
+            {Name12Of(name),
+             GetInt16(reinterpret_cast<const std::uint8_t*>(entry.data()) + kIndexAreaOffset)});
+      });
+  std::sort(entries.begin(), entries.end());
+  std::vector<Finding> found;
+  for (std::size_t i = 0; i < entries.size();) {
     Finding f;
     f.kind = FindingKind::nameInSeveralAreas;
-    f.name = name;
-    f.areas.assign(areas.begin(), areas.end());
-    findings.push_back(f);
+    std::size_t end = i;
+    for (; end < entries.size() && entries[end].name == entries[i].name; ++end)
+      if (f.areas.empty() || f.areas.back() != entries[end].area)
+        f.areas.push_back(entries[end].area);
+    if (f.areas.size() > 1) {
+      f.name = Trimmed(entries[i].name);
+      found.push_back(std::move(f));
+    }
+    i = end;
   }
+  // Name order of the names without their trailing blanks.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Finding& a, const Finding& b) { return a.name < b.name; });
+  for (const Finding& f : found) sink(f);
 }
 
 }  // namespace
@@ -312,51 +446,62 @@ bool IsProblem(const Finding& finding) {
 
 FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePath,
                             DatabaseImage& image) {
-  if (FileError e = ReadWholeOrNothing(dos, kMasterFileName, image.master)) return e;
-  if (FileError e = ReadWholeOrNothing(dos, kIndexFileName, image.index)) return e;
+  image.readError = {};
+  if (FileError e =
+          OpenOrNothing(dos, kMasterFileName, kMasterLength, image.master, image.masterLength))
+    return e;
+  if (FileError e =
+          OpenOrNothing(dos, kIndexFileName, kIndexLength, image.index, image.indexLength))
+    return e;
   if (FileError e = LengthOrNothing(dos, kDescriptionFileName, image.descriptionLength)) return e;
   image.areaFileName = areaFilePath;
   std::string areaBytes;
   int err = ReadWholeHostFile(HostPathOf(dos, areaFilePath), areaBytes);
   if (err != 0 && err != ENOENT) return {areaFilePath, err};
   image.areaFileLength = static_cast<std::int64_t>(areaBytes.size());
-  image.areas.resize(areaBytes.size() / kAreaLength);
+  image.areas.assign(areaBytes.size() / kAreaLength, AreaRecord{});
   for (std::size_t a = 0; a < image.areas.size(); ++a)
     std::memcpy(image.areas[a].bytes.data(), areaBytes.data() + a * kAreaLength, kAreaLength);
   return {};
 }
 
+void ExamineRecords(const DatabaseImage& image, const FindingSink& sink) {
+  CheckLength(sink, kMasterFileName, image.masterLength, kMasterLength);
+  CheckLength(sink, kDescriptionFileName, image.descriptionLength, kDescriptionLength);
+  CheckLength(sink, kIndexFileName, image.indexLength, kIndexLength);
+  CheckLength(sink, image.areaFileName, image.areaFileLength, kAreaLength);
+  {
+    const MasterDigest master = DigestMaster(image);
+    if (image.readError) return;  // what the names say is incomplete
+    const IndexView view = ExamineIndex(image, master, sink);
+    std::vector<bool> isCopy(master.names.size() + 1);
+    FindSecondCopies(image, master, view, isCopy, sink);
+    FindRecordsNotIndexed(master, view, isCopy, sink);
+  }
+  FindNamesInSeveralAreas(image, sink);
+}
+
+void ExamineFiles(DosSystem& dos, const DatabaseImage& image, const FindingSink& sink) {
+  DirectoryListings listings(dos);
+  FindOnLineFileFindings(image, listings, false, sink);
+  CountFilesNotInDatabase(image, listings, sink);
+  FindTemporariesLeft(dos, image, sink);
+}
+
+void ExamineSizes(DosSystem& dos, const DatabaseImage& image, const FindingSink& sink) {
+  DirectoryListings listings(dos);
+  FindOnLineFileFindings(image, listings, true, sink);
+}
+
 std::vector<Finding> ExamineRecords(const DatabaseImage& image) {
   std::vector<Finding> findings;
-  CheckLength(findings, kMasterFileName, static_cast<std::int64_t>(image.master.size()),
-              kMasterLength);
-  CheckLength(findings, kDescriptionFileName, image.descriptionLength, kDescriptionLength);
-  CheckLength(findings, kIndexFileName, static_cast<std::int64_t>(image.index.size()),
-              kIndexLength);
-  CheckLength(findings, image.areaFileName, image.areaFileLength, kAreaLength);
-
-  const std::int64_t records = static_cast<std::int64_t>(image.master.size()) / kMasterLength;
-  const IndexView view = ExamineIndex(image, records, findings);
-  std::vector<bool> isCopy(records + 1);
-  FindSecondCopies(image, records, view, isCopy, findings);
-  FindRecordsNotIndexed(image, records, view, isCopy, findings);
-  FindNamesInSeveralAreas(image, findings);
+  ExamineRecords(image, [&findings](const Finding& f) { findings.push_back(f); });
   return findings;
 }
 
 std::vector<Finding> ExamineFiles(DosSystem& dos, const DatabaseImage& image) {
   std::vector<Finding> findings;
-  DirectoryListings listings(dos);
-  FindOnLineFileFindings(image, listings, false, findings);
-  CountFilesNotInDatabase(image, listings, findings);
-  FindTemporariesLeft(dos, image, findings);
-  return findings;
-}
-
-std::vector<Finding> ExamineSizes(DosSystem& dos, const DatabaseImage& image) {
-  std::vector<Finding> findings;
-  DirectoryListings listings(dos);
-  FindOnLineFileFindings(image, listings, true, findings);
+  ExamineFiles(dos, image, [&findings](const Finding& f) { findings.push_back(f); });
   return findings;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "store/areas.h"
 #include "store/data_file.h"
 #include "store/database.h"
+#include "store/data_file.h"
+#include "store/records.h"
 
 enum class FindingKind {
   partialRecord,       // a data file whose length is not a whole number of records
@@ -56,20 +59,33 @@ struct Finding {
 // names in several areas (each area's own file, as a BBS may keep them).
 bool IsProblem(const Finding& finding);
 
-// The database as the check reads it: CORVDATA.BBS and CORVDATA.IDX whole,
-// the length of DESCFILE.BBS, and the area records of FILECFG.PRO. A file
-// that does not exist reads as empty (the full-screen program creates it).
+// The database as the check reads it: CORVDATA.BBS and CORVDATA.IDX open
+// for reading (each pass reads them a block at a time, so a database of
+// any size is checked in bounded memory), the length of DESCFILE.BBS, and
+// the area records of FILECFG.PRO. A file that does not exist reads as
+// empty (the full-screen program creates it); the check creates none.
 struct DatabaseImage {
-  std::string master;
-  std::string index;
+  RecordFile master;
+  RecordFile index;
+  std::int64_t masterLength = 0;
+  std::int64_t indexLength = 0;
   std::int64_t descriptionLength = 0;
   std::string areaFileName;  // as the configuration names it
   std::int64_t areaFileLength = 0;
   std::vector<AreaRecord> areas;
+  // The first read that failed during a pass (the findings are then
+  // incomplete).
+  mutable FileError readError;
+
+  std::int64_t MasterRecords() const { return masterLength / kMasterLength; }
+  std::int64_t IndexEntries() const { return indexLength / kIndexLength; }
 };
 
 FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePath,
                             DatabaseImage& image);
+
+// Each finding as it is found, in the order the functions below give them.
+using FindingSink = std::function<void(const Finding&)>;
 
 // What the data files show by themselves, in this order: file lengths,
 // index entries (in index order), records twice, records not indexed (a
@@ -78,18 +94,22 @@ FileError ReadDatabaseImage(const DosSystem& dos, const std::string& areaFilePat
 // in all 134 bytes, both in use) the copy that stays is the lowest-numbered
 // one that an index entry of its name points at, else the lowest-numbered;
 // after an interrupted compaction that is the record the old index shows.
-std::vector<Finding> ExamineRecords(const DatabaseImage& image);
+void ExamineRecords(const DatabaseImage& image, const FindingSink& sink);
 
 // What the file system shows: on-line records whose file is missing from
 // its path (in record order), then per area the number of files in its
 // directory that the index does not know (areas with none are left out).
 // Each directory is listed once.
-std::vector<Finding> ExamineFiles(DosSystem& dos, const DatabaseImage& image);
+void ExamineFiles(DosSystem& dos, const DatabaseImage& image, const FindingSink& sink);
 
 // The on-line records whose file is in its path with another size than the
 // record holds (an upload added while it was still arriving), in record
 // order.
-std::vector<Finding> ExamineSizes(DosSystem& dos, const DatabaseImage& image);
+void ExamineSizes(DosSystem& dos, const DatabaseImage& image, const FindingSink& sink);
+
+// The same findings gathered, for a caller that keeps them all.
+std::vector<Finding> ExamineRecords(const DatabaseImage& image);
+std::vector<Finding> ExamineFiles(DosSystem& dos, const DatabaseImage& image);
 
 // True for the findings that re-creating the index mends.
 bool IsMendedByNewIndex(const Finding& finding);

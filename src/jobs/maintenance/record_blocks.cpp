@@ -3,7 +3,8 @@
 #include "platform/text.h"
 #include "store/records.h"
 
-std::vector<Finding> ExamineBlocks(std::string_view masterBytes, const LongNames& names) {
+std::vector<Finding> ExamineBlocks(std::string_view masterBytes, const LongNames& names,
+                                   std::int64_t firstRecord) {
   std::vector<Finding> findings;
   const std::size_t count = masterBytes.size() / kMasterLength;
   for (std::size_t i = 0; i < count; ++i) {
@@ -12,7 +13,7 @@ std::vector<Finding> ExamineBlocks(std::string_view masterBytes, const LongNames
                  record);
     if (IsDeletedName(record.name)) continue;
     Finding f;
-    f.record = static_cast<std::int32_t>(i + 1);
+    f.record = static_cast<std::int32_t>(firstRecord + static_cast<std::int64_t>(i));
     f.name = TrimRight(record.name);
     const std::optional<RecordExtension> block = ReadExtension(record);
     if (!block && HasExtensionTag(record))
@@ -24,6 +25,16 @@ std::vector<Finding> ExamineBlocks(std::string_view masterBytes, const LongNames
     findings.push_back(std::move(f));
   }
   return findings;
+}
+
+void ExamineBlocks(const DatabaseImage& image, const LongNames& names, const FindingSink& sink) {
+  if (image.MasterRecords() <= 0 || image.readError) return;
+  FileError error = ForEachRecordBlock(image.master, 1, image.MasterRecords(),
+                                       [&](std::int64_t first, std::string_view block) {
+                                         for (const Finding& f : ExamineBlocks(block, names, first))
+                                           sink(f);
+                                       });
+  if (error) image.readError = error;
 }
 
 namespace {

@@ -171,8 +171,8 @@ class EntryWriter {
     const std::size_t n = records.size() / kMasterLength;
     entries_.resize(n * kIndexLength);
     areas_.resize(n);
-    table_.lowestAreaOfPath.AreasOf(records.data() + kMasterPathOffset, n, kMasterLength,
-                                    hashes_, areas_.data());
+    table_.lowestAreaOfPath.AreasOf(records.data() + kMasterPathOffset, n, kMasterLength, hashes_,
+                                    areas_.data());
     std::uint8_t* e = reinterpret_cast<std::uint8_t*>(entries_.data());
     for (std::size_t i = 0; i < n; ++i, e += kIndexLength) {
       const char* m = records.data() + i * kMasterLength;
@@ -205,9 +205,9 @@ class EntryWriter {
   const int areaCount_;
   const std::int32_t count_;
   std::int64_t steps_ = 0;
-  std::string entries_;                  // the entries of one block
-  std::vector<std::int16_t> areas_;      // the areas of its records
-  std::vector<std::uint64_t> hashes_;    // work space of the area look-up
+  std::string entries_;                // the entries of one block
+  std::vector<std::int16_t> areas_;    // the areas of its records
+  std::vector<std::uint64_t> hashes_;  // work space of the area look-up
   std::uint8_t lastEntry_[kIndexLength] = {};
   char lastMaster_[kMasterLength] = {};
 };
@@ -266,10 +266,10 @@ ReindexOutcome RebuildIndexFrom(Database& db, std::string_view masterBytes, Prog
   return WriteIndexFrom(
       db,
       [masterBytes](EntryWriter& writer) {
-        constexpr std::size_t kBlock = ((256 << 10) / kMasterLength) * kMasterLength;
-        for (std::size_t at = 0; at < masterBytes.size(); at += kBlock)
-          writer.Write(masterBytes.substr(at, kBlock),
-                       static_cast<std::int32_t>(at / kMasterLength + 1));
+        ForEachRecordBlockOf(masterBytes, kMasterLength,
+                             [&writer](std::int64_t first, std::string_view records) {
+                               writer.Write(records, static_cast<std::int32_t>(first));
+                             });
         return FileError{};
       },
       progress);

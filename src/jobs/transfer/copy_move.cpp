@@ -14,81 +14,22 @@
 #include <unordered_set>
 
 #include "fsys/fsys.h"
+#include "jobs/adding/known_files.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 
 namespace {
 
-// Name without trailing blanks -> master record number, for the names of
-// the files to copy or move only.
-using NameIndex = std::unordered_map<std::string, std::int32_t>;
-
-// A hash of the names' blank-padded 12-byte fields, as a filter that lets
-// few index entries through to the look-up: a field equals a name exactly
-// when its text without trailing blanks does, so a field whose hash bit is
-// clear cannot match.
-class FieldFilter {
- public:
-  void Add(std::string_view name) {
-    if (name.size() > kNameLength) return;  // no 12-byte field can carry it
-    std::array<char, kNameLength> field;
-    field.fill(' ');
-    std::copy(name.begin(), name.end(), field.begin());
-    const std::uint32_t bit = Hash(field.data());
-    bits_[bit >> 6] |= 1ull << (bit & 63);
-  }
-  bool MayHold(const char* field) const {
-    const std::uint32_t bit = Hash(field);
-    return (bits_[bit >> 6] >> (bit & 63)) & 1;
-  }
-
- private:
-  static std::uint32_t Hash(const char* field) {
-    std::uint64_t head = 0;
-    std::uint32_t tail = 0;
-    std::memcpy(&head, field, 8);
-    std::memcpy(&tail, field + 8, 4);
-    return static_cast<std::uint32_t>(
-        ((head ^ (std::uint64_t{tail} << 21)) * 0x9E3779B97F4A7C15ull) >> 48);
-  }
-  std::array<std::uint64_t, 1024> bits_{};  // 65,536 bits
-};
-
-// One pass over the index entries 1 to indexCount (mapped); the first entry
-// carrying a name wins and deleted entries never match. Only the names of
-// the files at hand are looked for: the answers are those of a table of
-// every name.
-FileError BuildNameIndex(const Database& db, const std::vector<SourceFile>& files,
-                         NameIndex& names) {
-  if (db.indexCount <= 0) return {};
-  MappedBytes bytes;
-  if (FileError error = MapRecordBlock(db.indexFile, db.indexCount, bytes)) return error;
-  NameIndex wanted;
-  FieldFilter filter;
-  for (const SourceFile& file : files) {
-    wanted.try_emplace(file.name, 0);
-    filter.Add(file.name);
-  }
-  std::size_t left = wanted.size();
-  std::string name;
-  for (std::int32_t k = 0; k < db.indexCount && left > 0; ++k) {
-    const char* entry = bytes.data() + static_cast<std::size_t>(k) * kIndexLength;
-    std::string_view field(entry + kIndexNameOffset, kNameLength);
-    if (!filter.MayHold(field.data()) || IsDeletedName(field)) continue;
-    const std::size_t end = field.find_last_not_of(' ');
-    name.assign(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
-    auto found = wanted.find(name);
-    if (found == wanted.end() || names.count(name) > 0) continue;
-    names.emplace(name, RecordNumberOf(GetInt32(reinterpret_cast<const std::uint8_t*>(entry) +
-                                                kIndexMasterOffset)));
-    --left;
-  }
-  return {};
-}
-
-std::int32_t FindMasterRecord(const NameIndex& names, const std::string& name) {
-  auto found = names.find(name);
-  return found == names.end() ? 0 : found->second;
+// The names of the files to copy or move looked up in one pass over the
+// index entries 1 to indexCount: the first entry carrying a name wins and
+// deleted entries never match. An index removed since it was opened is an
+// error: the files would all read as not in the database.
+FileError LookUpNames(const Database& db, const std::vector<SourceFile>& files, IndexTable& names) {
+  if (db.indexCount > 0 && !db.indexFile.PathExists()) return db.indexFile.ErrorOf(ENOENT);
+  std::vector<std::string> asked;
+  asked.reserve(files.size());
+  for (const SourceFile& file : files) asked.push_back(file.name);
+  return LoadIndexTableFor(db, names, asked);
 }
 
 // The system's words for an errno value; "" when no reason was left.
@@ -177,9 +118,9 @@ class Run {
         lastOffLine_(policy.offLineDestination) {}
 
   CopyMoveOutcome Go() {
-    NameIndex names;
+    IndexTable names;
     if (!request_.files.empty()) {
-      if (FileError error = BuildNameIndex(db_, request_.files, names))
+      if (FileError error = LookUpNames(db_, request_.files, names))
         return Ended(RunEnd::fileError, error);
     }
     // The transfers below change directories behind the file services' back.
@@ -208,8 +149,8 @@ class Run {
     return std::move(outcome_);
   }
 
-  Step HandleFile(const NameIndex& names, FileOutcome& done) {
-    const std::int32_t masterRecord = FindMasterRecord(names, done.file.name);
+  Step HandleFile(const IndexTable& names, FileOutcome& done) {
+    const std::int32_t masterRecord = MasterRecordOfAskedName(names, done.file.name);
     if (masterRecord == 0) return {};  // notInDatabase
     MasterRecord master;
     if (FileError error = ReadMaster(db_, masterRecord, master)) {
