@@ -159,6 +159,7 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   const bool tellKnown = run.kind == AddKind::interactive;
   std::size_t knownShown = 0;
   IndexTable& table = PassIndexTable(s, run, scan.Names());
+  EndOnFileError(s, run.contents.Load(s.db));
   DirectoryProgress progress(s);
   ReviewedFile file;
   const auto tellKnownNames = [&] {

@@ -26,13 +26,14 @@ FileError ContentTable::Load(const Database& db) {
   holders_.clear();
   loaded_ = true;
   return ForEachRecordBlock(
-      db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view records) {
+      db.masterFile, 1, db.masterCount, [&](std::int64_t first, std::string_view records) {
         for (std::size_t at = 0; at + kMasterLength <= records.size(); at += kMasterLength) {
+          const auto n = static_cast<std::int32_t>(first + at / kMasterLength);
           MasterRecord record;
           DecodeMaster(reinterpret_cast<const std::uint8_t*>(records.data()) + at, record);
           if (IsDeletedName(record.name)) continue;
           const std::optional<RecordExtension> block = ReadExtension(record);
-          if (block && block->sha256) Add(record.size, *block->sha256, ContentHolderText(record));
+          if (block && block->sha256) Add(record.size, *block->sha256, ContentHolderText(record), n);
         }
       });
 }
@@ -40,10 +41,21 @@ FileError ContentTable::Load(const Database& db) {
 std::string ContentTable::Holder(std::int32_t size,
                                  const std::array<std::uint8_t, 32>& sha256) const {
   auto found = holders_.find(KeyOf(size, sha256));
-  return found == holders_.end() ? "" : found->second;
+  return found == holders_.end() ? "" : found->second.text;
+}
+
+std::int32_t ContentTable::HolderRecord(std::int32_t size,
+                                        const std::array<std::uint8_t, 32>& sha256) const {
+  auto found = holders_.find(KeyOf(size, sha256));
+  return found == holders_.end() ? 0 : found->second.record;
 }
 
 void ContentTable::Add(std::int32_t size, const std::array<std::uint8_t, 32>& sha256,
-                       std::string holder) {
-  holders_.try_emplace(KeyOf(size, sha256), std::move(holder));
+                       std::string holder, std::int32_t record) {
+  holders_.try_emplace(KeyOf(size, sha256), HolderOf{std::move(holder), record});
+}
+
+void ContentTable::Reassign(std::int32_t size, const std::array<std::uint8_t, 32>& sha256,
+                            std::string holder, std::int32_t record) {
+  holders_.insert_or_assign(KeyOf(size, sha256), HolderOf{std::move(holder), record});
 }
