@@ -44,8 +44,8 @@ struct AddingRun {
   IndexTable indexTable;
   bool keepIndexTable = false;
 
-  // The records known by their content, read at the start of each directory
-  // pass.
+  // The records known by their content, read at the start of a directory
+  // pass (of the first one while keepIndexTable is set).
   ContentTable contents;
 
   // When the memory figures were last refreshed during a long pass.

@@ -124,6 +124,8 @@ void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
   EndOnFileError(s, KeepLongName(s.dos, replacement));
   std::string oldFile;
   EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, entry, replacement, oldFile));
+  // What the table said the record held is no longer so.
+  if (entry.masterRecord > 0) run.contents.Forget(entry.masterRecord);
   if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, run, oldFile);
 }
 

@@ -9,6 +9,7 @@
 #include "adding/adding_fixture.h"
 #include "adding/adding_windows.h"
 #include "adding/duplicate_check.h"
+#include "editor/add_commands.h"
 #include "fsys/fsys.h"
 #include "platform/content_hash.h"
 
@@ -165,6 +166,29 @@ TEST_F(ContentDuplicateTest, AnAreaImportAndARenamedUploadAreCheckedToo) {
   EXPECT_TRUE(scripted::Current().keys.empty());
 }
 
+// An Import over every area reads the records' contents once: a file one
+// area's pass appended is known to the next area's pass all the same.
+TEST(ContentDuplicateImportTest, AFileAnEarlierAreaAddedIsKnownByItsContent) {
+  AddingBbs b({{"Games", "C:\\BBS\\GAMES\\FILES.BBS", "C:\\FILES\\GAMES\\", '0'},
+               {"Utils", "C:\\BBS\\UTILS\\FILES.BBS", "C:\\FILES\\UTILS\\", '0'}});
+  b.bbs.MakeDir("FILES/GAMES");
+  b.bbs.MakeDir("FILES/UTILS");
+  b.bbs.WriteFile("FILES/GAMES/DOOM19S.ZIP", kDoom);
+  b.bbs.WriteFile("FILES/UTILS/SHAREWAR.ZIP", kDoom);
+  Keys({key::kEnter, key::kEnter, 'd', ' '});
+  ImportAllAreas(b.s());
+  EXPECT_TRUE(scripted::Current().keys.empty());
+  EXPECT_EQ(ContentLines(),
+            (std::vector<std::string>{OnFrame(
+                "╡ Same content as GAMES\\DOOM19S.ZIP Replace, Delete new, or Continue. ╞")}));
+  EXPECT_EQ(b.s().db.indexCount, 1);
+  EXPECT_FALSE(b.bbs.Exists("FILES/UTILS/SHAREWAR.ZIP"));
+  // The record got the hash the review read.
+  const std::optional<RecordExtension> block = ReadExtension(b.MasterAt(1));
+  ASSERT_TRUE(block && block->sha256);
+  EXPECT_EQ(*block->sha256, HashHostFile(b.bbs.Host("FILES/GAMES/DOOM19S.ZIP"))->sha256);
+}
+
 // A pass reviews its files in one ReviewedFile: the hash the check read for
 // the last file never goes to a record the next one replaces.
 TEST_F(ContentDuplicateTest, AnOlderVersionReplacedGetsNoHashOfAnotherFile) {
@@ -184,6 +208,19 @@ TEST_F(ContentDuplicateTest, AnOlderVersionReplacedGetsNoHashOfAnotherFile) {
   const std::optional<RecordExtension> block = ReadExtension(master);
   ASSERT_TRUE(block);
   EXPECT_FALSE(block->sha256);
+}
+
+// A record an older version replaced holds another file: its old content
+// is no longer known (the long-named upload is reviewed after GAME12.ZIP).
+TEST_F(ContentDuplicateTest, ARecordReplacedByAnOlderVersionNoLongerHoldsItsOldContent) {
+  AddRecordHolding("GAME11.ZIP", "C:\\FILES\\GAMES\\", kDoom);
+  Upload("GAME12.ZIP", "game 1.2");
+  Upload("Other copy.zip", kDoom);
+  AddFromUp({key::kEnter, 'R', key::kEnter});
+  EXPECT_TRUE(ContentLines().empty());
+  EXPECT_EQ(b.IndexAt(1).name, "GAME12.ZIP  ");
+  EXPECT_EQ(NewNames(b.run), (std::vector<std::string>{"OTHERCOP.ZIP"}));
+  EXPECT_TRUE(scripted::Current().keys.empty());
 }
 
 // Uploads of equal content in one pass are told apart by name only: the

@@ -55,6 +55,10 @@ void ContentTable::Add(std::int32_t size, const std::array<std::uint8_t, 32>& sh
   holders_.try_emplace(KeyOf(size, sha256), HolderOf{std::move(holder), record});
 }
 
+void ContentTable::Forget(std::int32_t record) {
+  std::erase_if(holders_, [record](const auto& held) { return held.second.record == record; });
+}
+
 void ContentTable::Reassign(std::int32_t size, const std::array<std::uint8_t, 32>& sha256,
                             std::string holder, std::int32_t record) {
   holders_.insert_or_assign(KeyOf(size, sha256), HolderOf{std::move(holder), record});

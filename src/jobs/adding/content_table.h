@@ -27,6 +27,8 @@ class ContentTable {
   // that took another file's name).
   void Reassign(std::int32_t size, const std::array<std::uint8_t, 32>& sha256, std::string holder,
                 std::int32_t record = 0);
+  // The record now stands for a file of unknown content.
+  void Forget(std::int32_t record);
 
  private:
   struct HolderOf {
