@@ -163,6 +163,7 @@ void RestoreFrameLine(State& s, int width) {
 // The index position of master record n among the records named like it; 0
 // when the index names it nowhere.
 std::int32_t IndexPositionOf(State& s, IndexTable& table, std::int32_t n, IndexRecord& entry) {
+  if (n <= 0) return 0;
   MasterRecord master;
   EndOnFileError(s, ReadMaster(s.db, n, master));
   const std::vector<std::int32_t> named = RecordsWithPrefix(table, master.name);
@@ -252,6 +253,7 @@ DuplicateOutcome CheckSameContent(State& s, AddingRun& run, IndexTable& table,
     s.con.Beep();
   }
 }
+
 }  // namespace
 
 DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table, ReviewedFile& file) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-
 #include "platform/content_hash.h"
 #include "platform/drives.h"
 
@@ -29,6 +28,7 @@ struct ReviewedFile {
 enum class DuplicateOutcome { none, replaced, deleted };
 
 // Runs inside the review screen (page 3). May rewrite one master, index and
-// description record, queue one deletion and move one file. The file's content hash is
-// kept in it; with none the caller appends it to the new-file list.
+// description record, queue one deletion and move one file. The content
+// hash the check read is kept in the file; with none the caller appends it
+// to the new-file list.
 DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table, ReviewedFile& file);
