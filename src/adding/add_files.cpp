@@ -159,6 +159,9 @@ void RunDirectoryPass(State& s, AddingRun& run) {
   const bool tellKnown = run.kind == AddKind::interactive;
   std::size_t knownShown = 0;
   IndexTable& table = PassIndexTable(s, run, scan.Names());
+  // An import over every area reads the records' contents once, as it
+  // reads the index once; the records it appends are told to the table.
+  if (!run.keepIndexTable || !run.contents.loaded()) EndOnFileError(s, run.contents.Load(s.db));
   DirectoryProgress progress(s);
   ReviewedFile file;
   const auto tellKnownNames = [&] {

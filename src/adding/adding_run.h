@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "jobs/adding/content_table.h"
 #include "jobs/adding/known_files.h"
 #include "jobs/adding/new_file_entry.h"
 #include "store/areas.h"
@@ -42,6 +43,10 @@ struct AddingRun {
   // that an import over every area reads the index once.
   IndexTable indexTable;
   bool keepIndexTable = false;
+
+  // The records known by their content, read at the start of a directory
+  // pass (of the first one while keepIndexTable is set).
+  ContentTable contents;
 
   // When the memory figures were last refreshed during a long pass.
   std::chrono::steady_clock::time_point lastMemoryRefresh{};

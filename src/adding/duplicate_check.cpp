@@ -2,6 +2,7 @@
 
 #include "adding/adding_run.h"
 #include "adding/adding_windows.h"
+#include "adding/file_review.h"
 #include "console/field_editor.h"
 #include "console/key_reader.h"
 #include "console/main_screen.h"
@@ -10,6 +11,7 @@
 #include "fsys/fsys.h"
 #include "jobs/adding/adding.h"
 #include "jobs/adding/archive_description.h"
+#include "platform/content_hash.h"
 #include "platform/cp437.h"
 #include "platform/template.h"
 #include "store/records.h"
@@ -117,21 +119,67 @@ std::string ReplacingDescription(State& s, const AddingRun& run, const ReviewedF
 // size and, when it brings one, its description (ReplaceWithNewFile).
 void ReplaceRecord(State& s, AddingRun& run, IndexTable& table, std::int32_t k,
                    const IndexRecord& entry, const ReviewedFile& file) {
-  NewFileEntry replacement;
-  replacement.name = file.entry.name;
-  replacement.size = file.entry.size;
+  NewFileEntry replacement = AsNewFileEntry(file);
   replacement.description = ReplacingDescription(s, run, file);
-  replacement.longName = file.longName;
   EndOnFileError(s, KeepLongName(s.dos, replacement));
   std::string oldFile;
   EndOnFileError(s, ReplaceWithNewFile(s.db, table, k, entry, replacement, oldFile));
+  // What the table said the record held is no longer so.
+  if (entry.masterRecord > 0) run.contents.Forget(entry.masterRecord);
   if (!oldFile.empty() && FileExists(s.dos, oldFile)) AskAboutOldFile(s, run, oldFile);
 }
 
-}  // namespace
+// --- the check by content ---
 
-DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table,
-                                 const ReviewedFile& file) {
+// The widest holder text the line has room for within the window's frame.
+constexpr std::size_t kHolderWidth = 20;
+
+// "╡ Same content as GAMES\DOOM19S.ZIP Replace, Delete new, or Continue. ╞"
+// over the bottom frame line; returns how many columns it took.
+int ShowSameContentLine(State& s, std::string holder) {
+  const ColorSet& w = s.cfg.Window1Colors;
+  // The name matters more than its folder: a holder too long loses its start.
+  if (holder.size() > kHolderWidth) holder = holder.substr(holder.size() - kHolderWidth);
+  PrintAt(s.con, 22, 3, w.normal, "╡ Same content as "_cp);
+  PrintAt(s.con, 22, 21, w.highlight, holder + " ");
+  int col = 21 + static_cast<int>(holder.size()) + 1;
+  const std::pair<std::string_view, std::string_view> parts[] = {
+      {"R", "eplace, "}, {"D", "elete new, or "}, {"C", "ontinue. ╞"_cp}};
+  for (const auto& [letter, rest] : parts) {
+    PrintAt(s.con, 22, col, w.highlight, letter);
+    PrintAt(s.con, 22, col + 1, w.normal, rest);
+    col += 1 + static_cast<int>(rest.size());
+  }
+  s.con.Beep();
+  return col - 3;
+}
+
+// The frame line under the content line again: it reaches past the part
+// the review restores.
+void RestoreFrameLine(State& s, int width) {
+  PrintAt(s.con, 22, 3, s.cfg.Window1Colors.normal, std::string(width, '\xCD'));
+}
+
+// The index position of master record n among the records named like it; 0
+// when the index names it nowhere.
+std::int32_t IndexPositionOf(State& s, IndexTable& table, std::int32_t n, IndexRecord& entry) {
+  if (n <= 0) return 0;
+  MasterRecord master;
+  EndOnFileError(s, ReadMaster(s.db, n, master));
+  const std::vector<std::int32_t> named = RecordsWithPrefix(table, master.name);
+  EndOnFileError(s, IndexTableError(table));
+  for (std::int32_t k : named) {
+    if (k > s.db.indexCount) break;
+    EndOnFileError(s, ReadIndex(s.db, k, entry));
+    if (entry.masterRecord == n) return k;
+  }
+  return 0;
+}
+
+// The older versions: the records whose names share the file's first four
+// characters, one at a time until the sysop chooses one.
+DuplicateOutcome CheckOlderVersions(State& s, AddingRun& run, IndexTable& table,
+                                    const ReviewedFile& file) {
   if (!FileExists(s.dos, kIndexFileName)) return DuplicateOutcome::none;
   const ColorSet& w = s.cfg.Window1Colors;
   ShowCheckingLine(s);
@@ -163,4 +211,55 @@ DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table,
     ShowCheckingLine(s);
   }
   return DuplicateOutcome::none;
+}
+
+// An upload of a directory pass against the records: one of equal size and
+// SHA-256 is offered for replacing as an older version is.
+DuplicateOutcome CheckSameContent(State& s, AddingRun& run, IndexTable& table,
+                                  ReviewedFile& file) {
+  if (run.source != AddSource::directory || !run.contents.loaded() || file.availability == '-')
+    return DuplicateOutcome::none;
+  file.content = HashHostFile(HostPathOf(s.dos, s.scanDirectory + TrimRight(file.entry.name)));
+  if (!file.content) return DuplicateOutcome::none;
+  const std::int32_t size = file.entry.size;
+  const std::array<std::uint8_t, 32>& sha256 = file.content->sha256;
+  const std::string holder = run.contents.Holder(size, sha256);
+  if (holder.empty()) return DuplicateOutcome::none;
+  // A record the index names nowhere cannot be replaced: R beeps.
+  const std::int32_t n = run.contents.HolderRecord(size, sha256);
+  IndexRecord entry;
+  const std::int32_t k = IndexPositionOf(s, table, n, entry);
+  const int width = ShowSameContentLine(s, holder);
+  for (;;) {
+    const KeyCode key = GetKey(s, {s.cfg.Window1Colors.normal, 3, 3});
+    if ((key == 'R' || key == 'r') && k > 0) {
+      RestoreFrameLine(s, width);
+      ReplaceRecord(s, run, table, k, entry, file);
+      // A later upload of this content is told the record's new name.
+      MasterRecord replaced;
+      EndOnFileError(s, ReadMaster(s.db, n, replaced));
+      run.contents.Reassign(size, sha256, ContentHolderText(replaced), n);
+      return DuplicateOutcome::replaced;
+    }
+    if (key == 'D' || key == 'd') {
+      RestoreFrameLine(s, width);
+      run.deletionQueue.push_back(s.scanDirectory + TrimRight(file.entry.name));
+      return DuplicateOutcome::deleted;
+    }
+    if (key == 'C' || key == 'c') {
+      RestoreFrameLine(s, width);
+      return DuplicateOutcome::none;
+    }
+    s.con.Beep();
+  }
+}
+
+}  // namespace
+
+DuplicateOutcome CheckDuplicates(State& s, AddingRun& run, IndexTable& table, ReviewedFile& file) {
+  // A pass reviews every file in one ReviewedFile: no hash of the last one.
+  file.content.reset();
+  const DuplicateOutcome outcome = CheckOlderVersions(s, run, table, file);
+  if (outcome != DuplicateOutcome::none) return outcome;
+  return CheckSameContent(s, run, table, file);
 }

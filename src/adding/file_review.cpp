@@ -92,19 +92,28 @@ void FinishFile(State& s) {
 
 }  // namespace
 
-void AppendNewFile(AddingRun& run, const ReviewedFile& file) {
+NewFileEntry AsNewFileEntry(const ReviewedFile& file) {
   NewFileEntry entry;
   entry.name = PadRight(file.entry.name, 12);
-  run.newFileNames.insert(entry.name);
   entry.size = file.entry.size;
   entry.availability = file.availability;
   entry.description = PadRight(file.description, 512);
   entry.longName = file.longName;
+  if (file.content) {
+    entry.extension.crc32 = file.content->crc32;
+    entry.extension.sha256 = file.content->sha256;
+  }
+  return entry;
+}
+
+void AppendNewFile(AddingRun& run, const ReviewedFile& file) {
+  NewFileEntry entry = AsNewFileEntry(file);
+  run.newFileNames.insert(entry.name);
   run.newFiles.push_back(std::move(entry));
   run.newFileCount = static_cast<std::int32_t>(run.newFiles.size());
 }
 
-void ReviewFile(State& s, AddingRun& run, IndexTable& table, const ReviewedFile& file) {
+void ReviewFile(State& s, AddingRun& run, IndexTable& table, ReviewedFile& file) {
   const ColorSet& w = s.cfg.Window1Colors;
   bool again = true;
   while (again) {

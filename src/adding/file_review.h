@@ -4,6 +4,7 @@
 #pragma once
 
 #include "adding/duplicate_check.h"
+#include "jobs/adding/new_file_entry.h"
 
 struct State;
 struct IndexTable;
@@ -11,7 +12,11 @@ struct AddingRun;
 
 // Shows the file and acts on the sysop's choice; an accepted file is
 // appended to the new-file list.
-void ReviewFile(State& s, AddingRun& run, IndexTable& table, const ReviewedFile& file);
+void ReviewFile(State& s, AddingRun& run, IndexTable& table, ReviewedFile& file);
 
-// Appends a file to the new-file list.
+// The new-file list entry of a reviewed file.
+NewFileEntry AsNewFileEntry(const ReviewedFile& file);
+
+// Appends a file to the new-file list, with its content hash when the
+// duplicate check worked it out.
 void AppendNewFile(AddingRun& run, const ReviewedFile& file);

@@ -33,6 +33,10 @@ void AppendNewRecords(State& s, AddingRun& run, const RecordPlace& place, bool i
     IndexRecord index;
     DescriptionRecord description;
     EndOnFileError(s, AppendNewRecord(s.db, entry, place, master, index, description));
+    // A later pass of the run knows the new record by its content.
+    if (entry.extension.sha256)
+      run.contents.Add(entry.size, *entry.extension.sha256, ContentHolderText(master),
+                       index.masterRecord);
   }
   ClearNewFileList(run);
 }

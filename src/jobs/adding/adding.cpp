@@ -347,7 +347,8 @@ FileError ReplaceWithNewFile(Database& db, IndexTable& table, std::int32_t k,
 
 void KnowNewFile(const DosSystem& dos, const std::string& directory, NewFileEntry& entry) {
   entry.extension.added = Now(dos.fixedClock);
-  if (entry.availability == '-') return;
+  // The review may have read the file already.
+  if (entry.availability == '-' || entry.extension.sha256) return;
   const std::optional<ContentHash> hash =
       HashHostFile(HostPathOf(dos, WithBackslash(directory) + TrimRight(entry.name)));
   if (!hash) return;

@@ -183,7 +183,7 @@ struct RecordPlace {
 
 // Dates the entry's block-to-be now and, for a file that is there (not
 // off-line) in the directory and can be read, gives it the file's CRC-32 and
-// SHA-256 from one read of the file.
+// SHA-256 from one read of the file, unless it holds them already.
 void KnowNewFile(const DosSystem& dos, const std::string& directory, NewFileEntry& entry);
 
 // Writes one description, master and index record for the file: the index

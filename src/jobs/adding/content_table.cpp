@@ -25,22 +25,38 @@ std::string ContentHolderText(const MasterRecord& record) {
 FileError ContentTable::Load(const Database& db) {
   holders_.clear();
   loaded_ = true;
-  return ForEachRecord(db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view bytes) {
+  return ForEachRecord(db.masterFile, 1, db.masterCount, [&](std::int64_t n, std::string_view bytes) {
     MasterRecord record;
     DecodeMaster(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
     if (IsDeletedName(record.name)) return;
     const std::optional<RecordExtension> block = ReadExtension(record);
-    if (block && block->sha256) Add(record.size, *block->sha256, ContentHolderText(record));
+    if (block && block->sha256)
+      Add(record.size, *block->sha256, ContentHolderText(record), static_cast<std::int32_t>(n));
   });
 }
 
 std::string ContentTable::Holder(std::int32_t size,
                                  const std::array<std::uint8_t, 32>& sha256) const {
   auto found = holders_.find(KeyOf(size, sha256));
-  return found == holders_.end() ? "" : found->second;
+  return found == holders_.end() ? "" : found->second.text;
+}
+
+std::int32_t ContentTable::HolderRecord(std::int32_t size,
+                                        const std::array<std::uint8_t, 32>& sha256) const {
+  auto found = holders_.find(KeyOf(size, sha256));
+  return found == holders_.end() ? 0 : found->second.record;
 }
 
 void ContentTable::Add(std::int32_t size, const std::array<std::uint8_t, 32>& sha256,
-                       std::string holder) {
-  holders_.try_emplace(KeyOf(size, sha256), std::move(holder));
+                       std::string holder, std::int32_t record) {
+  holders_.try_emplace(KeyOf(size, sha256), HolderOf{std::move(holder), record});
+}
+
+void ContentTable::Forget(std::int32_t record) {
+  std::erase_if(holders_, [record](const auto& held) { return held.second.record == record; });
+}
+
+void ContentTable::Reassign(std::int32_t size, const std::array<std::uint8_t, 32>& sha256,
+                            std::string holder, std::int32_t record) {
+  holders_.insert_or_assign(KeyOf(size, sha256), HolderOf{std::move(holder), record});
 }

@@ -17,11 +17,25 @@ class ContentTable {
   bool loaded() const { return loaded_; }
   // The record of equal content ("GAMES\DOOM19S.ZIP"), or "" for none.
   std::string Holder(std::int32_t size, const std::array<std::uint8_t, 32>& sha256) const;
+  // Its master record number; 0 for none, or for a file added since the
+  // table was read without one.
+  std::int32_t HolderRecord(std::int32_t size, const std::array<std::uint8_t, 32>& sha256) const;
   // A record added since the table was read; the first holder stays.
-  void Add(std::int32_t size, const std::array<std::uint8_t, 32>& sha256, std::string holder);
+  void Add(std::int32_t size, const std::array<std::uint8_t, 32>& sha256, std::string holder,
+           std::int32_t record = 0);
+  // The holder of that content is now the given one (a replaced record
+  // that took another file's name).
+  void Reassign(std::int32_t size, const std::array<std::uint8_t, 32>& sha256, std::string holder,
+                std::int32_t record = 0);
+  // The record now stands for a file of unknown content.
+  void Forget(std::int32_t record);
 
  private:
-  std::unordered_map<std::string, std::string> holders_;
+  struct HolderOf {
+    std::string text;
+    std::int32_t record = 0;
+  };
+  std::unordered_map<std::string, HolderOf> holders_;
   bool loaded_ = false;
 };
 
