@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,7 @@ enum class FloorKind {
   libarchive,  // libarchive alone reading the same archives
   copy,        // the in-process copy of the same files, and cp
   copyJob,     // the copy job itself over the same files (for the move)
+  sha256sum,   // sha256sum of the same files
 };
 
 struct Job {
@@ -69,8 +71,8 @@ struct Job {
   // before the clock starts).
   std::function<Footprint(const std::string& root)> footprint = nullptr;
   bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
-  double limit = 3;             // the target: at most this many times the floor
-  bool inWorstRatio = true;     // counts for the final line (jobs 1-6)
+  double limit = 2.5;           // the target: at most this many times the floor
+  bool inWorstRatio = true;     // counts for the final line (jobs 1-6 and 10)
   // A command: the job it runs, whose time it may pass by at most 50 ms
   // (the command's own start-up); "" for none.
   std::string sameWorkAs = "";
@@ -92,6 +94,10 @@ struct Job {
   bool floorTarget = true;
   // At a million files or more: at most this much anonymous memory (0: no target).
   long anonLimitMiB = 0;
+  // True for a job whose waiting (its time off the CPU: for write-back,
+  // mostly) may be at most 1.5 times its floor's, plus 20 ms: the lists,
+  // which start each file's write-back while it is written.
+  bool waitsAsItsFloor = false;
   // Files the job only reads, beyond the synthetic BBS: made once, before
   // its runs, and lent to each run (moved into its copy and back); nullptr
   // for none.
@@ -141,7 +147,8 @@ struct Bench {
   SyntheticBbs bbs;
   std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
   std::vector<CopyItem> copies;       // the known files and their areas' directories
-  int manyUploads = 0;                // uploads of job 8m, all into one area
+  int manyUploads = 0;                // uploads of job 8n, all into one area
+  std::vector<std::string> hashed;    // the uploads job 6h hashes, below the root
   TreeState made;                     // the template as made, which no run may write
 };
 
@@ -277,6 +284,7 @@ struct Measurement {
   double seconds = 0;
   double cpuSeconds = 0;
   double floorSeconds = 0;  // the whole floor (for the sorts: I/O and sort)
+  double floorCpuSeconds = 0;
   double sortSeconds = 0;   // the sorts: the in-memory sort alone
   double cpSeconds = 0;     // copying: cp of the same files
   long anonPeakKiB = 0;
@@ -316,6 +324,9 @@ void MeasureFloor(const Job& job, const Bench& bench, const std::string& root,
       break;
     case FloorKind::copyJob:
       break;  // timed as a job (MeasureOnce)
+    case FloorKind::sha256sum:
+      m.floorSeconds = Sha256sumOf(root, bench.hashed);
+      break;
     case FloorKind::copy:
       m.floorSeconds = InProcessCopy(root, bench.copies);
       // cp copies into the directories as they were before, too.
@@ -435,12 +446,14 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       job.floorJob(r.s);
       m.floorSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     } else if (part == Part::floor) {
+      const double cpuBefore = CpuSecondsSoFar();
       // The floor does not use the program's open data files: closed, they
       // leave the floor's rename over a data file to free the old file then
       // and there, as the job's replacing of it does.
       CloseDatabase(r.s.db);
       const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
       MeasureFloor(job, bench, r.root, footprint, *written, m);
+      m.floorCpuSeconds = CpuSecondsSoFar() - cpuBefore;
       m.read = FloorBytesRead() - floorReadBefore;
     } else {
       if (part == Part::memory && job.floorWritesEachFile)
@@ -501,6 +514,10 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::printf("FAILED: a run of job %s ended abnormally\n", job.name.c_str());
+    std::exit(1);
+  }
   if (prepared) prepared->Move(work, prepared->dir);
   CheckTemplateUnchanged(bench, job);
   return m;
@@ -591,7 +608,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   Written written;
   const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written, prepared);
   const long peak = first.anonPeakKiB;
-  std::vector<double> times, floors, cpus, sorts, cps;
+  std::vector<double> times, floors, cpus, sorts, cps, floorCpus;
   std::string differs;
   for (int i = 0; i < runs; ++i) {
     Touched jobFiles, floorFiles;
@@ -602,6 +619,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
         MeasureOnce(job, bench, work, Part::floor, &written, prepared, &floorFiles);
     if (i == 0) differs = WhereTheFloorDiffers(job, m, jobFiles, f, floorFiles);
     floors.push_back(f.floorSeconds);
+    floorCpus.push_back(f.floorCpuSeconds);
     sorts.push_back(f.sortSeconds);
     cps.push_back(f.cpSeconds);
   }
@@ -636,6 +654,16 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
     met = met && t < cp;
     worst.Against(t, cp, job.name + ", time / cp");
   }
+  const bool ratioMet = met;  // the targets below print their own lines
+  if (job.waitsAsItsFloor) {
+    const double waits = std::max(0.0, t - Median(cpus));
+    const double floorWaits = std::max(0.0, f - Median(floorCpus));
+    const double most = 1.5 * floorWaits + 0.020;
+    std::printf("%-44s waits %.4f s off the CPU, its floor %.4f s (at most %.4f)%s\n", "", waits,
+                floorWaits, most, waits > most ? " MISSED" : "");
+    worst.Against(waits, most, job.name + ", waiting / floor's waiting");
+    met = met && waits <= most;
+  }
   if (job.anonLimitMiB > 0 && bench.files >= 1000000) {
     const double mib = peak / 1024.0;
     worst.Against(mib, job.anonLimitMiB, job.name + ", anonymous memory");
@@ -644,11 +672,10 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
       std::printf("%-44s MISSED: at most %ld MiB of anonymous memory\n", "", job.anonLimitMiB);
     }
   }
-  if (!met) {
-    ++worst.missed;
+  if (!met) ++worst.missed;
+  if (!ratioMet)
     std::printf("%-44s MISSED: at most %.1f times its floor%s\n", "", job.limit,
                 job.floor == FloorKind::copy ? " and faster than cp" : "");
-  }
   std::fflush(stdout);
   if (once) fs::remove_all(once->dir);
   return t;
@@ -818,12 +845,22 @@ void PrepareOnePrefixUploads(const std::string& root, int files) {
     WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
 }
 
-// Job 6l's listing: as many files as the BBS has records, each next to it.
+// The most files job 6l's listing names: as many as a BBS of 100,000 files
+// has records. A listing of every file of a million would alone take
+// minutes of the bench's ten (a million files made, hashed and held).
+constexpr int kListedAtMost = 100000;
+
+int ListedFiles(int files) {
+  return std::min(files, kListedAtMost);
+}
+
+// Job 6l's listing: as many files as the BBS has records (at most
+// kListedAtMost), each next to it.
 void PrepareListing(const std::string& root, int files) {
   fs::create_directories(root + "/LISTED");
   std::string listing;
   char name[16];
-  for (int i = 1; i <= files; ++i) {
+  for (int i = 1; i <= ListedFiles(files); ++i) {
     std::snprintf(name, sizeof name, "L%07d.ZIP", i);
     listing += std::string(name) + "  a file of the listing\r\n";
     WriteBytes(root + "/LISTED/" + name, "listed");
@@ -831,17 +868,33 @@ void PrepareListing(const std::string& root, int files) {
   WriteBytes(root + "/LISTED/FILES.BBS", listing);
 }
 
+// Every file of a directory but its FILES.BBS, whole: an import hashes each
+// file it adds.
+void ReadsEveryUpload(Footprint& f, const std::string& root, const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root + "/" + dir))
+    if (e.is_regular_file() && e.path().filename() != "FILES.BBS")
+      names.push_back(dir + "/" + e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) f.reads.push_back({name});
+}
+
 // The batch import's two harder inputs: a long listing, and a full area
 // whose names share their prefix with every upload.
-void AddImportJobs(std::vector<Job>& jobs) {
+void AddImportJobs(std::vector<Job>& jobs, int files) {
   ImportPolicy policy;
   policy.importDescriptions = false;  // as job 6: no archive is read
   Job listing;
-  listing.name = "6l import of a listing of every file";
-  listing.prepareLent = PrepareListing;  // as many files as records: made once
-  listing.footprint = [](const std::string&) {
-    Footprint f = Reads({kIndex, "LISTED/FILES.BBS"});
+  listing.name = "6l import of a listing of " + WithCommas(ListedFiles(files)) + " files";
+  listing.prepareLent = PrepareListing;  // made once
+  listing.footprint = [](const std::string& root) {
+    // The listing three times, as the import reads it: its lines counted
+    // for the progress, the names looked for, the descriptions of those
+    // taken; the master records for the content hashes.
+    const std::string listed = "LISTED/FILES.BBS";
+    Footprint f = Reads({kIndex, kMaster, listed, listed, listed});
     f.scans = {"LISTED"};
+    ReadsEveryUpload(f, root, "LISTED");
     return f;
   };
   listing.run = [policy](State& s) {
@@ -856,9 +909,11 @@ void AddImportJobs(std::vector<Job>& jobs) {
   full.name = "6d uploads into a full area of one prefix";
   full.prepare = PrepareFullArea;
   full.prepareLent = PrepareOnePrefixUploads;
-  full.footprint = [](const std::string&) {
-    Footprint f = Reads({kIndex});
+  full.footprint = [](const std::string& root) {
+    // The master records of the names already there, for the duplicate check.
+    Footprint f = Reads({kIndex, kMaster});
     f.scans = {"NEWD"};
+    ReadsEveryUpload(f, root, "NEWD");
     return f;
   };
   full.run = [policy](State& s) {
@@ -870,6 +925,30 @@ void AddImportJobs(std::vector<Job>& jobs) {
   full.floorTarget = false;
   full.timesOf = {"6 ", 3};
   jobs.push_back(full);
+}
+
+// The content hash each upload gets as it is added (its CRC-32 and
+// SHA-256 from one read), of the known files waiting in C:\INCOMING,
+// against sha256sum of the same files. A file that is not hashed ends the
+// run: a job that hashed nothing would pass for fast.
+void AddHashingJob(std::vector<Job>& jobs, const std::vector<std::string>& files) {
+  Job hashing;
+  hashing.name = "6h hashing of " + WithCommas(static_cast<int>(files.size())) + " uploads";
+  hashing.run = [files](State& s) {
+    for (const std::string& path : files) {
+      NewFileEntry entry;
+      entry.name = PadRight(fs::path(path).filename().string(), kNameLength);
+      KnowNewFile(s.dos, "C:\\INCOMING\\", entry);
+      if (entry.extension.sha256 == std::array<std::uint8_t, 32>{}) {
+        std::fprintf(stderr, "corvantile_bench: %s was not hashed\n", path.c_str());
+        _exit(1);
+      }
+    }
+  };
+  hashing.floor = FloorKind::sha256sum;
+  hashing.limit = 1.3;
+  hashing.inWorstRatio = false;
+  jobs.push_back(hashing);
 }
 
 // The integrity check, the web export and the catalogue search: the jobs
@@ -888,7 +967,6 @@ void AddReportJobs(std::vector<Job>& jobs) {
   check.run = [](State& s) { RunCommandIn(s, {"check"}); };
   check.startsAtTheMenu = false;
   check.anonLimitMiB = 64;
-  check.inWorstRatio = false;
   jobs.push_back(check);
   Job site;
   site.name = "11 web export of the whole database";
@@ -915,6 +993,7 @@ void AddReportJobs(std::vector<Job>& jobs) {
     FindFiles(
         s.db, s.dos, {{"ZZZZZZZZ", "QQQQ"}, 0}, [](const CatalogueEntry&) {}, NoProgress());
   };
+  find.limit = 3;
   find.inWorstRatio = false;
   jobs.push_back(find);
 }
@@ -949,11 +1028,13 @@ std::vector<Job> Jobs(const Bench& bench) {
   add("3a sorting with compaction", CompactionFootprint, [](State& s) {
     SortDatabase(s.db, SortPolicy{true}, NoProgress());
   })->floor = FloorKind::ioAndSort;
+  jobs.back().limit = 2;
   add(
       "3b sorting without compaction",
       [](const std::string&) { return Replacing(kIndex, Reads({kIndex})); },
       [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); })
       ->floor = FloorKind::ioAndSort;
+  jobs.back().limit = 2;
   add(
       "4 totals and all four lists",
       [](const std::string& root) {
@@ -976,6 +1057,7 @@ std::vector<Job> Jobs(const Bench& bench) {
                    policy, NoListsFace());
       })
       ->floorWritesEachFile = true;
+  jobs.back().waitsAsItsFloor = true;
   add(
       "5 search of the whole database, no match",
       [](const std::string&) {
@@ -1003,7 +1085,8 @@ std::vector<Job> Jobs(const Bench& bench) {
         while (scan.Next(table, accepted, NoProgress())) {
         }
       });
-  AddImportJobs(jobs);
+  AddImportJobs(jobs, bench.files);
+  AddHashingJob(jobs, bench.hashed);
   const std::vector<std::string> archives = bench.archives;
   Job* zips = add("7 description import of every ZIP archive", nullptr, [archives](State& s) {
     for (const std::string& path : archives)
@@ -1011,16 +1094,24 @@ std::vector<Job> Jobs(const Bench& bench) {
         ReadDescription(s.dos, *source, s.scratchDir);
   });
   zips->floor = FloorKind::libarchive;
-  zips->limit = 2;
+  zips->limit = 1.5;
   zips->inWorstRatio = false;
   Job* copy = add("8 copying the known files into their areas", nullptr,
                   [](State& s) { Transfer(s, "C:\\INCOMING\\", TransferMode::copy); });
   copy->floor = FloorKind::copy;
-  copy->limit = 1.5;
+  copy->limit = 1.3;
   copy->inWorstRatio = false;
-  // The same job moving many uploads into one area, against a copy of them.
+  // The same known files moved instead: against the in-process copy of
+  // them, and at most twice the copy job's time.
+  Job* moveKnown = add("8m moving the known files into their areas", nullptr,
+                       [](State& s) { Transfer(s, "C:\\INCOMING\\", TransferMode::move); });
+  moveKnown->floor = FloorKind::copy;
+  moveKnown->limit = 1.3;
+  moveKnown->inWorstRatio = false;
+  moveKnown->timesOf = {"8 ", 2};
+  // The move of many uploads into one area, against the copy job over them.
   const int many = bench.manyUploads;
-  Job* move = add("8m moving " + WithCommas(many) + " uploads into one area", nullptr,
+  Job* move = add("8n moving " + WithCommas(many) + " uploads into one area", nullptr,
                   [](State& s) { Transfer(s, kManyUploads, TransferMode::move); });
   move->prepareState = [many](State& s) { PlantUploads(s, many); };
   move->floor = FloorKind::copyJob;
@@ -1089,11 +1180,12 @@ Bench MakeBench(int files) {
   bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
   bench.archives = ZipArchives(bench.bbs.root);
   bench.made = StateOfTree(bench.bbs.root);
-  bench.manyUploads = std::min(files, 100000);
+  bench.manyUploads = std::min(files / 10, 10000);
   for (const SyntheticBbs::Incoming& f : bench.bbs.incoming) {
     char dir[32];
     std::snprintf(dir, sizeof dir, "FILES/A%03d", f.area);
     bench.copies.push_back({"INCOMING/" + f.name, dir});
+    bench.hashed.push_back("INCOMING/" + f.name);
   }
   return bench;
 }
@@ -1174,7 +1266,7 @@ int main(int argc, char** argv) {
   std::printf("commands within 50 ms of their jobs: %s\n", worst.commandsWithin ? "yes" : "no");
   std::printf("targets missed: %d\n", worst.missed);
   std::printf("floors that do not touch what their jobs touch: %d\n", worst.floorsFailed);
-  std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
+  std::printf("largest ratio to its floor (jobs 1-6 and 10, %s files) %.2f\n", sizesRun.c_str(),
               worst.ratio);
   std::printf("largest ratio of a job to its target (%s files) %.2f: %s\n", sizesRun.c_str(),
               worst.ofTarget, worst.ofTargetWhat.c_str());
