@@ -285,8 +285,8 @@ struct Measurement {
   double cpuSeconds = 0;
   double floorSeconds = 0;  // the whole floor (for the sorts: I/O and sort)
   double floorCpuSeconds = 0;
-  double sortSeconds = 0;   // the sorts: the in-memory sort alone
-  double cpSeconds = 0;     // copying: cp of the same files
+  double sortSeconds = 0;  // the sorts: the in-memory sort alone
+  double cpSeconds = 0;    // copying: cp of the same files
   long anonPeakKiB = 0;
   long long written = 0;  // bytes the job wrote
   long long read = 0;     // bytes the job or its floor read by read calls
@@ -592,6 +592,7 @@ std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Tou
 
 // Returns the median time.
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
+  const auto began = Clock::now();
   // The memory run first: it tells how many bytes the job writes.
   std::optional<Prepared> once;
   if (job.prepareLent) {
@@ -629,8 +630,11 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   if (job.floorTarget) worst.Against(ratio, job.limit, job.name + ", time / floor");
   if (job.inWorstRatio) worst.ratio = std::max(worst.ratio, ratio);
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
-  std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
-              job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024);
+  // The last figure: the wall time of all the job's runs and their set-up.
+  std::printf(
+      "%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB  bench %.0f s\n",
+      job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024,
+      std::chrono::duration<double>(Clock::now() - began).count());
   if (!differs.empty()) {
     std::fputs(differs.c_str(), stdout);
     ++worst.floorsFailed;
@@ -914,6 +918,10 @@ void AddImportJobs(std::vector<Job>& jobs, int files) {
     Footprint f = Reads({kIndex, kMaster});
     f.scans = {"NEWD"};
     ReadsEveryUpload(f, root, "NEWD");
+    // For each upload the duplicate check reads the index entries of the
+    // first five records of its prefix (the full area's first five).
+    const std::size_t uploads = f.reads.size() - 2;
+    for (std::size_t i = 0; i < uploads; ++i) f.reads.push_back({kIndex, 0, 5 * kIndexLength});
     return f;
   };
   full.run = [policy](State& s) {
