@@ -218,7 +218,10 @@ bool MayBeWritten(const std::string& path) {
 // job writes (copied: those of *copied, or every file it may write when
 // copied is null) are copies of their own; every other file is a hard link
 // to the template's, which the job only reads (the bench checks that after
-// every run).
+// every run). The tree the last run left is made again in place: what the
+// template lacks and every file that is not the template's own (a copy, a
+// file replaced) is removed, and only what is missing then is made, instead
+// of linking every file of the template anew for each run.
 struct Run {
   std::string root;
   State s;
@@ -226,8 +229,14 @@ struct Run {
   Run(const std::string& templ, const std::string& work, const Job& job, int files,
       const std::vector<std::string>* copied, const Prepared* prepared)
       : root(work) {
-    fs::remove_all(root);
-    MakeTree(templ, copied);
+    const std::unordered_set<std::string> copies =
+        copied ? std::unordered_set<std::string>(copied->begin(), copied->end())
+               : std::unordered_set<std::string>{};
+    const auto isCopy = [&](const std::string& rel) {
+      return copied ? copies.count(rel) > 0 : MayBeWritten(rel);
+    };
+    Prune(templ, isCopy);
+    MakeTree(templ, isCopy);
     made = StateOfTree(root);
     if (prepared) prepared->Move(prepared->dir, root);
     if (job.prepare) job.prepare(root, files);
@@ -242,10 +251,32 @@ struct Run {
   }
 
  private:
-  void MakeTree(const std::string& templ, const std::vector<std::string>* copied) {
-    const std::unordered_set<std::string> copies =
-        copied ? std::unordered_set<std::string>(copied->begin(), copied->end())
-               : std::unordered_set<std::string>{};
+  // Removes from the tree every entry the template lacks, every file that
+  // is to be a copy and every file that is not the template's own file.
+  void Prune(const std::string& templ, const std::function<bool(const std::string&)>& isCopy) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string rel = it->path().lexically_relative(root).string();
+      struct stat mine {
+      }, theirs{};
+      if (lstat(it->path().c_str(), &mine) != 0) continue;
+      const bool inTemplate = lstat((templ + "/" + rel).c_str(), &theirs) == 0;
+      if (S_ISDIR(mine.st_mode)) {
+        if (inTemplate && S_ISDIR(theirs.st_mode)) continue;
+        it.disable_recursion_pending();
+        fs::remove_all(it->path(), ec);
+        continue;
+      }
+      const bool templatesOwn = inTemplate && mine.st_ino == theirs.st_ino &&
+                                mine.st_dev == theirs.st_dev && !isCopy(rel);
+      if (!templatesOwn) unlink(it->path().c_str());
+    }
+  }
+
+  // Makes what the tree lacks of the template: its directories, the copies
+  // and the links.
+  void MakeTree(const std::string& templ, const std::function<bool(const std::string&)>& isCopy) {
     fs::create_directories(root);
     for (const auto& e : fs::recursive_directory_iterator(templ)) {
       const std::string rel = e.path().lexically_relative(templ).string();
@@ -254,7 +285,9 @@ struct Run {
         fs::create_directory(to);
         continue;
       }
-      const bool copy = copied ? copies.count(rel) > 0 : MayBeWritten(rel);
+      struct stat there {};
+      if (lstat(to.c_str(), &there) == 0) continue;  // kept by Prune
+      const bool copy = isCopy(rel);
       // A work directory on another file system gets copies only.
       const bool made = copy ? CopyFile(e.path().string(), to)
                              : link(e.path().c_str(), to.c_str()) == 0 ||
