@@ -177,18 +177,21 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The files of before that are gone or written in after.
-std::vector<std::string> ChangedFiles(const TreeState& before, const TreeState& after) {
+// The files of before that are written in after, and (with gone) those
+// that are gone from it.
+std::vector<std::string> ChangedFiles(const TreeState& before, const TreeState& after,
+                                      bool gone = true) {
   std::vector<std::string> changed;
   for (const auto& [path, state] : before) {
     auto now = after.find(path);
-    if (now == after.end() || !(now->second == state)) changed.push_back(path);
+    if (now == after.end() ? gone : !(now->second == state)) changed.push_back(path);
   }
   return changed;
 }
 
 // Copies a file: a reflink where the file system has them, else its bytes
-// (in the kernel), synced, so that the copy starts written back.
+// (in the kernel). Not synced one by one: the run writes its whole tree back
+// (WriteBack) before the clock starts.
 bool CopyFile(const std::string& from, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
@@ -201,7 +204,6 @@ bool CopyFile(const std::string& from, const std::string& to) {
         break;
       }
   }
-  ok = ok && fsync(out) == 0;
   if (out >= 0) close(out);
   close(in);
   return ok;
@@ -521,8 +523,10 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     SendFiles(pipefd[1],
               findFiles ? FilesWrittenSince(r.root, kWrittenMarker) : std::vector<WrittenFile>{});
     std::vector<WrittenFile> changed;
+    // A file only moved away or deleted needs no copy of its own: its
+    // template file is not written (CheckTemplateUnchanged sees it if it is).
     if (part == Part::memory)
-      for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root)))
+      for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root), false))
         changed.push_back({path, 0});
     SendFiles(pipefd[1], changed);
     SendFiles(pipefd[1], opened);
