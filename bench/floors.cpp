@@ -369,6 +369,28 @@ double InProcessCopy(const std::string& root, const std::vector<CopyItem>& items
   return SecondsSince(start);
 }
 
+namespace {
+
+// Runs a tool with its arguments, its output thrown away: whether it ran
+// and ended with status 0.
+bool RunTool(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    const int none = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (none >= 0) dup2(none, STDOUT_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 double CpCopy(const std::string& root, const std::vector<CopyItem>& items) {
   std::map<std::string, std::vector<std::string>> perDir;
   for (const CopyItem& item : items) perDir[item.intoDir].push_back(root + "/" + item.from);
@@ -377,18 +399,16 @@ double CpCopy(const std::string& root, const std::vector<CopyItem>& items) {
     std::vector<std::string> args = {"cp", "--preserve=timestamps"};
     args.insert(args.end(), files.begin(), files.end());
     args.push_back(root + "/" + dir + "/");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      execvp("cp", argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      return 0;
+    if (!RunTool(std::move(args))) return 0;
   }
+  return SecondsSince(start);
+}
+
+double Sha256sumOf(const std::string& root, const std::vector<std::string>& files) {
+  std::vector<std::string> args = {"sha256sum", "--"};
+  for (const std::string& f : files) args.push_back(root + "/" + f);
+  auto start = Clock::now();
+  if (!RunTool(std::move(args))) return 0;
   return SecondsSince(start);
 }
 

@@ -96,6 +96,11 @@ double InProcessCopy(const std::string& root, const std::vector<CopyItem>& items
 // The same copies by cp --preserve=timestamps, one cp per target directory.
 double CpCopy(const std::string& root, const std::vector<CopyItem>& items);
 
+// sha256sum of the files (below the root), all in one run of it, its
+// output thrown away: the least a hash of each file's content can cost.
+// Seconds taken; 0 when it failed.
+double Sha256sumOf(const std::string& root, const std::vector<std::string>& files);
+
 // libarchive alone opening each archive (below the root) and reading its
 // FILE_ID.DIZ: the least an import of the same descriptions can cost.
 // Seconds taken; 0 when no description was read.

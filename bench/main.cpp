@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,7 @@ enum class FloorKind {
   libarchive,  // libarchive alone reading the same archives
   copy,        // the in-process copy of the same files, and cp
   copyJob,     // the copy job itself over the same files (for the move)
+  sha256sum,   // sha256sum of the same files
 };
 
 struct Job {
@@ -70,8 +72,8 @@ struct Job {
   // before the clock starts).
   std::function<Footprint(const std::string& root)> footprint = nullptr;
   bool startsAtTheMenu = true;  // run a start-up cycle before the clock starts
-  double limit = 3;             // the target: at most this many times the floor
-  bool inWorstRatio = true;     // counts for the final line (jobs 1-6)
+  double limit = 2.5;           // the target: at most this many times the floor
+  bool inWorstRatio = true;     // counts for the final line (jobs 1-6 and 10)
   // A command: the job it runs, whose time it may pass by at most 50 ms
   // (the command's own start-up); "" for none.
   std::string sameWorkAs = "";
@@ -93,6 +95,10 @@ struct Job {
   bool floorTarget = true;
   // At a million files or more: at most this much anonymous memory (0: no target).
   long anonLimitMiB = 0;
+  // True for a job whose waiting (its time off the CPU: for write-back,
+  // mostly) may be at most 1.5 times its floor's, plus 20 ms: the lists,
+  // which start each file's write-back while it is written.
+  bool waitsAsItsFloor = false;
   // Files the job only reads, beyond the synthetic BBS: made once, before
   // its runs, and lent to each run (moved into its copy and back); nullptr
   // for none.
@@ -142,7 +148,8 @@ struct Bench {
   SyntheticBbs bbs;
   std::vector<std::string> archives;  // the real ZIP archives among the uploads, below the root
   std::vector<CopyItem> copies;       // the known files and their areas' directories
-  int manyUploads = 0;                // uploads of job 8m, all into one area
+  int manyUploads = 0;                // uploads of job 8n, all into one area
+  std::vector<std::string> hashed;    // the uploads job 6h hashes, below the root
   TreeState made;                     // the template as made, which no run may write
 };
 
@@ -171,18 +178,21 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The files of before that are gone or written in after.
-std::vector<std::string> ChangedFiles(const TreeState& before, const TreeState& after) {
+// The files of before that are written in after, and (with gone) those
+// that are gone from it.
+std::vector<std::string> ChangedFiles(const TreeState& before, const TreeState& after,
+                                      bool gone = true) {
   std::vector<std::string> changed;
   for (const auto& [path, state] : before) {
     auto now = after.find(path);
-    if (now == after.end() || !(now->second == state)) changed.push_back(path);
+    if (now == after.end() ? gone : !(now->second == state)) changed.push_back(path);
   }
   return changed;
 }
 
 // Copies a file: a reflink where the file system has them, else its bytes
-// (in the kernel), synced, so that the copy starts written back.
+// (in the kernel). Not synced one by one: the run writes its whole tree back
+// (WriteBack) before the clock starts.
 bool CopyFile(const std::string& from, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
@@ -195,7 +205,6 @@ bool CopyFile(const std::string& from, const std::string& to) {
         break;
       }
   }
-  ok = ok && fsync(out) == 0;
   if (out >= 0) close(out);
   close(in);
   return ok;
@@ -212,7 +221,10 @@ bool MayBeWritten(const std::string& path) {
 // job writes (copied: those of *copied, or every file it may write when
 // copied is null) are copies of their own; every other file is a hard link
 // to the template's, which the job only reads (the bench checks that after
-// every run).
+// every run). The tree the last run left is made again in place: what the
+// template lacks and every file that is not the template's own (a copy, a
+// file replaced) is removed, and only what is missing then is made, instead
+// of linking every file of the template anew for each run.
 struct Run {
   std::string root;
   State s;
@@ -220,8 +232,14 @@ struct Run {
   Run(const std::string& templ, const std::string& work, const Job& job, int files,
       const std::vector<std::string>* copied, const Prepared* prepared)
       : root(work) {
-    fs::remove_all(root);
-    MakeTree(templ, copied);
+    const std::unordered_set<std::string> copies =
+        copied ? std::unordered_set<std::string>(copied->begin(), copied->end())
+               : std::unordered_set<std::string>{};
+    const auto isCopy = [&](const std::string& rel) {
+      return copied ? copies.count(rel) > 0 : MayBeWritten(rel);
+    };
+    Prune(templ, isCopy);
+    MakeTree(templ, isCopy);
     made = StateOfTree(root);
     if (prepared) prepared->Move(prepared->dir, root);
     if (job.prepare) job.prepare(root, files);
@@ -236,10 +254,32 @@ struct Run {
   }
 
  private:
-  void MakeTree(const std::string& templ, const std::vector<std::string>* copied) {
-    const std::unordered_set<std::string> copies =
-        copied ? std::unordered_set<std::string>(copied->begin(), copied->end())
-               : std::unordered_set<std::string>{};
+  // Removes from the tree every entry the template lacks, every file that
+  // is to be a copy and every file that is not the template's own file.
+  void Prune(const std::string& templ, const std::function<bool(const std::string&)>& isCopy) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string rel = it->path().lexically_relative(root).string();
+      struct stat mine {
+      }, theirs{};
+      if (lstat(it->path().c_str(), &mine) != 0) continue;
+      const bool inTemplate = lstat((templ + "/" + rel).c_str(), &theirs) == 0;
+      if (S_ISDIR(mine.st_mode)) {
+        if (inTemplate && S_ISDIR(theirs.st_mode)) continue;
+        it.disable_recursion_pending();
+        fs::remove_all(it->path(), ec);
+        continue;
+      }
+      const bool templatesOwn = inTemplate && mine.st_ino == theirs.st_ino &&
+                                mine.st_dev == theirs.st_dev && !isCopy(rel);
+      if (!templatesOwn) unlink(it->path().c_str());
+    }
+  }
+
+  // Makes what the tree lacks of the template: its directories, the copies
+  // and the links.
+  void MakeTree(const std::string& templ, const std::function<bool(const std::string&)>& isCopy) {
     fs::create_directories(root);
     for (const auto& e : fs::recursive_directory_iterator(templ)) {
       const std::string rel = e.path().lexically_relative(templ).string();
@@ -248,7 +288,9 @@ struct Run {
         fs::create_directory(to);
         continue;
       }
-      const bool copy = copied ? copies.count(rel) > 0 : MayBeWritten(rel);
+      struct stat there {};
+      if (lstat(to.c_str(), &there) == 0) continue;  // kept by Prune
+      const bool copy = isCopy(rel);
       // A work directory on another file system gets copies only.
       const bool made = copy ? CopyFile(e.path().string(), to)
                              : link(e.path().c_str(), to.c_str()) == 0 ||
@@ -278,8 +320,9 @@ struct Measurement {
   double seconds = 0;
   double cpuSeconds = 0;
   double floorSeconds = 0;  // the whole floor (for the sorts: I/O and sort)
-  double sortSeconds = 0;   // the sorts: the in-memory sort alone
-  double cpSeconds = 0;     // copying: cp of the same files
+  double floorCpuSeconds = 0;
+  double sortSeconds = 0;  // the sorts: the in-memory sort alone
+  double cpSeconds = 0;    // copying: cp of the same files
   long anonPeakKiB = 0;
   long long written = 0;  // bytes the job wrote
   long long read = 0;     // bytes the job or its floor read by read calls
@@ -317,6 +360,9 @@ void MeasureFloor(const Job& job, const Bench& bench, const std::string& root,
       break;
     case FloorKind::copyJob:
       break;  // timed as a job (MeasureOnce)
+    case FloorKind::sha256sum:
+      m.floorSeconds = Sha256sumOf(root, bench.hashed);
+      break;
     case FloorKind::copy:
       m.floorSeconds = InProcessCopy(root, bench.copies);
       // cp copies into the directories as they were before, too.
@@ -436,12 +482,14 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
       job.floorJob(r.s);
       m.floorSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     } else if (part == Part::floor) {
+      const double cpuBefore = CpuSecondsSoFar();
       // The floor does not use the program's open data files: closed, they
       // leave the floor's rename over a data file to free the old file then
       // and there, as the job's replacing of it does.
       CloseDatabase(r.s.db);
       const Footprint footprint = job.footprint ? job.footprint(r.root) : Footprint{};
       MeasureFloor(job, bench, r.root, footprint, *written, m);
+      m.floorCpuSeconds = CpuSecondsSoFar() - cpuBefore;
       m.read = FloorBytesRead() - floorReadBefore;
     } else {
       if (part == Part::memory && job.floorWritesEachFile)
@@ -476,8 +524,10 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
     SendFiles(pipefd[1],
               findFiles ? FilesWrittenSince(r.root, kWrittenMarker) : std::vector<WrittenFile>{});
     std::vector<WrittenFile> changed;
+    // A file only moved away or deleted needs no copy of its own: its
+    // template file is not written (CheckTemplateUnchanged sees it if it is).
     if (part == Part::memory)
-      for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root)))
+      for (const std::string& path : ChangedFiles(r.made, StateOfTree(r.root), false))
         changed.push_back({path, 0});
     SendFiles(pipefd[1], changed);
     SendFiles(pipefd[1], opened);
@@ -502,6 +552,10 @@ Measurement MeasureOnce(const Job& job, const Bench& bench, const std::string& w
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::printf("FAILED: a run of job %s ended abnormally\n", job.name.c_str());
+    std::exit(1);
+  }
   if (prepared) prepared->Move(work, prepared->dir);
   CheckTemplateUnchanged(bench, job);
   return m;
@@ -576,6 +630,7 @@ std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Tou
 
 // Returns the median time.
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
+  const auto began = Clock::now();
   // The memory run first: it tells how many bytes the job writes.
   std::optional<Prepared> once;
   if (job.prepareLent) {
@@ -592,7 +647,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   Written written;
   const Measurement first = MeasureOnce(job, bench, work, Part::memory, &written, prepared);
   const long peak = first.anonPeakKiB;
-  std::vector<double> times, floors, cpus, sorts, cps;
+  std::vector<double> times, floors, cpus, sorts, cps, floorCpus;
   std::string differs;
   for (int i = 0; i < runs; ++i) {
     Touched jobFiles, floorFiles;
@@ -603,6 +658,7 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
         MeasureOnce(job, bench, work, Part::floor, &written, prepared, &floorFiles);
     if (i == 0) differs = WhereTheFloorDiffers(job, m, jobFiles, f, floorFiles);
     floors.push_back(f.floorSeconds);
+    floorCpus.push_back(f.floorCpuSeconds);
     sorts.push_back(f.sortSeconds);
     cps.push_back(f.cpSeconds);
   }
@@ -612,8 +668,11 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   if (job.floorTarget) worst.Against(ratio, job.limit, job.name + ", time / floor");
   if (job.inWorstRatio) worst.ratio = std::max(worst.ratio, ratio);
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
-  std::printf("%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB\n",
-              job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024);
+  // The last figure: the wall time of all the job's runs and their set-up.
+  std::printf(
+      "%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB  bench %.0f s\n",
+      job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024,
+      std::chrono::duration<double>(Clock::now() - began).count());
   if (!differs.empty()) {
     std::fputs(differs.c_str(), stdout);
     ++worst.floorsFailed;
@@ -637,6 +696,16 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
     met = met && t < cp;
     worst.Against(t, cp, job.name + ", time / cp");
   }
+  const bool ratioMet = met;  // the targets below print their own lines
+  if (job.waitsAsItsFloor) {
+    const double waits = std::max(0.0, t - Median(cpus));
+    const double floorWaits = std::max(0.0, f - Median(floorCpus));
+    const double most = 1.5 * floorWaits + 0.020;
+    std::printf("%-44s waits %.4f s off the CPU, its floor %.4f s (at most %.4f)%s\n", "", waits,
+                floorWaits, most, waits > most ? " MISSED" : "");
+    worst.Against(waits, most, job.name + ", waiting / floor's waiting");
+    met = met && waits <= most;
+  }
   if (job.anonLimitMiB > 0 && bench.files >= 1000000) {
     const double mib = peak / 1024.0;
     worst.Against(mib, job.anonLimitMiB, job.name + ", anonymous memory");
@@ -645,11 +714,10 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
       std::printf("%-44s MISSED: at most %ld MiB of anonymous memory\n", "", job.anonLimitMiB);
     }
   }
-  if (!met) {
-    ++worst.missed;
+  if (!met) ++worst.missed;
+  if (!ratioMet)
     std::printf("%-44s MISSED: at most %.1f times its floor%s\n", "", job.limit,
                 job.floor == FloorKind::copy ? " and faster than cp" : "");
-  }
   std::fflush(stdout);
   if (once) fs::remove_all(once->dir);
   return t;
@@ -819,12 +887,22 @@ void PrepareOnePrefixUploads(const std::string& root, int files) {
     WriteBytes(root + "/NEWD/" + OnePrefixName(files + i), "upload");
 }
 
-// Job 6l's listing: as many files as the BBS has records, each next to it.
+// The most files job 6l's listing names: as many as a BBS of 100,000 files
+// has records. A listing of every file of a million would alone take
+// minutes of the bench's ten (a million files made, hashed and held).
+constexpr int kListedAtMost = 100000;
+
+int ListedFiles(int files) {
+  return std::min(files, kListedAtMost);
+}
+
+// Job 6l's listing: as many files as the BBS has records (at most
+// kListedAtMost), each next to it.
 void PrepareListing(const std::string& root, int files) {
   fs::create_directories(root + "/LISTED");
   std::string listing;
   char name[16];
-  for (int i = 1; i <= files; ++i) {
+  for (int i = 1; i <= ListedFiles(files); ++i) {
     std::snprintf(name, sizeof name, "L%07d.ZIP", i);
     listing += std::string(name) + "  a file of the listing\r\n";
     WriteBytes(root + "/LISTED/" + name, "listed");
@@ -832,17 +910,33 @@ void PrepareListing(const std::string& root, int files) {
   WriteBytes(root + "/LISTED/FILES.BBS", listing);
 }
 
+// Every file of a directory but its FILES.BBS, whole: an import hashes each
+// file it adds.
+void ReadsEveryUpload(Footprint& f, const std::string& root, const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root + "/" + dir))
+    if (e.is_regular_file() && e.path().filename() != "FILES.BBS")
+      names.push_back(dir + "/" + e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) f.reads.push_back({name});
+}
+
 // The batch import's two harder inputs: a long listing, and a full area
 // whose names share their prefix with every upload.
-void AddImportJobs(std::vector<Job>& jobs) {
+void AddImportJobs(std::vector<Job>& jobs, int files) {
   ImportPolicy policy;
   policy.importDescriptions = false;  // as job 6: no archive is read
   Job listing;
-  listing.name = "6l import of a listing of every file";
-  listing.prepareLent = PrepareListing;  // as many files as records: made once
-  listing.footprint = [](const std::string&) {
-    Footprint f = Reads({kIndex, "LISTED/FILES.BBS"});
+  listing.name = "6l import of a listing of " + WithCommas(ListedFiles(files)) + " files";
+  listing.prepareLent = PrepareListing;  // made once
+  listing.footprint = [](const std::string& root) {
+    // The listing three times, as the import reads it: its lines counted
+    // for the progress, the names looked for, the descriptions of those
+    // taken; the master records for the content hashes.
+    const std::string listed = "LISTED/FILES.BBS";
+    Footprint f = Reads({kIndex, kMaster, listed, listed, listed});
     f.scans = {"LISTED"};
+    ReadsEveryUpload(f, root, "LISTED");
     return f;
   };
   listing.run = [policy](State& s) {
@@ -857,9 +951,15 @@ void AddImportJobs(std::vector<Job>& jobs) {
   full.name = "6d uploads into a full area of one prefix";
   full.prepare = PrepareFullArea;
   full.prepareLent = PrepareOnePrefixUploads;
-  full.footprint = [](const std::string&) {
-    Footprint f = Reads({kIndex});
+  full.footprint = [](const std::string& root) {
+    // The master records of the names already there, for the duplicate check.
+    Footprint f = Reads({kIndex, kMaster});
     f.scans = {"NEWD"};
+    ReadsEveryUpload(f, root, "NEWD");
+    // For each upload the duplicate check reads the index entries of the
+    // first five records of its prefix (the full area's first five).
+    const std::size_t uploads = f.reads.size() - 2;
+    for (std::size_t i = 0; i < uploads; ++i) f.reads.push_back({kIndex, 0, 5 * kIndexLength});
     return f;
   };
   full.run = [policy](State& s) {
@@ -871,6 +971,30 @@ void AddImportJobs(std::vector<Job>& jobs) {
   full.floorTarget = false;
   full.timesOf = {"6 ", 3};
   jobs.push_back(full);
+}
+
+// The content hash each upload gets as it is added (its CRC-32 and
+// SHA-256 from one read), of the known files waiting in C:\INCOMING,
+// against sha256sum of the same files. A file that is not hashed ends the
+// run: a job that hashed nothing would pass for fast.
+void AddHashingJob(std::vector<Job>& jobs, const std::vector<std::string>& files) {
+  Job hashing;
+  hashing.name = "6h hashing of " + WithCommas(static_cast<int>(files.size())) + " uploads";
+  hashing.run = [files](State& s) {
+    for (const std::string& path : files) {
+      NewFileEntry entry;
+      entry.name = PadRight(fs::path(path).filename().string(), kNameLength);
+      KnowNewFile(s.dos, "C:\\INCOMING\\", entry);
+      if (entry.extension.sha256 == std::array<std::uint8_t, 32>{}) {
+        std::fprintf(stderr, "corvantile_bench: %s was not hashed\n", path.c_str());
+        _exit(1);
+      }
+    }
+  };
+  hashing.floor = FloorKind::sha256sum;
+  hashing.limit = 1.3;
+  hashing.inWorstRatio = false;
+  jobs.push_back(hashing);
 }
 
 // The integrity check, the web export and the catalogue search: the jobs
@@ -893,7 +1017,6 @@ void AddReportJobs(std::vector<Job>& jobs) {
   check.run = [](State& s) { RunCommandIn(s, {"check"}); };
   check.startsAtTheMenu = false;
   check.anonLimitMiB = 64;
-  check.inWorstRatio = false;
   jobs.push_back(check);
   Job site;
   site.name = "11 web export of the whole database";
@@ -920,6 +1043,7 @@ void AddReportJobs(std::vector<Job>& jobs) {
     FindFiles(
         s.db, s.dos, {{"ZZZZZZZZ", "QQQQ"}, 0}, [](const CatalogueEntry&) {}, NoProgress());
   };
+  find.limit = 3;
   find.inWorstRatio = false;
   jobs.push_back(find);
 }
@@ -986,11 +1110,13 @@ std::vector<Job> Jobs(const Bench& bench) {
   add("3a sorting with compaction", CompactionFootprint, [](State& s) {
     SortDatabase(s.db, SortPolicy{true}, NoProgress());
   })->floor = FloorKind::ioAndSort;
+  jobs.back().limit = 2;
   add(
       "3b sorting without compaction",
       [](const std::string&) { return Replacing(kIndex, Reads({kIndex})); },
       [](State& s) { SortDatabase(s.db, SortPolicy{false}, NoProgress()); })
       ->floor = FloorKind::ioAndSort;
+  jobs.back().limit = 2;
   add(
       "4 totals and all four lists",
       [](const std::string& root) {
@@ -1013,6 +1139,7 @@ std::vector<Job> Jobs(const Bench& bench) {
                    policy, NoListsFace());
       })
       ->floorWritesEachFile = true;
+  jobs.back().waitsAsItsFloor = true;
   add(
       "5 search of the whole database, no match",
       [](const std::string&) {
@@ -1040,7 +1167,8 @@ std::vector<Job> Jobs(const Bench& bench) {
         while (scan.Next(table, accepted, NoProgress())) {
         }
       });
-  AddImportJobs(jobs);
+  AddImportJobs(jobs, bench.files);
+  AddHashingJob(jobs, bench.hashed);
   const std::vector<std::string> archives = bench.archives;
   Job* zips = add("7 description import of every ZIP archive", nullptr, [archives](State& s) {
     for (const std::string& path : archives)
@@ -1048,16 +1176,24 @@ std::vector<Job> Jobs(const Bench& bench) {
         ReadArchiveDescription(s.dos, *source, s.scratchDir);
   });
   zips->floor = FloorKind::libarchive;
-  zips->limit = 2;
+  zips->limit = 1.5;
   zips->inWorstRatio = false;
   Job* copy = add("8 copying the known files into their areas", nullptr,
                   [](State& s) { Transfer(s, "C:\\INCOMING\\", TransferMode::copy); });
   copy->floor = FloorKind::copy;
-  copy->limit = 1.5;
+  copy->limit = 1.3;
   copy->inWorstRatio = false;
-  // The same job moving many uploads into one area, against a copy of them.
+  // The same known files moved instead: against the in-process copy of
+  // them, and at most twice the copy job's time.
+  Job* moveKnown = add("8m moving the known files into their areas", nullptr,
+                       [](State& s) { Transfer(s, "C:\\INCOMING\\", TransferMode::move); });
+  moveKnown->floor = FloorKind::copy;
+  moveKnown->limit = 1.3;
+  moveKnown->inWorstRatio = false;
+  moveKnown->timesOf = {"8 ", 2};
+  // The move of many uploads into one area, against the copy job over them.
   const int many = bench.manyUploads;
-  Job* move = add("8m moving " + WithCommas(many) + " uploads into one area", nullptr,
+  Job* move = add("8n moving " + WithCommas(many) + " uploads into one area", nullptr,
                   [](State& s) { Transfer(s, kManyUploads, TransferMode::move); });
   move->prepareState = [many](State& s) { PlantUploads(s, many); };
   move->floor = FloorKind::copyJob;
@@ -1127,11 +1263,12 @@ Bench MakeBench(int files) {
   bench.bbs = CachedSyntheticBbs(CORVANTILE_BENCH_CACHE_DIR, options);
   bench.archives = ZipArchives(bench.bbs.root);
   bench.made = StateOfTree(bench.bbs.root);
-  bench.manyUploads = std::min(files, 100000);
+  bench.manyUploads = std::min(files / 10, 10000);
   for (const SyntheticBbs::Incoming& f : bench.bbs.incoming) {
     char dir[32];
     std::snprintf(dir, sizeof dir, "FILES/A%03d", f.area);
     bench.copies.push_back({"INCOMING/" + f.name, dir});
+    bench.hashed.push_back("INCOMING/" + f.name);
   }
   return bench;
 }
@@ -1212,7 +1349,7 @@ int main(int argc, char** argv) {
   std::printf("commands within 50 ms of their jobs: %s\n", worst.commandsWithin ? "yes" : "no");
   std::printf("targets missed: %d\n", worst.missed);
   std::printf("floors that do not touch what their jobs touch: %d\n", worst.floorsFailed);
-  std::printf("largest ratio to its floor (jobs 1-6, %s files) %.2f\n", sizesRun.c_str(),
+  std::printf("largest ratio to its floor (jobs 1-6 and 10, %s files) %.2f\n", sizesRun.c_str(),
               worst.ratio);
   std::printf("largest ratio of a job to its target (%s files) %.2f: %s\n", sizesRun.c_str(),
               worst.ofTarget, worst.ofTargetWhat.c_str());

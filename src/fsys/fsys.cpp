@@ -109,9 +109,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 // Copies the open source into the new temporary file in 64 KiB blocks (few
-// system calls per file, the buffer warm) with the source's stamp.
+// system calls per file, the buffer warm) with the source's stamp. The
+// buffer starts on a page boundary: the kernel copies from the page cache
+// into a buffer a few bytes off one several times slower.
 bool CopyBytes(int in, int out, const struct stat& st) {
-  static thread_local std::array<char, 1 << 16> buffer;
+  alignas(4096) static thread_local std::array<char, 1 << 16> buffer;
   char* block = buffer.data();
   for (;;) {
     ssize_t n = read(in, block, buffer.size());

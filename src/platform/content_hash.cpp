@@ -7,7 +7,27 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kReadBufferSize = 1 << 18;
+
+// The buffer every hash of this thread reads through: made once (an import
+// hashes every file it adds, and a fresh buffer zeroed for each small file
+// cost more than its hash), and on a page boundary, where the kernel copies
+// from the page cache at full speed.
+unsigned char* ReadBuffer() {
+  struct Free {
+    void operator()(unsigned char* p) const { std::free(p); }
+  };
+  thread_local const std::unique_ptr<unsigned char, Free> buffer(
+      static_cast<unsigned char*>(std::aligned_alloc(4096, kReadBufferSize)));
+  return buffer.get();
+}
+
+}  // namespace
 
 std::optional<ContentHash> HashHostFile(const std::string& hostPath) {
   const int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -21,15 +41,15 @@ std::optional<ContentHash> HashHostFile(const std::string& hostPath) {
   sha256_ctx sha;
   sha256_init(&sha);
   uLong crc = crc32(0L, Z_NULL, 0);
-  std::vector<unsigned char> buffer(1 << 18);
+  unsigned char* buffer = ReadBuffer();
   bool failed = false;
   for (;;) {
-    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    const ssize_t got = read(fd, buffer, kReadBufferSize);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) failed = true;
     if (got <= 0) break;
-    crc = crc32(crc, buffer.data(), static_cast<uInt>(got));
-    sha256_update(&sha, static_cast<std::size_t>(got), buffer.data());
+    crc = crc32(crc, buffer, static_cast<uInt>(got));
+    sha256_update(&sha, static_cast<std::size_t>(got), buffer);
     hash.size += got;
   }
   close(fd);

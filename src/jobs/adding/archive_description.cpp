@@ -1,5 +1,7 @@
 #include "jobs/adding/archive_description.h"
 
+#include <sys/stat.h>
+
 #include "fsys/fsys.h"
 #include "platform/run_resources.h"
 #include "platform/text.h"
@@ -53,8 +55,11 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
       (slash > 0 ? scanDirectory.substr(0, static_cast<std::size_t>(slash)) : std::string()) +
       source.fileName;
   if (!IsPlainArchivePath(source.archivePath)) return std::nullopt;
-  if (!FileExists(dos, source.archivePath)) return std::nullopt;
-  source.kind = KindOfArchiveFile(HostPathOf(dos, source.archivePath), source.fileName);
+  // One resolution of the path for the test, the first bytes and the read.
+  source.hostPath = HostPathOf(dos, source.archivePath);
+  struct stat st;
+  if (source.hostPath.empty() || stat(source.hostPath.c_str(), &st) != 0) return std::nullopt;
+  source.kind = KindOfArchiveFile(source.hostPath, source.fileName);
   if (source.kind == ArchiveKind::none) return std::nullopt;
   return source;
 }
@@ -70,8 +75,9 @@ ImportedDescription ReadArchiveDescription(const DosSystem& dos, const Descripti
     imported.noScratchDirectory = true;
     return imported;
   }
-  const MemberRead member = ReadArchiveMember(source.kind, HostPathOf(dos, source.archivePath),
-                                              kDescriptionMembers, scratchDir);
+  const std::string host =
+      source.hostPath.empty() ? HostPathOf(dos, source.archivePath) : source.hostPath;
+  const MemberRead member = ReadArchiveMember(source.kind, host, kDescriptionMembers, scratchDir);
   imported.limits = member.limits;
   if (member.name.empty()) return imported;
   // Named as it was wanted: a release folder's name is no part of it.

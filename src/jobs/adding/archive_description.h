@@ -37,6 +37,9 @@ struct DescriptionSource {
   ArchiveKind kind = ArchiveKind::none;
   std::string archivePath;  // DOS path: the scan directory and the name
   std::string fileName;     // the name without trailing blanks
+  // The archive's host path as DescriptionSourceOf found it (resolved once
+  // for the whole import of its description); "" to resolve archivePath.
+  std::string hostPath = "";
 };
 
 // The source for a file of the scan directory (ending with a backslash),
@@ -48,8 +51,8 @@ std::optional<DescriptionSource> DescriptionSourceOf(DosSystem& dos,
                                                      const std::string& name);
 
 struct ImportedDescription {
-  std::string member;  // the member chosen, in upper case; "" when the archive has none
-  bool read = false;   // its bytes were read and the description filled
+  std::string member;         // the member chosen, in upper case; "" when the archive has none
+  bool read = false;          // its bytes were read and the description filled
   bool noArjProgram = false;  // an ARJ archive, and the host has no arj to read it
   // An ARJ archive, and the scratch directory arj extracts into is gone
   // (a cleaner of /tmp removed it while the program ran).

@@ -21,8 +21,15 @@ constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 std::string_view SearchText(const CatalogueEntry& entry, std::string& buffer) {
   buffer.clear();
   auto append = [&buffer](std::string_view text) {
-    for (char c : text) buffer.push_back(static_cast<char>(kFold[static_cast<unsigned char>(c)]));
-    buffer.push_back(' ');
+    const std::size_t at = buffer.size();
+    buffer.resize(at + text.size() + 1);
+    char* out = buffer.data() + at;
+    // kFold without the table: the compiler turns this loop into vector code.
+    for (char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      *out++ = static_cast<char>(u - (static_cast<unsigned char>(u - 'a') < 26 ? 'a' - 'A' : 0));
+    }
+    *out = ' ';
   };
   append(entry.name);
   for (int k = 1; k <= kDescriptionLines; ++k) append(EntryLine(entry, k));

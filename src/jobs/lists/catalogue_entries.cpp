@@ -10,9 +10,13 @@
 
 namespace {
 
+// The text without its trailing blanks and NULs. A plain loop: the set
+// search of find_last_not_of costs a memchr for every character, and every
+// line of every description comes here.
 std::string_view TrimmedRight(std::string_view text) {
-  std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
 }
 
 std::vector<std::string> AreaDescriptions(const Database& db) {
