@@ -628,6 +628,11 @@ std::string WhereTheFloorDiffers(const Job& job, const Measurement& m, const Tou
   return lines;
 }
 
+// Each job runs the asked number of times, but a job whose runs have taken
+// kJobBudget by then stops after kFewestRuns (the median of three).
+constexpr int kFewestRuns = 3;
+constexpr auto kJobBudget = std::chrono::seconds(30);
+
 // Returns the median time.
 double RunJob(const Job& job, const Bench& bench, const std::string& work, int runs, Worst& worst) {
   const auto began = Clock::now();
@@ -649,7 +654,12 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   const long peak = first.anonPeakKiB;
   std::vector<double> times, floors, cpus, sorts, cps, floorCpus;
   std::string differs;
+  int done = 0;
   for (int i = 0; i < runs; ++i) {
+    // A job whose runs take long (the lists of a million files write and
+    // sync 1.2 GB each time) stops at the fewest runs that give a median.
+    if (i >= kFewestRuns && Clock::now() - began > kJobBudget) break;
+    ++done;
     Touched jobFiles, floorFiles;
     const Measurement m = MeasureOnce(job, bench, work, Part::job, &written, prepared, &jobFiles);
     times.push_back(m.seconds);
@@ -670,9 +680,11 @@ double RunJob(const Job& job, const Bench& bench, const std::string& work, int r
   worst.anonPeakKiB = std::max(worst.anonPeakKiB, peak);
   // The last figure: the wall time of all the job's runs and their set-up.
   std::printf(
-      "%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB  bench %.0f s\n",
+      "%-44s %8.4f s  cpu %8.4f s  floor %8.4f s  ratio %5.2f  anon %4ld MiB  bench %.0f s"
+      "%s\n",
       job.name.c_str(), t, Median(cpus), f, ratio, (peak + 1023) / 1024,
-      std::chrono::duration<double>(Clock::now() - began).count());
+      std::chrono::duration<double>(Clock::now() - began).count(),
+      done < runs ? (", " + std::to_string(done) + " runs").c_str() : "");
   if (!differs.empty()) {
     std::fputs(differs.c_str(), stdout);
     ++worst.floorsFailed;
