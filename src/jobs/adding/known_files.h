@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "store/database.h"
@@ -33,68 +35,224 @@ struct IndexRename {
   IndexName oldName{}, newName{};
 };
 
-// Built in one pass over the index: hashed, not sorted, so a pass over a
-// large index costs one visit per record.
-//
-// A table of every name (LoadIndexTable) holds each distinct name of the
-// index. A table of the asked names (LoadIndexTableFor) holds only the names
-// a pass said it will ask about, so it stays small whatever the size of the
-// index; a name or prefix it was not told of is answered by a table of every
-// name (`whole`), read from the index when first needed, the renames made
-// since the first reading applied.
-struct IndexTable {
-  bool present = false;    // CORVDATA.IDX exists
-  std::int32_t count = 0;  // records 1..count are in the table
-  // The distinct 12-character names of the records, with the number of
-  // records holding each. Two 12-character names are equal exactly when they
-  // are equal with trailing blanks removed, so this one table serves both
-  // comparisons.
-  std::vector<IndexName> names;
-  std::vector<std::uint32_t> copies;
-  // The area of the records holding each name: an area number, or
-  // kSeveralAreas (the areas are in areasOfNames) or kSomeArea (a name a
-  // rename gave some record, its area not told).
-  std::vector<std::int16_t> nameAreas;
-  // Position << 16 | area, for the names records of several areas hold.
-  std::unordered_set<std::uint64_t> areasOfNames;
-  // Open addressing over `names` (see known_files.cpp for a slot's halves).
-  std::vector<std::uint64_t> nameSlots;
-  std::size_t namesHeld = 0;  // slots in use, removed ones included
-  // The first four characters of records 1..count, as a word.
-  std::vector<std::uint32_t> recordPrefixes;
-  // Open addressing over the first four characters; each slot starts a chain
-  // through nextWithPrefix (indexed by record) in record order. Made when the
-  // first duplicate check asks (the known-file test needs none), for records
-  // 1..prefixedCount.
-  mutable std::vector<PrefixSlot> prefixSlots;
-  mutable std::size_t prefixesHeld = 0;
-  mutable std::vector<std::int32_t> nextWithPrefix;
-  mutable std::int32_t prefixedCount = 0;
-
-  // --- a table of the asked names ---
-  // `names` holds the asked names only (a name no record holds with no
-  // copies), prefixSlots their first four characters, made with the table:
-  // its chains run through positions in prefixRecords (the records, in
-  // order) and nextWithPrefix (indexed by position).
-  bool askedOnly = false;
-  const Database* db = nullptr;  // where `whole` is read from
-  std::vector<std::int32_t> prefixRecords;
-  // A bit per hash of the asked prefixes: most records share none, and this
-  // small filter tells so without a look in the slots.
-  std::vector<std::uint64_t> askedPrefixBits;
-  std::vector<IndexRename> renames;  // in the order told
-  // The master record of the first index entry in use holding each asked
-  // name (at its position in `names`; 0 for none), as the reading found it.
-  std::vector<std::int32_t> firstMasters;
-  mutable std::unique_ptr<IndexTable> whole;
-  mutable FileError wholeError;  // `whole` could not be read
-};
-
-inline constexpr std::uint32_t kRemovedName = UINT32_MAX;
+// A name's area when records of several areas hold it, and when a rename
+// gave it some record, its area not told.
 inline constexpr std::int16_t kSeveralAreas = -1;
 inline constexpr std::int16_t kSomeArea = -2;
 // An area number for the tests below: a name held in any area counts.
 inline constexpr std::int16_t kAnyArea = 0;
+
+// The first records of a prefix's chain, and how many there are in all.
+struct PrefixRecords {
+  std::vector<std::int32_t> records;
+  std::int32_t count = 0;
+};
+
+// The distinct 12-character names of some records, with the number of
+// records holding each. Two 12-character names are equal exactly when they
+// are equal with trailing blanks removed, so this one table serves both
+// comparisons. Hashed, not sorted, so taking in a large index costs one
+// visit per record.
+class NameCounts {
+ public:
+  static constexpr std::uint32_t kNoPosition = UINT32_MAX;
+
+  // Room for `more` names without laying the slots out again.
+  void Reserve(std::size_t more);
+  // Room in the arrays for `more` names.
+  void ReserveArrays(std::size_t more);
+  // Tells the memory the slot of a name about to be taken in.
+  void Prefetch(const IndexName& name) const;
+  // Counts one more record of an area holding the name; room must have been
+  // reserved.
+  void Add(const IndexName& name, std::int16_t area);
+  // Takes a name in, held by no record yet; room must have been reserved.
+  void Ask(const IndexName& name);
+  // Counts one more record of an area holding the name at a position.
+  void CountCopy(std::uint32_t p, std::int16_t area);
+  // One record fewer holds the name: a name no record holds any more leaves.
+  void Remove(const IndexName& name);
+  // The name's position, or kNoPosition when the table does not hold it.
+  std::uint32_t PositionOf(const IndexName& name) const;
+  std::uint32_t CopiesAt(std::uint32_t p) const { return copies_[p]; }
+  // The number of records holding the name, or nullptr when the table does
+  // not hold the name.
+  std::uint32_t* CopiesOf(const IndexName& name);
+  std::size_t Size() const { return names_.size(); }
+  // Whether records of the area hold the name at a position with copies.
+  bool HeldIn(std::uint32_t p, std::int16_t area) const;
+  // The lowest area of the records holding the name at a position with copies.
+  std::int16_t LowestAreaAt(std::uint32_t p) const;
+  // A name a rename gave a record: known in every area from now on.
+  void RenamedTo(const IndexName& now);
+
+ private:
+  std::size_t FindSlot(const IndexName& name, std::size_t hash, std::size_t* free) const;
+  std::uint32_t NewName(const IndexName& name, std::size_t hash, std::size_t free);
+
+  std::vector<IndexName> names_;
+  std::vector<std::uint32_t> copies_;
+  // The area of the records holding each name: an area number, or
+  // kSeveralAreas (the areas are in areasOfNames_) or kSomeArea (a name a
+  // rename gave some record, its area not told).
+  std::vector<std::int16_t> nameAreas_;
+  // Position << 16 | area, for the names records of several areas hold.
+  std::unordered_set<std::uint64_t> areasOfNames_;
+  // Open addressing over names_ (see known_files.cpp for a slot's halves).
+  std::vector<std::uint64_t> nameSlots_;
+  std::size_t namesHeld_ = 0;  // slots in use, removed ones included
+};
+
+// Open addressing over the first four characters of names; each slot starts
+// a chain, in order, through next_ (indexed by position in the chain's
+// order: a record, or a place in a list of records).
+class PrefixChains {
+ public:
+  bool Empty() const { return slots_.empty(); }
+  // Room for `more` prefixes without laying the slots out again.
+  void Reserve(std::size_t more);
+  // The prefix's slot, or the empty slot where it goes.
+  PrefixSlot& SlotOf(std::uint32_t prefix);
+  const PrefixSlot& SlotOf(std::uint32_t prefix) const;
+  // The prefix's slot, taken when it had none; room must have been reserved.
+  PrefixSlot& Take(std::uint32_t prefix);
+  // Appends a new position, one past the last, at the end of the slot's chain.
+  void ChainNext(PrefixSlot& slot);
+  // Room for positions 1..count, chained or not.
+  void GrowTo(std::size_t count) { next_.resize(count, 0); }
+  // Appends a position at the end of its prefix's chain, reserving room.
+  void Append(std::uint32_t prefix, std::int32_t position);
+  // The first `limit` positions of a slot's chain, each as recordOf gives it.
+  template <typename RecordOf>
+  PrefixRecords First(const PrefixSlot& slot, std::size_t limit, RecordOf recordOf) const {
+    PrefixRecords found;
+    found.count = slot.count;
+    for (std::int32_t p = slot.first; p != 0 && found.records.size() < limit;
+         p = next_[static_cast<std::size_t>(p - 1)])
+      found.records.push_back(recordOf(p));
+    return found;
+  }
+
+ private:
+  std::vector<PrefixSlot> slots_;
+  std::size_t held_ = 0;
+  std::vector<std::int32_t> next_;
+};
+
+// A table of every name: each distinct name of the index.
+class EveryNameTable {
+ public:
+  // Reads records 1 to indexCount (an empty table without the file).
+  FileError Load(const Database& db);
+  // Reads the records appended since.
+  FileError Extend(const Database& db);
+  // Reads records 1..count as they are, with the renames told since (a
+  // table of the asked names' reading).
+  FileError LoadRenamed(const Database& db, bool present, std::int32_t count,
+                        const std::vector<IndexRename>& renames);
+
+  bool Present() const { return present_; }
+  std::int32_t Count() const { return count_; }
+  bool Holds(const IndexName& name, std::int16_t area) const;
+  std::int16_t AreaHolding(const IndexName& name) const;
+  PrefixRecords FirstWithPrefix(std::uint32_t prefix, std::size_t limit) const;
+  void Rename(std::int32_t k, const IndexName& old, const IndexName& now);
+
+ private:
+  void ReserveRecords(std::size_t records);
+  void AddRecords(std::string_view bytes, std::size_t count);
+  void ChainPrefixes() const;
+
+  bool present_ = false;    // CORVDATA.IDX exists
+  std::int32_t count_ = 0;  // records 1..count_ are in the table
+  NameCounts names_;
+  // The first four characters of records 1..count_, as a word.
+  std::vector<std::uint32_t> recordPrefixes_;
+  // Chains through the records, made when the first duplicate check asks
+  // (the known-file test needs none), for records 1..prefixedCount_.
+  mutable PrefixChains prefixes_;
+  mutable std::int32_t prefixedCount_ = 0;
+};
+
+// A table of the asked names: only the names a pass said it will ask about,
+// so it stays small whatever the size of the index. A name or prefix it was
+// not told of is answered by a table of every name (whole_), read from the
+// index when first needed, the renames made since the first reading applied.
+class AskedNamesTable {
+ public:
+  FileError Load(const Database& db, const std::vector<std::string>& asked);
+
+  bool Present() const { return present_; }
+  std::int32_t Count() const { return count_; }
+  bool Holds(const IndexName& name, std::int16_t area) const;
+  std::int16_t AreaHolding(const IndexName& name) const;
+  PrefixRecords FirstWithPrefix(std::uint32_t prefix, std::size_t limit) const;
+  void Rename(std::int32_t k, const IndexName& old, const IndexName& now);
+  std::int32_t MasterRecordOf(const IndexName& name) const;
+
+  // The table of every name behind this one, read on first need; nullptr
+  // when the index could not be read (Error tells why).
+  EveryNameTable* Whole() const;
+  bool HasWholeTable() const { return whole_.has_value(); }
+  FileError Error() const { return wholeError_; }
+
+ private:
+  std::size_t FilterBitOf(std::uint32_t prefix) const;
+  bool MayBeAsked(std::uint32_t prefix) const;
+  void AskPrefix(std::uint32_t prefix);
+  void CountRecords(std::string_view bytes, std::int32_t first, std::size_t count);
+
+  bool present_ = false;
+  std::int32_t count_ = 0;
+  const Database* db_ = nullptr;  // where whole_ is read from
+  // The asked names only (a name no record holds with no copies).
+  NameCounts names_;
+  // Their first four characters, made with the table: its chains run
+  // through positions in prefixRecords_ (the records, in order).
+  PrefixChains prefixes_;
+  std::vector<std::int32_t> prefixRecords_;
+  // A bit per hash of the asked prefixes: most records share none, and this
+  // small filter tells so without a look in the slots.
+  std::vector<std::uint64_t> askedPrefixBits_;
+  std::vector<IndexRename> renames_;  // in the order told
+  // The master record of the first index entry in use holding each asked
+  // name (at its position in names_; 0 for none), as the reading found it.
+  std::vector<std::int32_t> firstMasters_;
+  mutable std::optional<EveryNameTable> whole_;
+  mutable FileError wholeError_;  // whole_ could not be read
+};
+
+// The names of the index for one adding pass, built in one pass over it: a
+// table of every name (LoadIndexTable) or of the asked names
+// (LoadIndexTableFor). The functions below are its interface. (Declared a
+// struct, as the screens' headers name it, but its state is private.)
+struct IndexTable {
+ public:
+  IndexTable() = default;
+  explicit IndexTable(EveryNameTable every) : mode_(std::move(every)) {}
+  explicit IndexTable(AskedNamesTable asked) : mode_(std::move(asked)) {}
+
+  bool AskedOnly() const { return AskedNames() != nullptr; }
+  // The table of the asked names it is, or nullptr.
+  const AskedNamesTable* AskedNames() const { return std::get_if<AskedNamesTable>(&mode_); }
+  // A table of the asked names that has read the table of every name behind it.
+  bool HasWholeTable() const;
+  bool Present() const;
+  std::int32_t Count() const;  // records 1..Count() are in the table
+
+  // Calls the visitor with the table of the mode it is in.
+  template <typename Visitor>
+  decltype(auto) Visit(Visitor&& visitor) const {
+    return std::visit(std::forward<Visitor>(visitor), mode_);
+  }
+  template <typename Visitor>
+  decltype(auto) Visit(Visitor&& visitor) {
+    return std::visit(std::forward<Visitor>(visitor), mode_);
+  }
+
+ private:
+  std::variant<EveryNameTable, AskedNamesTable> mode_;
+};
 
 // Reads records 1 to indexCount of CORVDATA.IDX in one piece (an empty
 // table without the file): a table of every name.
@@ -142,10 +300,6 @@ std::vector<std::int32_t> RecordsWithPrefix(const IndexTable& table, std::string
 // The first `limit` of them, and how many there are in all: a name that
 // shares its first four characters with a whole area costs no more than
 // one that shares them with a few records.
-struct PrefixRecords {
-  std::vector<std::int32_t> records;
-  std::int32_t count = 0;
-};
 PrefixRecords FirstRecordsWithPrefix(const IndexTable& table, std::string_view name12,
                                      std::size_t limit);
 

@@ -114,7 +114,7 @@ TEST_F(AskedNamesTable, AnswersAsTheRecordsDoForAskedNamesWithoutReadingEveryNam
   ExpectAnswersOfRecords(table, records_, asked_);
   RenameSome(table);
   ExpectAnswersOfRecords(table, records_, asked_);
-  EXPECT_FALSE(table.whole);  // the asked names alone answered
+  EXPECT_FALSE(table.HasWholeTable());  // the asked names alone answered
   ExpectAnswersOfRecords(table, records_, others_);
   ExpectAnswersOfRecords(table, records_, asked_);
 }
@@ -144,7 +144,7 @@ TEST_F(AskedNamesTable, ANameNotAskedBeforeOrAfterRenamesIsAnsweredAsTheRecordsD
 TEST_F(AskedNamesTable, RecordsAppendedBetweenPassesAreSeenByTheNextPass) {
   IndexTable table;
   ASSERT_FALSE(RefreshIndexTable(db_, table, false, asked_));
-  ASSERT_TRUE(table.askedOnly);
+  ASSERT_TRUE(table.AskedOnly());
   RenameSome(table);
   for (const char* name : {"NEW.ZIP", "F2X5.ZIP", "ADDED.ZIP"}) {
     NewFileEntry file;
@@ -159,7 +159,7 @@ TEST_F(AskedNamesTable, RecordsAppendedBetweenPassesAreSeenByTheNextPass) {
   for (const char* name : {"NEW.ZIP", "F2X5.ZIP", "ADDED.ZIP"})
     records_.push_back(PadRight(name, 12));
   ASSERT_FALSE(RefreshIndexTable(db_, table, true));
-  EXPECT_EQ(table.count, static_cast<std::int32_t>(records_.size()));
+  EXPECT_EQ(table.Count(), static_cast<std::int32_t>(records_.size()));
   ExpectAnswersOfRecords(table, records_, asked_);
   ExpectAnswersOfRecords(table, records_, others_);
   ExpectAnswersOfRecords(table, records_, {"ADDED.ZIP"});
@@ -211,7 +211,7 @@ TEST_F(AskedNamesTable, RandomRenamesAndAppendsLeaveTheAnswersOfTheRecords) {
       }
     }
     if (step == 149) {
-      EXPECT_FALSE(table.whole);  // the asked names alone answered so far
+      EXPECT_FALSE(table.HasWholeTable());  // the asked names alone answered so far
     }
   }
   ExpectAnswersOfRecords(table, records_, names);
