@@ -2,8 +2,8 @@
 // input chooses the kind (even: ZIP, odd: LZH), the rest is the archive.
 // Its description is imported and its documentation members are listed,
 // extracted and viewed (support/archive_scenario.h).
-#include "support/fuzz_entry.h"
 #include "support/archive_scenario.h"
+#include "support/fuzz_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

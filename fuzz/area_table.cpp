@@ -5,10 +5,10 @@
 // records' areas; the lists menu totals every area and writes each area's
 // FILES.BBS at its listing path; the area editor steps through, shows and
 // edits the records; the import reads every area's listing.
-#include "support/fuzz_entry.h"
 #include "config/area_editor.h"
 #include "editor/master_editor.h"
 #include "lists/lists_menu.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // member it extracts (a stand-in arj, support/fake_arj.cpp, says both).
 // The description is imported and the documentation members are listed,
 // extracted and viewed (support/archive_scenario.h).
-#include "support/fuzz_entry.h"
 #include <cstdlib>
 
 #include "support/archive_scenario.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

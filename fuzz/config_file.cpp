@@ -4,7 +4,6 @@
 // configuration editor shows every item. A loaded file, saved and loaded
 // again, must give the same items (up to trailing blanks, which every reader
 // of an item removes).
-#include "support/fuzz_entry.h"
 #include "store/config_file.h"
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "lists/lists_menu.h"
 #include "shell/startup.h"
 #include "store/records.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -8,7 +8,6 @@
 // compaction), copying the files of C:\IN into their records' directories,
 // re-creating the index and sorting; last the check's repair of what they
 // left.
-#include "support/fuzz_entry.h"
 #include "copy_move/copy_move_screen.h"
 #include "editor/master_editor.h"
 #include "jobs/adding/known_files.h"
@@ -17,6 +16,7 @@
 #include "lists/lists_menu.h"
 #include "maintenance/reindex_window.h"
 #include "maintenance/sort_window.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

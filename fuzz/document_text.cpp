@@ -5,12 +5,12 @@
 // until Esc; the marked text becomes a description in the description
 // editor, and the text itself becomes one as the description import takes
 // it from a FILE_ID.DIZ; the same keys then edit both descriptions.
-#include "support/fuzz_entry.h"
 #include <cstdlib>
 
 #include "adding/description_import_lines.h"
 #include "editor/description_text.h"
 #include "store/records.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 #include "viewer/text_viewer.h"
 

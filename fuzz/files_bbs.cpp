@@ -4,11 +4,11 @@
 // passes of adding from a listing run on it twice: as the import of an area
 // (collecting every new file) and interactively from the master file editor
 // (reviewing each one, the duplicate check, then writing the new records).
-#include "support/fuzz_entry.h"
 #include "adding/add_files.h"
 #include "editor/master_editor.h"
 #include "store/areas.h"
 #include "store/database.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

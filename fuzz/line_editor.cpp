@@ -3,11 +3,11 @@
 // field's initial text, the part separator, then the key script (support/
 // fuzz_support.h), after which Enter ends the field. The field must keep its
 // width, and the result must be its contents without trailing blanks.
-#include "support/fuzz_entry.h"
 #include <cstdlib>
 
 #include "console/field_editor.h"
 #include "store/records.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // template, the part separator, then one value per line; a line that starts
 // with "#" is a number (decimal, 0 when it is none), any other a text. The
 // program's templates are fixed, but the values come from files and archives.
-#include "support/fuzz_entry.h"
 #include <charconv>
 
 #include "platform/template.h"
+#include "support/fuzz_entry.h"
 #include "support/fuzz_support.h"
 
 namespace {

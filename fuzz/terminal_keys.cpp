@@ -7,7 +7,6 @@
 // -255), no key may come from nothing, and no key may be lost: every
 // printable ASCII byte that no escape sequence can hold arrives as its own
 // key, in order, whatever bytes that are no UTF-8 come before it.
-#include "support/fuzz_entry.h"
 #include <curses.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -21,6 +20,7 @@
 
 #include "platform/device.h"
 #include "platform/screen.h"
+#include "support/fuzz_entry.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "console/windows.h"
 #include "fsys/fsys.h"
 #include "jobs/adding/adding.h"
-#include "platform/text.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "store/records.h"
 
 namespace {

@@ -215,8 +215,7 @@ DuplicateOutcome CheckOlderVersions(State& s, AddingRun& run, IndexTable& table,
 
 // An upload of a directory pass against the records: one of equal size and
 // SHA-256 is offered for replacing as an older version is.
-DuplicateOutcome CheckSameContent(State& s, AddingRun& run, IndexTable& table,
-                                  ReviewedFile& file) {
+DuplicateOutcome CheckSameContent(State& s, AddingRun& run, IndexTable& table, ReviewedFile& file) {
   if (run.source != AddSource::directory || !run.contents.loaded() || file.availability == '-')
     return DuplicateOutcome::none;
   file.content = HashHostFile(HostPathOf(s.dos, s.scanDirectory + TrimRight(file.entry.name)));

@@ -52,13 +52,13 @@ std::string SourceText(const ImportedFile& file, bool fromListing) {
 // Tallies of a whole command, for its summary line.
 struct AddingTally {
   std::int32_t added = 0;
-  std::int32_t leftOut = 0;  // duplicates skipped
-  std::int32_t skipped = 0;  // names that are no DOS names
-  std::int32_t accepted = 0;  // files to be added, written or not
-  std::int32_t withoutArj = 0;  // ARJ archives left without a description: no arj
+  std::int32_t leftOut = 0;         // duplicates skipped
+  std::int32_t skipped = 0;         // names that are no DOS names
+  std::int32_t accepted = 0;        // files to be added, written or not
+  std::int32_t withoutArj = 0;      // ARJ archives left without a description: no arj
   std::int32_t withoutScratch = 0;  // the same: the scratch directory is gone
-  std::int32_t limitsHit = 0;   // archives whose description read met a limit
-  std::int32_t renamed = 0;     // long-named files given their DOS names
+  std::int32_t limitsHit = 0;       // archives whose description read met a limit
+  std::int32_t renamed = 0;         // long-named files given their DOS names
 };
 
 std::string AreaName(const AreaText& area) {
@@ -354,7 +354,7 @@ class LoggedImport : public ImportEvents {
 
 int RunImportCommand(const ImportRequest& request, CommandSession& session, EventLog& log) {
   LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun,
-                request.longNames.value_or(LongNameAction::skip));
+                   request.longNames.value_or(LongNameAction::skip));
   if (int status = run.Start(request.areas, "import"))
     return status == exit_status::kUsage ? status : run.Finish("import");
   ImportScope scope;
@@ -372,7 +372,7 @@ int RunAddCommand(const AddRequest& request, CommandSession& session, EventLog& 
     return exit_status::kUsage;
   }
   LoggedImport run(session, log, request.duplicates, request.minAgeSeconds, request.dryRun,
-                request.longNames);
+                   request.longNames);
   if (int status = run.Start({request.area}, "add"))
     return status == exit_status::kUsage ? status : run.Finish("add");
   CurrentArea current;

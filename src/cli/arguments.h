@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "jobs/lists/new_files_list.h"
 #include "jobs/adding/long_name_pass.h"
+#include "jobs/lists/new_files_list.h"
 #include "jobs/transfer/copy_move.h"
 
 enum class CommandKind {

@@ -6,7 +6,6 @@
 #include "cli/bar_progress.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/bar_progress.h"
 #include "jobs/maintenance/content_pass.h"
 #include "jobs/maintenance/integrity_check.h"
 #include "jobs/maintenance/record_blocks.h"

@@ -98,8 +98,10 @@ FileError OpenDatabase(CommandSession& session) {
 bool OpenSoundDatabase(CommandSession& session, EventLog& log) {
   DatabaseShape shape = CheckDatabaseShape(session.dos);
   if (!shape.error && !shape.fileMissing) {
-    if (FileError e = OpenDatabase(session)) shape.error = e;
-    else if (!shape.sound()) shape = CheckDatabaseShape(session.dos);
+    if (FileError e = OpenDatabase(session))
+      shape.error = e;
+    else if (!shape.sound())
+      shape = CheckDatabaseShape(session.dos);
   }
   if (shape.error) {
     log.Error(FileErrorText(shape.error));

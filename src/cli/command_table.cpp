@@ -10,8 +10,8 @@ namespace {
 // The commands that are typed as words (--version is only an option), in
 // the order the overview lists them.
 constexpr std::array<const CommandEntry*, 13> kEntries = {
-    &kListsCommand,   &kImportCommand, &kAddCommand,        &kCopyCommand, &kMoveCommand,
-    &kSortCommand,    &kReindexCommand, &kCheckCommand,     &kExportCommand, &kFindCommand,
+    &kListsCommand,   &kImportCommand,     &kAddCommand,   &kCopyCommand,   &kMoveCommand,
+    &kSortCommand,    &kReindexCommand,    &kCheckCommand, &kExportCommand, &kFindCommand,
     &kNightlyCommand, &kDuplicatesCommand, &kHelpCommand,
 };
 

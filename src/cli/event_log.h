@@ -69,7 +69,6 @@ class EventLog {
 // character (below 32, 127, and U+0080 to U+009F) is written as \xNN.
 std::string CleanLine(std::string_view line);
 
-
 // A name from outside in single quotes, its control bytes written as \xNN.
 std::string Quoted(std::string_view name);
 

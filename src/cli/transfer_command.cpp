@@ -204,7 +204,6 @@ constexpr OptionRule kTransferOptions[] = {
     {"--dry-run", false, option::SetDryRun},
 };
 
-
 // The help of copy and move, which differ only in their verb.
 std::string TransferUsage(const std::string& command, const std::string& does,
                           const std::string& stamped) {

@@ -1,5 +1,6 @@
-#include <algorithm>
 #include "cli/usage.h"
+
+#include <algorithm>
 
 #include "cli/command_entry.h"
 #include "cli/commands.h"
@@ -56,8 +57,7 @@ constexpr const char* kOverviewEnd =
 
 std::string OverviewHelp() {
   std::string text = kOverview;
-  for (const CommandEntry* entry : CommandEntries())
-  {
+  for (const CommandEntry* entry : CommandEntries()) {
     // A name as long as the column still keeps two blanks before its line.
     const std::string name = entry->name;
     text += "  " + PadRight(name, std::max(kNameColumn, name.size() + 2)) + entry->summary + "\n";

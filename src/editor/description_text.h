@@ -15,10 +15,10 @@ struct DescriptionEdit {
 };
 
 enum class DescriptionKeyResult {
-  edited,     // the text, the cursor or the mode may have changed
-  ignored,    // a key without meaning here
-  viewDocs,   // Ctrl+V
-  finished,   // Ctrl+S, Ctrl+A or Esc: the text is handed back as edited
+  edited,    // the text, the cursor or the mode may have changed
+  ignored,   // a key without meaning here
+  viewDocs,  // Ctrl+V
+  finished,  // Ctrl+S, Ctrl+A or Esc: the text is handed back as edited
 };
 
 // Acts on one key.

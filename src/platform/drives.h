@@ -19,9 +19,9 @@
 
 // One entry of a directory search, as FindFirst and FindNext fill it.
 struct FindEntry {
-  std::string name;      // 12 characters, blank-padded
-  std::string dateText;  // mm/dd/yy
-  std::string timeText;  // hh:mm
+  std::string name;           // 12 characters, blank-padded
+  std::string dateText;       // mm/dd/yy
+  std::string timeText;       // hh:mm
   std::int32_t size = 0;      // capped at 2,147,483,647, as DOS reports it
   std::int64_t fullSize = 0;  // the host's own figure, for uploads of 2 GiB and more
   std::int16_t attributes = 0;

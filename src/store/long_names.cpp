@@ -66,7 +66,9 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-FileError ErrorOf(int number) { return {number ? kLongNamesFileName : "", number}; }
+FileError ErrorOf(int number) {
+  return {number ? kLongNamesFileName : "", number};
+}
 
 }  // namespace
 
@@ -83,7 +85,8 @@ FileError AppendLongName(const DosSystem& dos, std::string_view name, std::uint3
   int err = 0;
   if (end < 0)
     err = errno;
-  else if (static_cast<std::uint64_t>(end) + entry.size() > std::numeric_limits<std::uint32_t>::max())
+  else if (static_cast<std::uint64_t>(end) + entry.size() >
+           std::numeric_limits<std::uint32_t>::max())
     err = EFBIG;
   else if (write(fd, entry.data(), entry.size()) != static_cast<ssize_t>(entry.size()))
     err = errno ? errno : EIO;

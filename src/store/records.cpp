@@ -116,8 +116,12 @@ constexpr std::size_t kShaAt = 12;
 constexpr std::size_t kLongNameAt = 44;
 constexpr std::size_t kCheckAt = 48;
 
-void PutUint32(std::uint8_t* p, std::uint32_t v) { PutInt32(p, static_cast<std::int32_t>(v)); }
-std::uint32_t GetUint32(const std::uint8_t* p) { return static_cast<std::uint32_t>(GetInt32(p)); }
+void PutUint32(std::uint8_t* p, std::uint32_t v) {
+  PutInt32(p, static_cast<std::int32_t>(v));
+}
+std::uint32_t GetUint32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(GetInt32(p));
+}
 
 // The check byte: FNV-1a over the block before it and the 12 name bytes,
 // folded to one byte. Any change of the name changes it with near certainty.
@@ -202,4 +206,6 @@ void WriteExtension(MasterRecord& record, const RecordExtension& e) {
   b[kCheckAt] = CheckByte(b, record.name);
 }
 
-void ClearExtension(MasterRecord& record) { record.reserved.fill(0); }
+void ClearExtension(MasterRecord& record) {
+  record.reserved.fill(0);
+}

@@ -103,10 +103,10 @@ std::int32_t GetInt32(const std::uint8_t* p);
 // so that a block an older program copied under another name reads as
 // absent); the other 4 stay zero.
 struct RecordExtension {
-  std::optional<DateTime> added;                        // when the record was added
-  std::optional<std::uint32_t> crc32;                   // the file's CRC-32
+  std::optional<DateTime> added;                       // when the record was added
+  std::optional<std::uint32_t> crc32;                  // the file's CRC-32
   std::optional<std::array<std::uint8_t, 32>> sha256;  // the file's SHA-256
-  std::optional<std::uint32_t> longName;                // offset in the names file
+  std::optional<std::uint32_t> longName;               // offset in the names file
   bool operator==(const RecordExtension&) const = default;
 };
 

@@ -191,11 +191,11 @@ TEST_F(ListingImportTest, LineRulesOfTheTwoPasses) {
   b.AddRecord("TEST.ZIP");
   std::string listing = "; header\r\n\r\nEARLY.ZIP    early desc\r\n  extra4\r\nextra5\r\n";
   for (int i = 6; i <= 10; ++i) listing += ";\r\n";
-  listing += "GAME.ZIP     Game one\r\n";                                         // 11
-  listing += "KNOWN.ZIP    known\r\n+known cont\r\n";                             // 12-13
-  listing += "NEW.ZIP      New one\r\n   indented\r\nREADME       Read me\r\n";   // 14-16
-  listing += "A.ZIP Text starting early\r\n";                                     // 17
-  listing += "MANY.ZIP     many\r\n";                                             // 18
+  listing += "GAME.ZIP     Game one\r\n";                                        // 11
+  listing += "KNOWN.ZIP    known\r\n+known cont\r\n";                            // 12-13
+  listing += "NEW.ZIP      New one\r\n   indented\r\nREADME       Read me\r\n";  // 14-16
+  listing += "A.ZIP Text starting early\r\n";                                    // 17
+  listing += "MANY.ZIP     many\r\n";                                            // 18
   for (int c = 1; c <= 12; ++c) listing += "+c" + std::to_string(c) + "\r\n";
   listing += "test.zip     lower case\r\n";
   listing += "*.ZIP        wildcard\r\n";

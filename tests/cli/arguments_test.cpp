@@ -43,150 +43,170 @@ bool IsLists(const Invocation& v, bool all, bool on, bool off, bool bbs, bool cd
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GoodUsage,
-    ::testing::Values(
-        GoodCase{"lists",
-                 [](const Invocation& v) {
-                   return IsLists(v, false, false, false, false, false, true) && !v.quiet &&
-                          !v.waitSeconds && v.startDirectory.empty();
-                 }},
-        GoodCase{
-            "lists --all --online --offline --files-bbs --cdrom --no-create",
-            [](const Invocation& v) { return IsLists(v, true, true, true, true, true, false); }},
-        GoodCase{
-            "lists --files-bbs",
-            [](const Invocation& v) { return IsLists(v, false, false, false, true, false, true); }},
-        // Common options before or after the command, values after "=" too.
-        GoodCase{"-C /srv/bbs/CORV --quiet --wait 30 sort",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::sort && v.startDirectory == "/srv/bbs/CORV" &&
-                          v.quiet && v.waitSeconds == 30;
-                 }},
-        GoodCase{"reindex -q --wait=0 -C=/x",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::reindex && v.quiet && v.waitSeconds == 0 &&
-                          v.startDirectory == "/x";
-                 }},
-        GoodCase{"import",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::import && v.import.areas.empty() &&
-                          v.import.sources == ImportSources::both &&
-                          v.import.duplicates == DuplicateAction::add;
-                 }},
-        GoodCase{"import --area 3 --area=5,7 --listings-only --duplicates skip",
-                 [](const Invocation& v) {
-                   return v.import.areas == std::vector<int>{3, 5, 7} &&
-                          v.import.sources == ImportSources::listingsOnly &&
-                          v.import.duplicates == DuplicateAction::skip;
-                 }},
-        GoodCase{
-            "import --directories-only",
-            [](const Invocation& v) { return v.import.sources == ImportSources::directoriesOnly; }},
-        GoodCase{"add C:\\UPLOAD --area 3",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::add && v.add.directory == "C:\\UPLOAD" &&
-                          v.add.area == 3 && v.add.duplicates == DuplicateAction::add;
-                 }},
-        GoodCase{"add --area 12 --duplicates skip /srv/upload",
-                 [](const Invocation& v) {
-                   return v.add.directory == "/srv/upload" && v.add.area == 12 &&
-                          v.add.duplicates == DuplicateAction::skip;
-                 }},
-        GoodCase{"copy C:\\IN",
-                 [](const Invocation& v) {
-                   const TransferRequest& t = v.transfer;
-                   return v.command == CommandKind::copy && t.directory == "C:\\IN" && !t.stamp &&
-                          !t.overwrite && t.offLine == OffLineAction::leave;
-                 }},
-        GoodCase{"move C:\\IN --stamp --overwrite --offline move=D:\\OLD",
-                 [](const Invocation& v) {
-                   const TransferRequest& t = v.transfer;
-                   return v.command == CommandKind::move && t.stamp && t.overwrite &&
-                          t.offLine == OffLineAction::moveAway && t.offLineDirectory == "D:\\OLD";
-                 }},
-        GoodCase{"move C:\\IN --offline=delete",
-                 [](const Invocation& v) { return v.transfer.offLine == OffLineAction::remove; }},
-        // "--" ends the options: a directory may start with a dash.
-        GoodCase{"copy -- -odd-",
-                 [](const Invocation& v) { return v.transfer.directory == "-odd-"; }},
-        GoodCase{
-            "check",
-            [](const Invocation& v) { return v.command == CommandKind::check && !v.check.repair; }},
-        GoodCase{"check --repair", [](const Invocation& v) { return v.check.repair; }},
-        GoodCase{"sort --compact", [](const Invocation& v) { return v.sort.compact; }},
-        GoodCase{"sort", [](const Invocation& v) { return !v.sort.compact; }},
-        GoodCase{"copy C:\\IN",
-                 [](const Invocation& v) {
-                   return v.transfer.minAgeSeconds == 120 && !v.transfer.dryRun && !IsDryRun(v);
-                 }},
-        GoodCase{"add C:\\UP --area 1 --min-age 0 --dry-run",
-                 [](const Invocation& v) { return v.add.minAgeSeconds == 0 && v.add.dryRun; }},
-        GoodCase{"import --min-age=600",
-                 [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
-        GoodCase{"import",
-                 [](const Invocation& v) {
-                   return !v.import.longNames && v.add.longNames == LongNameAction::skip;
-                 }},
-        GoodCase{"import --long-names rename",
-                 [](const Invocation& v) { return v.import.longNames == LongNameAction::rename; }},
-        GoodCase{"add C:\\UP --area 1 --long-names=rename",
-                 [](const Invocation& v) { return v.add.longNames == LongNameAction::rename; }},
-        GoodCase{"nightly --long-names skip",
-                 [](const Invocation& v) { return v.import.longNames == LongNameAction::skip; }},
-        GoodCase{"lists --dry-run", [](const Invocation& v) { return v.lists.dryRun; }},
-        GoodCase{"lists --new-since 2026-12-20",
-                 [](const Invocation& v) {
-                   const std::optional<NewSince>& n = v.lists.newSince;
-                   return n && n->kind == NewSince::Kind::date && n->date.year == 2026 &&
-                          n->date.month == 12 && n->date.day == 20 && n->date.hour == 0;
-                 }},
-        GoodCase{"lists --all --new-since=7",
-                 [](const Invocation& v) {
-                   return v.lists.all && v.lists.newSince &&
-                          v.lists.newSince->kind == NewSince::Kind::days &&
-                          v.lists.newSince->days == 7;
-                 }},
-        GoodCase{"lists --new-since last-run",
-                 [](const Invocation& v) {
-                   return v.lists.newSince && v.lists.newSince->kind == NewSince::Kind::lastRun;
-                 }},
-        GoodCase{"lists", [](const Invocation& v) { return !v.lists.newSince; }},
-        GoodCase{"nightly",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::nightly && v.nightly.uploads.empty() &&
-                          !v.nightly.copy && v.import.minAgeSeconds == 120;
-                 }},
-        GoodCase{"nightly --uploads C:\\UP --uploads=/srv/up2 --copy --min-age 5 --dry-run",
-                 [](const Invocation& v) {
-                   return v.nightly.uploads == std::vector<std::string>{"C:\\UP", "/srv/up2"} &&
-                          v.nightly.copy && v.transfer.minAgeSeconds == 5 &&
-                          v.import.minAgeSeconds == 5 && IsDryRun(v) && v.transfer.dryRun &&
-                          v.import.dryRun;
-                 }},
-        GoodCase{"--help",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::help && v.helpTopic.empty();
-                 }},
-        GoodCase{"help",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::help && v.helpTopic.empty();
-                 }},
-        GoodCase{"help move",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::help && v.helpTopic == "move";
-                 }},
-        // Help wins over what the command would need.
-        GoodCase{"add --help",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::help && v.helpTopic == "add";
-                 }},
-        GoodCase{"-h lists",
-                 [](const Invocation& v) {
-                   return v.command == CommandKind::help && v.helpTopic == "lists";
-                 }},
-        GoodCase{"--version",
-                 [](const Invocation& v) { return v.command == CommandKind::version; }},
-        GoodCase{"sort --version",
-                 [](const Invocation& v) { return v.command == CommandKind::version; }}));
+    ::
+        testing::
+            Values(
+                GoodCase{"lists",
+                         [](const Invocation& v) {
+                           return IsLists(v, false, false, false, false, false, true) && !v.quiet &&
+                                  !v.waitSeconds && v.startDirectory.empty();
+                         }},
+                GoodCase{"lists --all --online --offline --files-bbs --cdrom --no-create",
+                         [](const Invocation& v) {
+                           return IsLists(v, true, true, true, true, true, false);
+                         }},
+                GoodCase{"lists --files-bbs",
+                         [](const Invocation& v) {
+                           return IsLists(v, false, false, false, true, false, true);
+                         }},
+                // Common options before or after the command, values after "=" too.
+                GoodCase{"-C /srv/bbs/CORV --quiet --wait 30 sort",
+                         [](const Invocation& v) {
+                           return v.command == CommandKind::sort &&
+                                  v.startDirectory == "/srv/bbs/CORV" && v.quiet &&
+                                  v.waitSeconds == 30;
+                         }},
+                GoodCase{"reindex -q --wait=0 -C=/x",
+                         [](const Invocation& v) {
+                           return v.command == CommandKind::reindex && v.quiet &&
+                                  v.waitSeconds == 0 && v.startDirectory == "/x";
+                         }},
+                GoodCase{"import",
+                         [](const Invocation& v) {
+                           return v.command == CommandKind::import && v.import.areas.empty() &&
+                                  v.import.sources == ImportSources::both &&
+                                  v.import.duplicates == DuplicateAction::add;
+                         }},
+                GoodCase{"import --area 3 --area=5,7 --listings-only --duplicates skip",
+                         [](const Invocation& v) {
+                           return v.import.areas == std::vector<int>{3, 5, 7} &&
+                                  v.import.sources == ImportSources::listingsOnly &&
+                                  v.import.duplicates == DuplicateAction::skip;
+                         }},
+                GoodCase{"import --directories-only",
+                         [](const Invocation& v) {
+                           return v.import.sources == ImportSources::directoriesOnly;
+                         }},
+                GoodCase{"add C:\\UPLOAD --area 3",
+                         [](const Invocation& v) {
+                           return v.command == CommandKind::add &&
+                                  v.add.directory == "C:\\UPLOAD" && v.add.area == 3 &&
+                                  v.add.duplicates == DuplicateAction::add;
+                         }},
+                GoodCase{"add --area 12 --duplicates skip /srv/upload",
+                         [](const Invocation& v) {
+                           return v.add.directory == "/srv/upload" && v.add.area == 12 &&
+                                  v.add.duplicates == DuplicateAction::skip;
+                         }},
+                GoodCase{"copy C:\\IN",
+                         [](const Invocation& v) {
+                           const TransferRequest& t = v.transfer;
+                           return v.command == CommandKind::copy && t.directory == "C:\\IN" &&
+                                  !t.stamp && !t.overwrite && t.offLine == OffLineAction::leave;
+                         }},
+                GoodCase{"move C:\\IN --stamp --overwrite --offline move=D:\\OLD",
+                         [](const Invocation& v) {
+                           const TransferRequest& t = v.transfer;
+                           return v.command == CommandKind::move && t.stamp && t.overwrite &&
+                                  t.offLine == OffLineAction::moveAway &&
+                                  t.offLineDirectory == "D:\\OLD";
+                         }},
+                GoodCase{"move C:\\IN --offline=delete",
+                         [](const Invocation& v) {
+                           return v.transfer.offLine == OffLineAction::remove;
+                         }},
+                // "--" ends the options: a directory may start with a dash.
+                GoodCase{"copy -- -odd-",
+                         [](const Invocation& v) { return v.transfer.directory == "-odd-"; }},
+                GoodCase{"check",
+                         [](const Invocation& v) {
+                           return v.command == CommandKind::check && !v.check.repair;
+                         }},
+                GoodCase{"check --repair", [](const Invocation& v) { return v.check.repair; }},
+                GoodCase{"sort --compact", [](const Invocation& v) { return v.sort.compact; }},
+                GoodCase{"sort", [](const Invocation& v) { return !v.sort.compact; }},
+                GoodCase{"copy C:\\IN",
+                         [](const Invocation& v) {
+                           return v.transfer.minAgeSeconds == 120 && !v.transfer.dryRun &&
+                                  !IsDryRun(v);
+                         }},
+                GoodCase{
+                    "add C:\\UP --area 1 --min-age 0 --dry-run",
+                    [](const Invocation& v) { return v.add.minAgeSeconds == 0 && v.add.dryRun; }},
+                GoodCase{"import --min-age=600",
+                         [](const Invocation& v) { return v.import.minAgeSeconds == 600; }},
+                GoodCase{"import",
+                         [](const Invocation& v) {
+                           return !v.import.longNames && v.add.longNames == LongNameAction::skip;
+                         }},
+                GoodCase{"import --long-names rename",
+                         [](const Invocation& v) {
+                           return v.import.longNames == LongNameAction::rename;
+                         }},
+                GoodCase{
+                    "add C:\\UP --area 1 --long-names=rename",
+                    [](const Invocation& v) { return v.add.longNames == LongNameAction::rename; }},
+                GoodCase{
+                    "nightly --long-names skip",
+                    [](const Invocation& v) { return v.import.longNames == LongNameAction::skip; }},
+                GoodCase{"lists --dry-run", [](const Invocation& v) { return v.lists.dryRun; }},
+                GoodCase{"lists --new-since 2026-12-20",
+                         [](const Invocation& v) {
+                           const std::optional<NewSince>& n = v.lists.newSince;
+                           return n && n->kind == NewSince::Kind::date && n->date.year == 2026 &&
+                                  n->date.month == 12 && n->date.day == 20 && n->date.hour == 0;
+                         }},
+                GoodCase{"lists --all --new-since=7",
+                         [](const Invocation& v) {
+                           return v.lists.all && v.lists.newSince &&
+                                  v.lists.newSince->kind == NewSince::Kind::days &&
+                                  v.lists.newSince->days == 7;
+                         }},
+                GoodCase{"lists --new-since last-run",
+                         [](const Invocation& v) {
+                           return v.lists.newSince &&
+                                  v.lists.newSince->kind == NewSince::Kind::lastRun;
+                         }},
+                GoodCase{"lists", [](const Invocation& v) { return !v.lists.newSince; }},
+                GoodCase{
+                    "nightly",
+                    [](const Invocation& v) {
+                      return v.command == CommandKind::nightly && v.nightly.uploads.empty() &&
+                             !v.nightly.copy && v.import.minAgeSeconds == 120;
+                    }},
+                GoodCase{"nightly --uploads C:\\UP --uploads=/srv/up2 --copy --min-age 5 --dry-run",
+                         [](const Invocation& v) {
+                           return v.nightly.uploads ==
+                                      std::vector<std::string>{"C:\\UP", "/srv/up2"} &&
+                                  v.nightly.copy && v.transfer.minAgeSeconds == 5 &&
+                                  v.import.minAgeSeconds == 5 && IsDryRun(v) && v.transfer.dryRun &&
+                                  v.import.dryRun;
+                         }},
+                GoodCase{
+                    "--help",
+                    [](const Invocation&
+                           v) { return v.command == CommandKind::help && v.helpTopic.empty(); }},
+                GoodCase{
+                    "help",
+                    [](const Invocation&
+                           v) { return v.command == CommandKind::help && v.helpTopic.empty(); }},
+                GoodCase{
+                    "help move",
+                    [](const Invocation&
+                           v) { return v.command == CommandKind::help && v.helpTopic == "move"; }},
+                // Help wins over what the command would need.
+                GoodCase{
+                    "add --help",
+                    [](const Invocation&
+                           v) { return v.command == CommandKind::help && v.helpTopic == "add"; }},
+                GoodCase{
+                    "-h lists",
+                    [](const Invocation&
+                           v) { return v.command == CommandKind::help && v.helpTopic == "lists"; }},
+                GoodCase{"--version",
+                         [](const Invocation& v) { return v.command == CommandKind::version; }},
+                GoodCase{"sort --version",
+                         [](const Invocation& v) { return v.command == CommandKind::version; }}));
 
 struct WrongCase {
   const char* line;

@@ -3,8 +3,8 @@
 // name, and the JSON export shows what the block holds.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "command_fixture.h"
@@ -83,9 +83,10 @@ TEST_F(ContentKnownTest, CheckHashStoresWhatIsMissingAndVerifyFindsAChangedFile)
   bbs.WriteFile("FILES/MIRROR/DOOMCOPY.ZIP", "123456789");
   bbs.WriteFile("FILES/GAMES/GONE.ZIP", "");
   std::remove(bbs.Host("FILES/GAMES/GONE.ZIP").c_str());
-  bbs.WriteFile("CORV/CORVDATA.BBS", MasterBytes('+', "C:\\FILES\\GAMES\\", "DOOM19S.ZIP", 9) +
-                                         MasterBytes('+', "C:\\FILES\\MIRROR\\", "DOOMCOPY.ZIP", 9) +
-                                         MasterBytes('-', "C:\\FILES\\GAMES\\", "GONE.ZIP", 9));
+  bbs.WriteFile("CORV/CORVDATA.BBS",
+                MasterBytes('+', "C:\\FILES\\GAMES\\", "DOOM19S.ZIP", 9) +
+                    MasterBytes('+', "C:\\FILES\\MIRROR\\", "DOOMCOPY.ZIP", 9) +
+                    MasterBytes('-', "C:\\FILES\\GAMES\\", "GONE.ZIP", 9));
   bbs.WriteFile("CORV/DESCFILE.BBS", std::string(3 * kDescriptionLength, ' '));
   bbs.WriteFile("CORV/CORVDATA.IDX", IndexBytes(1, "DOOM19S.ZIP", 1) +
                                          IndexBytes(2, "DOOMCOPY.ZIP", 2) +

@@ -40,8 +40,8 @@ class DatabaseShapeTest : public ::testing::Test {
     bbs.WriteFile("FILES/UTIL/B.ZIP", "bb");
     bbs.WriteFile("FILES/UTIL/FILES.BBS", "A.ZIP        old listing\r\n");
     bbs.WriteFile("INCOMING/B.ZIP", "new bytes");
-    bbs.WriteFile("CORV/CORVDATA.BBS", MasterBytes('+', util, "A.ZIP", 1) +
-                                           MasterBytes('+', util, "B.ZIP", 2));
+    bbs.WriteFile("CORV/CORVDATA.BBS",
+                  MasterBytes('+', util, "A.ZIP", 1) + MasterBytes('+', util, "B.ZIP", 2));
     bbs.WriteFile("CORV/DESCFILE.BBS", std::string(2 * kDescriptionLength, ' '));
     bbs.WriteFile("CORV/CORVDATA.IDX", IndexBytes(1, "A.ZIP", 1) + IndexBytes(1, "B.ZIP", 2));
   }
@@ -64,9 +64,8 @@ TEST_F(DatabaseShapeTest, WritingCommandsRefuseABrokenDatabaseAndWriteNothing) {
       {"master file missing", "CORVDATA.BBS", "", true, "CORVDATA.BBS is missing"},
       {"descriptions missing", "DESCFILE.BBS", "", true, "DESCFILE.BBS is missing"},
       {"index missing", "CORVDATA.IDX", "", true, "CORVDATA.IDX is missing"},
-      {"entry past the end", "CORVDATA.IDX",
-       IndexBytes(1, "A.ZIP", 1) + IndexBytes(1, "B.ZIP", 3), false,
-       "CORVDATA.IDX entry 2 points at record 3, outside CORVDATA.BBS"},
+      {"entry past the end", "CORVDATA.IDX", IndexBytes(1, "A.ZIP", 1) + IndexBytes(1, "B.ZIP", 3),
+       false, "CORVDATA.IDX entry 2 points at record 3, outside CORVDATA.BBS"},
       {"records without an index", "CORVDATA.IDX", "", false, "CORVDATA.IDX is empty"},
   };
   const char* commands[] = {"lists", "sort", "copy C:\\INCOMING --overwrite",

@@ -67,13 +67,11 @@ TEST_F(ImportScaleTest, NewNamesSharingAPrefixWithAFullAreaAreCheckedFromOneTabl
   bbs.WriteFile("CORV/CORVDATA.BBS", master);
   bbs.WriteFile("CORV/CORVDATA.IDX", index);
   bbs.WriteFile("CORV/DESCFILE.BBS", std::string(kRecords * std::size_t{kDescriptionLength}, ' '));
-  for (int i = 1; i <= kNew; ++i)
-    bbs.WriteFile("FILES/CD/" + OnePrefixName(kRecords + i), "x");
+  for (int i = 1; i <= kNew; ++i) bbs.WriteFile("FILES/CD/" + OnePrefixName(kRecords + i), "x");
   CommandRun run;
   const double seconds = SecondsOf(bbs, "import --directories-only", run);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX").size(),
-            std::size_t{kRecords + kNew} * kIndexLength);
+  EXPECT_EQ(bbs.ReadFile("CORV/CORVDATA.IDX").size(), std::size_t{kRecords + kNew} * kIndexLength);
   std::string line = "duplicate " + OnePrefixName(kRecords + 1) + " of ";
   for (int i = 1; i <= 5; ++i) line += OnePrefixName(i) + (i < 5 ? ", " : "");
   EXPECT_NE(run.log.find(line + " and " + std::to_string(kRecords - 5) + " more: added\n"),

@@ -97,8 +97,7 @@ TEST_F(KnownNamesTest, AddTellsEveryUploadOfAKnownName) {
   EXPECT_NE(run.log.find("known name, passed over: MAZE.TXT (area 1 Utilities)\n"),
             std::string::npos)
       << run.log;
-  EXPECT_NE(run.log.find("known name, passed over: GAME.ZIP (area 2 Games)\n"),
-            std::string::npos)
+  EXPECT_NE(run.log.find("known name, passed over: GAME.ZIP (area 2 Games)\n"), std::string::npos)
       << run.log;
   EXPECT_EQ(EntriesOf("MAZE.TXT", 2), 0);
   EXPECT_EQ(EntriesOf("FRESH.ZIP", 2), 1);
@@ -112,8 +111,7 @@ TEST_F(KnownNamesTest, CheckTellsNamesOfSeveralAreas) {
   ASSERT_EQ(RunCommandOn(bbs, "import --area 2").status, 0);
   CommandRun check = RunCommandOn(bbs, "check");
   EXPECT_EQ(check.status, 0) << check.log;
-  EXPECT_NE(check.log.find("MAZE.TXT is in several areas: 1, 2\n"), std::string::npos)
-      << check.log;
+  EXPECT_NE(check.log.find("MAZE.TXT is in several areas: 1, 2\n"), std::string::npos) << check.log;
 }
 
 }  // namespace

@@ -95,8 +95,7 @@ TEST_F(ListsMenuTest, BrokenDatabaseIsShownAndNothingIsWritten) {
     const char* problem;
   };
   const Case cases[] = {
-      {"master file removed",
-       [](TestBbs& b) { std::remove(b.Host("CORV/CORVDATA.BBS").c_str()); },
+      {"master file removed", [](TestBbs& b) { std::remove(b.Host("CORV/CORVDATA.BBS").c_str()); },
        "CORVDATA.BBS is missing."},
       {"entry past the end",
        [](TestBbs& b) {

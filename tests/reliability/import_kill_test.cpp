@@ -66,9 +66,9 @@ TEST(ImportKill, ACommandAfterAKilledImportLeavesEveryFileOnce) {
     MakeBbs(bbs);
     // The kills count from the first description written: the appending,
     // most of the run but not all of it.
-    killed += crash::RunInChild(bbs, import(bbs), point * duration / 2,
-                                bbs.Host("CORV/DESCFILE.BBS"))
-                  .killed;
+    killed +=
+        crash::RunInChild(bbs, import(bbs), point * duration / 2, bbs.Host("CORV/DESCFILE.BBS"))
+            .killed;
     // Any command mends; the next import then adds only what is missing.
     EXPECT_EQ(crash::RunCorvantile(bbs, {"sort"}).status, 0);
     EXPECT_EQ(crash::RunCorvantile(bbs, {"import"}).status, 0);

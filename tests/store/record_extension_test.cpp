@@ -136,7 +136,7 @@ TEST(RecordExtensionTest, DosStampsRoundTripAndInvalidOnesAreNoDate) {
   EXPECT_EQ(back->hour, 13);
   EXPECT_EQ(back->minute, 59);
   EXPECT_EQ(back->second, 30);
-  EXPECT_FALSE(UnpackDosStamp(0).has_value());                  // month 0
+  EXPECT_FALSE(UnpackDosStamp(0).has_value());                                // month 0
   EXPECT_FALSE(UnpackDosStamp((1u << 5 | 1) << 16 | 24u << 11).has_value());  // hour 24
 }
 

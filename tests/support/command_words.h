@@ -11,8 +11,8 @@ inline std::vector<std::string> WithEveryFileOldEnough(std::vector<std::string> 
   bool named = false, takesUploads = false;
   for (const std::string& w : words) {
     named = named || w.starts_with("--min-age");
-    takesUploads = takesUploads || w == "add" || w == "import" || w == "copy" || w == "move" ||
-                   w == "nightly";
+    takesUploads =
+        takesUploads || w == "add" || w == "import" || w == "copy" || w == "move" || w == "nightly";
   }
   if (takesUploads && !named) words.insert(words.end(), {"--min-age", "0"});
   return words;

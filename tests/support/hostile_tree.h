@@ -4,9 +4,8 @@
 // a job over the tree and check that nothing outside was touched.
 #pragma once
 
-#include <sys/types.h>
-
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <map>
@@ -62,8 +61,8 @@ class HostileTree {
 };
 
 // Runs fn in a child process and waits at most seconds for it (TimeLimit:
-// longer in a sanitizer build); the child is killed when it runs over. Returns true when fn returned in time, and puts
-// its exit status (0 when fn returned) into *status.
+// longer in a sanitizer build); the child is killed when it runs over. Returns true when fn
+// returned in time, and puts its exit status (0 when fn returned) into *status.
 bool FinishesWithin(double seconds, const std::function<int()>& fn, int* status = nullptr);
 
 }  // namespace hostile

@@ -54,9 +54,8 @@ FileError Accept(const Database& db, const IndexTable& table, const ImportPolicy
     if (holder > 0 && holder != place.area) file.alsoInArea = holder;
   }
   std::vector<std::int32_t> duplicates;
-  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates,
-                                               kNamedDuplicates, &file.duplicates,
-                                               &file.duplicateOf))
+  if (FileError error = FindPossibleDuplicates(db, table, entry.name, duplicates, kNamedDuplicates,
+                                               &file.duplicates, &file.duplicateOf))
     return error;
   if (duplicates.empty()) file.duplicates = 0;
   const RecordExtension& known = entry.extension;
@@ -355,7 +354,6 @@ void KnowNewFile(const DosSystem& dos, const std::string& directory, NewFileEntr
   entry.extension.crc32 = hash->crc32;
   entry.extension.sha256 = hash->sha256;
 }
-
 
 FileError AppendNewRecord(Database& db, const NewFileEntry& file, const RecordPlace& place,
                           MasterRecord& master, IndexRecord& index,

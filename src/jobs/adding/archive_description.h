@@ -57,7 +57,7 @@ struct ImportedDescription {
   // An ARJ archive, and the scratch directory arj extracts into is gone
   // (a cleaner of /tmp removed it while the program ran).
   bool noScratchDirectory = false;
-  ArchiveLimitHits limits;    // what the read met of the archive limits
+  ArchiveLimitHits limits;  // what the read met of the archive limits
   std::string description = std::string(512, ' ');
 };
 

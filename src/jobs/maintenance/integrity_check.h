@@ -14,7 +14,6 @@
 #include "store/areas.h"
 #include "store/data_file.h"
 #include "store/database.h"
-#include "store/data_file.h"
 #include "store/records.h"
 
 enum class FindingKind {

@@ -100,14 +100,15 @@ void InsertionSortChain(std::vector<std::uint64_t>& items, std::size_t first, st
   for (std::size_t i = first + step; i < n; i += step) {
     const std::uint64_t item = items[i];
     std::size_t j = i;
-    for (; j > first && RankOf(items[j - step]) > RankOf(item); j -= step) items[j] = items[j - step];
+    for (; j > first && RankOf(items[j - step]) > RankOf(item); j -= step)
+      items[j] = items[j - step];
     items[j] = item;
   }
 }
 
 // One stable counting pass over the digit (rank >> shift) & (buckets - 1).
-void CountingPass(const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to,
-                  int shift, std::uint32_t buckets, std::vector<std::uint32_t>& counts) {
+void CountingPass(const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to, int shift,
+                  std::uint32_t buckets, std::vector<std::uint32_t>& counts) {
   counts.assign(buckets + 1, 0);
   const std::uint32_t mask = buckets - 1;
   for (std::uint64_t item : from) ++counts[((RankOf(item) >> shift) & mask) + 1];
@@ -177,7 +178,8 @@ AreaOrder StartAreaOrder(std::string_view indexBytes) {
   for (std::uint32_t slot = 0; slot < kAreaValues; ++slot) {
     if (rankOfSlot[slot] == 0) continue;
     rankOfSlot[slot] = static_cast<std::uint32_t>(order.areaOfRank.size());
-    order.areaOfRank.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(slot ^ 0x8000u)));
+    order.areaOfRank.push_back(
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(slot ^ 0x8000u)));
   }
   order.items.resize(n);
   for (std::size_t i = 0; i < n; ++i)
