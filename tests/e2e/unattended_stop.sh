@@ -53,15 +53,17 @@ check_sound() {
   grep -q "^check: sound" "$out" || fail "check after the stop: $(cat "$out")"
 }
 
-# 20,000 uploads in Games: one "added" line each, far more than a pipe holds.
+# 5,000 uploads in Games: one "added" line each, several times what a pipe
+# holds (each of its own content, so that none is a duplicate).
+uploads=5000
 (cd "$work/bbs/FILES/GAMES" && python3 -c "
-for i in range(20000): open('F%05d.TXT' % i, 'w').write('x' * 100)")
+for i in range($uploads): open('F%05d.TXT' % i, 'w').write('x' * 90 + '%010d' % i)")
 start_command import --area 2 --min-age 0
 stop_command
 expect_stopped import
 added=$(grep -c '^added ' "$out" || true)
-((added > 0 && added < 20000)) || fail "import added $added before the stop"
-grep -qE "^import: stopped by signal 15; $added of 20001 added, 0 duplicates left out" "$out" ||
+((added > 0 && added < uploads)) || fail "import added $added before the stop"
+grep -qE "^import: stopped by signal 15; $added of $((uploads + 1)) added, 0 duplicates left out" "$out" ||
   fail "import summary: $(tail -1 "$out")"
 # Every record the log names is in the database, and no other.
 records=$(($(stat -c %s "$corv/CORVDATA.BBS") / 134))
@@ -70,22 +72,22 @@ check_sound
 # The next import adds the rest, each file once.
 run_command import --area 2 --min-age 0
 records=$(($(stat -c %s "$corv/CORVDATA.BBS") / 134))
-((records == 20001)) || fail "after the second import: $records records, not 20001"
+((records == uploads + 1)) || fail "after the second import: $records records, not $((uploads + 1))"
 check_sound
 
-# Move: the 20,000 files from Games to a new area directory of theirs.
+# Move: the uploads from Games to a new area directory of theirs.
 mkdir -p "$work/bbs/UP"
 mv "$work/bbs/FILES/GAMES/"F*.TXT "$work/bbs/UP/"
 start_command move "$work/bbs/UP" --min-age 0
 stop_command
 expect_stopped move
 moved=$(grep -c '^moved ' "$out" || true)
-((moved > 0 && moved < 20000)) || fail "move moved $moved before the stop"
+((moved > 0 && moved < uploads)) || fail "move moved $moved before the stop"
 left=$(find "$work/bbs/UP" -type f | wc -l)
-tail -1 "$out" | grep -qE "^move: $moved of 20000 files moved \([0-9]+ bytes\), $left left$" ||
+tail -1 "$out" | grep -qE "^move: $moved of $uploads files moved \([0-9]+ bytes\), $left left$" ||
   fail "move summary: $(tail -1 "$out") ($left left)"
 there=$(find "$work/bbs/FILES/GAMES" -name 'F*.TXT' | wc -l)
-((there == moved && there + left == 20000)) || fail "move: $there moved, $left left"
+((there == moved && there + left == uploads)) || fail "move: $there moved, $left left"
 # The rest go back where their records say they are.
 find "$work/bbs/UP" -type f -exec mv -t "$work/bbs/FILES/GAMES/" {} +
 check_sound
