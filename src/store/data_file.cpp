@@ -22,6 +22,25 @@ std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
   return q;
 }
 
+namespace {
+
+// The data file for reading and writing: the one there, or else a new one made
+// exclusively, so that a name planted at the path (a link to another file,
+// dangling or not) is never created through. A file that appears between the
+// two opens is taken on the second try. -1 with errno on failure.
+int OpenOrCreateExclusively(const std::string& hostPath) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const int created =
+        open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (created >= 0 || errno != EEXIST) return created;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int RecordFile::Open(const std::string& hostPath, const std::string& displayName, int recordLength,
                      bool readOnly) {
   Close();
@@ -31,7 +50,7 @@ int RecordFile::Open(const std::string& hostPath, const std::string& displayName
   // A job that only reads needs no write access: a read-only data file
   // stops only the jobs that write it.
   if (readOnly) fd_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) fd_ = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) fd_ = OpenOrCreateExclusively(hostPath);
   return fd_ < 0 ? errno : 0;
 }
 
