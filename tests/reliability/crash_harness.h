@@ -2,8 +2,6 @@
 // it with SIGKILL after a chosen delay, then reading what it left behind.
 #pragma once
 
-#include <sys/mount.h>
-
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,24 +38,6 @@ struct ChildResult {
 // being appended to.
 ChildResult RunInChild(TestBbs& bbs, const std::function<void(State&)>& job,
                        std::optional<double> killAfter, const std::string& watchGrowth = "");
-
-// A size-limited tmpfs mounted on a host directory for the life of the
-// guard; ok() false where mounting is not allowed (not root, a container).
-class SmallTmpfs {
- public:
-  SmallTmpfs(std::string path, std::size_t bytes) : path_(std::move(path)) {
-    std::string options = "size=" + std::to_string(bytes);
-    ok_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallTmpfs() {
-    if (ok_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::string path_;
-  bool ok_ = false;
-};
 
 struct CommandResult {
   int status = -1;

@@ -9,6 +9,7 @@
 
 #include "crash_harness.h"
 #include "store/records.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(FullAppend, AnImportOnAFullDiskLeavesWholeRecordsOnly) {
   // that run out of room are the master file and the index, whose records
   // do not fit whole in a page: the write that fails has written a part.
   const std::string blank(kUploads * kDescriptionLength, ' ');
-  crash::SmallTmpfs disk(bbs.Host("CORV"), blank.size() + 8 * 4096);
+  SmallTmpfs disk(bbs.Host("CORV"), blank.size() + 8 * 4096);
   if (!disk.ok()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
   bbs.WriteFile("CORV/DESCFILE.BBS", blank);
   bbs.WriteConfig();
