@@ -136,6 +136,18 @@ FileError ForEachRecord(const RecordFile& file, std::int64_t from, std::int64_t 
   });
 }
 
+FileError ForEachHashedRecord(const Database& db, const HashedRecordVisitor& visit) {
+  return ForEachRecord(db.masterFile, 1, db.masterCount,
+                       [&](std::int64_t n, std::string_view bytes) {
+                         MasterRecord record;
+                         DecodeMaster(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
+                         if (IsDeletedName(record.name)) return;
+                         const std::optional<RecordExtension> block = ReadExtension(record);
+                         if (block && block->sha256)
+                           visit(static_cast<std::int32_t>(n), record, *block->sha256);
+                       });
+}
+
 void ForEachRecordBlockOf(std::string_view records, int recordLength,
                           const RecordBlockVisitor& visit) {
   const auto block = static_cast<std::size_t>(RecordsPerBlock(recordLength) * recordLength);

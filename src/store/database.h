@@ -6,6 +6,7 @@
 // shows a window or ends the program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,6 +81,13 @@ FileError ForEachRecordBlock(const RecordFile& file, std::int64_t from, std::int
 using RecordVisitor = std::function<void(std::int64_t n, std::string_view record)>;
 FileError ForEachRecord(const RecordFile& file, std::int64_t from, std::int64_t to,
                         const RecordVisitor& visit);
+
+// Every record in use of the master file whose block knows its file's
+// SHA-256 (deleted records and records without one passed over): record n,
+// decoded, and its digest. The walk of the passes over the files' contents.
+using HashedRecordVisitor = std::function<void(std::int32_t n, const MasterRecord& record,
+                                               const std::array<std::uint8_t, 32>& sha256)>;
+FileError ForEachHashedRecord(const Database& db, const HashedRecordVisitor& visit);
 
 // Records already in memory handed to visit in the same blocks.
 void ForEachRecordBlockOf(std::string_view records, int recordLength,

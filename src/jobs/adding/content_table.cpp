@@ -25,14 +25,9 @@ std::string ContentHolderText(const MasterRecord& record) {
 FileError ContentTable::Load(const Database& db) {
   holders_.clear();
   loaded_ = true;
-  return ForEachRecord(
-      db.masterFile, 1, db.masterCount, [&](std::int64_t n, std::string_view bytes) {
-        MasterRecord record;
-        DecodeMaster(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
-        if (IsDeletedName(record.name)) return;
-        const std::optional<RecordExtension> block = ReadExtension(record);
-        if (block && block->sha256)
-          Add(record.size, *block->sha256, ContentHolderText(record), static_cast<std::int32_t>(n));
+  return ForEachHashedRecord(
+      db, [&](std::int32_t n, const MasterRecord& record, const std::array<std::uint8_t, 32>& sha) {
+        Add(record.size, sha, ContentHolderText(record), n);
       });
 }
 

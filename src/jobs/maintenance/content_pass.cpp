@@ -76,14 +76,9 @@ FileError FindContentSets(const Database& db, std::vector<ContentSet>& sets) {
   // Key: size and digest; value: the set's place in sets.
   std::map<std::pair<std::int32_t, std::string>, std::size_t> place;
   std::vector<ContentSet> all;
-  FileError error =
-      ForEachRecord(db.masterFile, 1, db.masterCount, [&](std::int64_t, std::string_view bytes) {
-        MasterRecord record;
-        DecodeMaster(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
-        if (IsDeletedName(record.name)) return;
-        const std::optional<RecordExtension> block = ReadExtension(record);
-        if (!block || !block->sha256) return;
-        const std::string digest = HexOf(*block->sha256);
+  FileError error = ForEachHashedRecord(
+      db, [&](std::int32_t, const MasterRecord& record, const std::array<std::uint8_t, 32>& sha) {
+        const std::string digest = HexOf(sha);
         auto [it, isNew] = place.try_emplace({record.size, digest}, all.size());
         if (isNew) all.push_back({digest, record.size, {}});
         all[it->second].files.push_back(FileOf(record));
